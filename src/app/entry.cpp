@@ -1,0 +1,23 @@
+#include "app/entry.h"
+
+#include <ostream>
+
+#include "app/frame_loop.h"
+#include "app/program.h"
+#include "app/start_up.h"
+#include "common/illegal_function_call.h"
+
+namespace tarnwick {
+
+int runTarnwick(Program& program, std::ostream& errors) {
+    try {
+        startUp(program);
+        runFrameLoop(program);
+        return 0;
+    } catch (const IllegalFunctionCall& error) {
+        errors << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace tarnwick

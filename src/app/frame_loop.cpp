@@ -1,0 +1,45 @@
+#include "app/frame_loop.h"
+
+#include "app/program.h"
+#include "cockpit/cockpit_frame.h"
+#include "cockpit/horizon.h"
+#include "flight/controls.h"
+#include "render/face_painting.h"
+#include "render/scene_pass.h"
+#include "render/view_transform.h"
+
+namespace tarnwick {
+
+bool runFrame(Program& program) {
+    FlightState& flight = program.flight;
+    RasterDisplay& display = program.display;
+
+    startFaceList(program.frame);
+    const ViewBasis basis = takeViewBasis(program.angles, flight);
+    scenePass(flight, program.world, program.angles, basis, program.frame);
+    display.clearPage();
+    drawHorizon(display, program.angles, flight.bankAngle, flight.pitchAngle);
+    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.frame);
+    drawCockpitFrame(display);
+    drawPanel(display, program.panel, program.world, basis);
+
+    // The first frame is drawn on the shown page 0; from then on each frame
+    // is drawn on the hidden page and shown whole by this swap.
+    display.setPages(flight.nextDrawPage, 1 - flight.nextDrawPage);
+    flight.nextDrawPage = static_cast<int16_t>(1 - flight.nextDrawPage);
+
+    flight.prevX = flight.posX;
+    flight.prevY = flight.posY;
+    flight.prevZ = flight.posZ;
+
+    if (pollKey(program).view() == " ") return false;
+    applyControls(flight, program.joystick, program.angles);
+    return true;
+}
+
+void runFrameLoop(Program& program) {
+    while (runFrame(program)) {
+    }
+}
+
+}  // namespace tarnwick

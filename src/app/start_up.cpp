@@ -1,0 +1,21 @@
+#include "app/start_up.h"
+
+#include "app/program.h"
+#include "app/title_screen.h"
+
+namespace tarnwick {
+
+void startUp(Program& program) {
+    program.display.setMode();
+    showTitleScreen(program);
+    loadDialsAndPalette(program.reader, program.world, program.display);
+    sizeTables(program.world, program.frame);
+    buildAngleTables(program.angles);
+    // The dials are drawn over what the title left on the page, and
+    // captured before the loading printout scrolls it.
+    buildPanel(program.display, program.world, program.angles, program.panel);
+    loadShapes(program.reader, program.world, program.display);
+    program.flight = FlightState{};
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace tarnwick {
+
+struct Program;
+
+constexpr std::array<std::string_view, 22> titleLines = {
+    "Tarnwick by Marrowby",
+    "",
+    "Written in C++20 on a 320x200 raster",
+    "",
+    "tarnwick@users.noreply.example",
+    "",
+    "Any comments or suggestions appreciated",
+    "",
+    "",
+    "",
+    "Flight controls",
+    "",
+    "Joystick up    -    move forward",
+    "Joystick down  -    move back",
+    "Joystick left  -    turn left",
+    "Joystick right -    turn right",
+    "Button A       -    increase altitude",
+    "button C       -    decrease altitude",
+    "",
+    "SPACE to end program",
+    "",
+    "Press any key to start",
+};
+
+// Prints the title lines, then polls until any key comes; the key is
+// consumed and its value is not used (SPACE only starts the flight).
+void showTitleScreen(Program& program);
+
+}  // namespace tarnwick

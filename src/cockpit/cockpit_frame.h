@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tarnwick {
+
+class RasterDisplay;
+
+void drawCockpitFrame(RasterDisplay& display);
+
+}  // namespace tarnwick

@@ -1,0 +1,7 @@
+#include "render/face_painting.h"
+
+namespace tarnwick {
+
+void paintFaces(RasterDisplay&, const FrameTables&) {}
+
+}  // namespace tarnwick

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tarnwick {
+
+class RasterDisplay;
+class WorldReader;
+
+constexpr int tableCapacity = 800;
+constexpr int dialCapacity = 10;
+constexpr int faceEntrySlots = 21;  // slots 0 to 20; 1..n corners, n+1 base, n+2 tip
+constexpr int faceIndexSlots = 11;  // slots 0 to 10
+
+struct DialSpec {
+    int16_t centreX = 0;
+    int16_t centreY = 0;
+    int16_t radius = 0;
+    int16_t colour = 0;
+};
+
+struct ShapeVertex {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+};
+
+struct FaceDef {
+    int16_t cornerCount = 0;
+    std::array<int16_t, faceEntrySlots> entries{};
+    int16_t colour = 0;
+
+    int16_t normalBase() const { return entries[cornerCount + 1]; }
+    int16_t normalTip() const { return entries[cornerCount + 2]; }
+};
+
+struct WorldObject {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t z = 0;
+    int16_t faceCount = 0;
+    std::array<int16_t, faceIndexSlots> faceIndex{};
+    int32_t radiusSq = 0;
+};
+
+// The world in memory. Records are numbered from 1; index 0 is never filled.
+// The dial table exists from the start; the others are made by sizeTables.
+struct WorldTables {
+    std::array<DialSpec, dialCapacity + 1> dials{};
+    std::vector<ShapeVertex> vertices;
+    std::vector<FaceDef> faceDefs;
+    std::vector<WorldObject> objects;
+    int16_t dialCount = 0;
+    int16_t vertexCount = 0;
+    int16_t faceDefCount = 0;
+    int16_t objectCount = 0;
+};
+
+constexpr int pointSlots = 14;  // slots 0 to 13; 1..n corners, n+1 the centre
+
+struct ScreenFace {
+    int16_t pointCount = 0;
+    std::array<int16_t, pointSlots> pointX{};
+    std::array<int16_t, pointSlots> pointY{};
+    int16_t depth = 0;
+    int16_t colour = 0;
+};
+
+// Screen points of the vertices projected for the object in hand. Only the
+// entries listed in touched are ever set, and only those are reset.
+struct VertexCache {
+    std::vector<int16_t> done;
+    std::vector<int16_t> cachedX;
+    std::vector<int16_t> cachedY;
+    std::vector<int16_t> touched;
+    int16_t touchedCount = 0;
+};
+
+// The per-frame tables: rewritten by every scene pass, read by the painter.
+struct FrameTables {
+    std::vector<ScreenFace> screenFaces;
+    std::vector<int16_t> depthOrder;
+    VertexCache vertexCache;
+    int16_t visibleFaceCount = 0;
+};
+
+void loadDialsAndPalette(WorldReader& reader, WorldTables& world, RasterDisplay& display);
+void sizeTables(WorldTables& world, FrameTables& frame);
+void loadShapes(WorldReader& reader, WorldTables& world, RasterDisplay& display);
+
+}  // namespace tarnwick

@@ -1,0 +1,1 @@
+// replay pieces follow
