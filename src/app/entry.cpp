@@ -9,9 +9,11 @@
 
 namespace tarnwick {
 
-int runTarnwick(Program& program, std::ostream& errors) {
+int runTarnwick(Program& program, std::ostream& errors,
+                const std::function<void()>& flightStarting) {
     try {
         startUp(program);
+        if (flightStarting) flightStarting();
         runFrameLoop(program);
         return 0;
     } catch (const IllegalFunctionCall& error) {

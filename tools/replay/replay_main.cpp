@@ -1,1 +1,11 @@
-int main() { return 0; }
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "replay/replay_run.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return replay::runReplay(args, stdout, std::cerr);
+}

@@ -1,0 +1,45 @@
+# Shared set-up of run.sh and test.sh: install what is missing, configure
+# and build. Sourced, not run; needs nothing but bash to start.
+
+tarnwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
+
+# Debian packages the build and the tests need.
+tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev)
+
+tarnwick_missing_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    printf '%s\n' "${missing[@]}"
+}
+
+tarnwick_install() {
+    local missing
+    mapfile -t missing < <(tarnwick_missing_packages "$@")
+    [ "${#missing[@]}" -eq 0 ] && return 0
+    if ! command -v apt-get >/dev/null 2>&1; then
+        echo "tarnwick: apt-get is not available; install these packages by hand: ${missing[*]}" >&2
+        return 1
+    fi
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "tarnwick: installing ${missing[*]} needs root, and sudo is not available" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "tarnwick: installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${missing[@]}" || return 1
+}
+
+tarnwick_build() {
+    cmake -S "$tarnwick_root" -B "$tarnwick_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null \
+        && cmake --build "$tarnwick_build" -j "$(nproc 2>/dev/null || echo 2)"
+}

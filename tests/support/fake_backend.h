@@ -1,0 +1,45 @@
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "platform/input_devices.h"
+#include "platform/key_queue.h"
+#include "platform/page_output.h"
+#include "platform/raster_display.h"
+
+namespace tarnwick::testing {
+
+// Records every page swap (drawing page, shown page) and counts refreshes.
+class RecordingOutput : public PageOutput {
+public:
+    void pageShown(const RasterDisplay& display) override {
+        swaps.emplace_back(display.drawPage(), display.shownPage());
+    }
+    void refresh(const RasterDisplay&) override { ++refreshes; }
+
+    std::vector<std::pair<int, int>> swaps;
+    int refreshes = 0;
+};
+
+// Types the scheduled keys: pump i delivers batch i (nothing once the batches
+// run out).
+class ScheduledKeys : public KeySource {
+public:
+    explicit ScheduledKeys(std::deque<std::vector<KeyText>> batches = {})
+        : batches(std::move(batches)) {}
+    void pumpKeys(KeyQueue& queue) override {
+        ++pumps;
+        if (batches.empty()) return;
+        for (const KeyText& key : batches.front()) queue.push(key);
+        batches.pop_front();
+    }
+
+    std::deque<std::vector<KeyText>> batches;
+    int pumps = 0;
+};
+
+inline KeyText key(char c) { return KeyText::character(c); }
+
+}  // namespace tarnwick::testing

@@ -1,0 +1,165 @@
+#include "replay/replay_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace replay {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tarnwick-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string writeScript(const std::string& text) {
+        const fs::path path = dir / "flight.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    // Runs the tool in-process; returns the status, keeps stdout and stderr.
+    int run(const std::vector<std::string>& args) {
+        std::FILE* out = std::tmpfile();
+        std::ostringstream errors;
+        const int status = runReplay(args, out, errors);
+        std::rewind(out);
+        stdoutText.clear();
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) stdoutText.append(buffer, n);
+        std::fclose(out);
+        stderrText = errors.str();
+        return status;
+    }
+
+    std::vector<std::string> stdoutLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(stdoutText);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path dir;
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+TEST_F(ReplayRunTest, TracePrintsElevenIntegersPerFrameAndEndsAfterTheLastFrame) {
+    const std::string script = writeScript("2 75 75 -\n1 75 0 -\n");
+    ASSERT_EQ(run({script, "--trace"}), 0) << stderrText;
+    const std::vector<std::string> lines = stdoutLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1 -1000 150 400 90 0 0 0 0 0 " + lines[0].substr(lines[0].rfind(' ') + 1));
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        int value;
+        int count = 0;
+        while (fields >> value) ++count;
+        EXPECT_EQ(count, 11) << line;
+    }
+    // The third frame's stick forward is never applied: SPACE ends the run
+    // after that frame is shown.
+    EXPECT_EQ(lines[2].substr(0, 2), "3 ");
+    std::istringstream third(lines[2]);
+    int k, x, y, z, heading, turn, speed;
+    third >> k >> x >> y >> z >> heading >> turn >> speed;
+    EXPECT_EQ(speed, 0);
+}
+
+TEST_F(ReplayRunTest, FramesReadTheScriptedStickAndButtons) {
+    // Frame 1 climbs with A; frame 2 pushes the stick forward. The trace of
+    // frame k shows the state that frame k - 1's controls left.
+    const std::string script = writeScript("1 75 75 A\n1 75 0 -\n1 75 75 -\n");
+    ASSERT_EQ(run({script, "--trace"}), 0) << stderrText;
+    const std::vector<std::string> lines = stdoutLines();
+    ASSERT_EQ(lines.size(), 3u);
+    std::istringstream second(lines[1]);
+    int k, x, y, z, heading, turn, speed, climb;
+    second >> k >> x >> y >> z >> heading >> turn >> speed >> climb;
+    EXPECT_EQ(climb, 1);
+    EXPECT_EQ(y, 151);
+    std::istringstream third(lines[2]);
+    third >> k >> x >> y >> z >> heading >> turn >> speed >> climb;
+    EXPECT_EQ(speed, 2);
+    EXPECT_EQ(x, -992);
+}
+
+TEST_F(ReplayRunTest, DumpsWriteAttributeAndPngFilesForListedFrames) {
+    const std::string script = writeScript("3 75 75 -\n");
+    const fs::path out = dir / "frames";
+    ASSERT_EQ(run({script, "--dump", "3,1,9", "--out", out.string()}), 0) << stderrText;
+    EXPECT_EQ(fs::file_size(out / "frame-000001.attr"), 64000u);
+    EXPECT_EQ(fs::file_size(out / "frame-000003.attr"), 64000u);
+    EXPECT_FALSE(fs::exists(out / "frame-000002.attr"));
+    std::ifstream png(out / "frame-000001.png", std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::ifstream attr(out / "frame-000001.attr", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(attr)), std::istreambuf_iterator<char>());
+    for (char b : bytes) ASSERT_LE(static_cast<unsigned char>(b), 15);
+}
+
+TEST_F(ReplayRunTest, BenchPrintsFramesSecondsAndRateLast) {
+    const std::string script = writeScript("4 75 75 -\n");
+    ASSERT_EQ(run({script, "--bench", "--trace"}), 0);
+    const std::vector<std::string> lines = stdoutLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines.back().rfind("4 frames in ", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find(" s: "), std::string::npos);
+    EXPECT_NE(lines.back().find(" frames/s"), std::string::npos);
+}
+
+TEST_F(ReplayRunTest, MalformedScriptIsRefusedBeforeAnythingRuns) {
+    const std::string script = writeScript("1 75 75 -\n1 75 300 -\n");
+    EXPECT_EQ(run({script, "--trace"}), 2);
+    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_EQ(stderrText, script + ":2: AXIS1 must be 0 to 255\n");
+}
+
+TEST_F(ReplayRunTest, BadArgumentsAreRefusedWithUsage) {
+    const std::string script = writeScript("1 75 75 -\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {script, "--dump", "1"},
+        {script, "--out", dir.string()},
+        {script, "--dump", "0", "--out", dir.string()},
+        {script, "--dump", "1,,2", "--out", dir.string()},
+        {script, "--frobnicate"},
+        {script, script},
+        {(dir / "missing.txt").string()},
+    };
+    for (const auto& args : cases) {
+        EXPECT_EQ(run(args), 2) << (args.empty() ? "" : args.back());
+        EXPECT_FALSE(stderrText.empty());
+    }
+}
+
+TEST_F(ReplayRunTest, TheBuiltToolExitsTwoOnAMalformedScript) {
+    const std::string script = writeScript("1 75 75 Z\n");
+    const std::string command = std::string(TARNWICK_REPLAY_PATH) + " " + script + " 2>" +
+                                (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream err(dir / "err.txt");
+    std::string line;
+    std::getline(err, line);
+    EXPECT_EQ(line, script + ":1: BUTTONS must be one of - A C AC");
+}
+
+}  // namespace
+}  // namespace replay

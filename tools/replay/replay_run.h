@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdio>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace replay {
+
+constexpr int exitUsage = 2;    // bad arguments or a malformed script
+constexpr int exitOutput = 3;   // a dump could not be written
+
+// The whole tool: arguments as given after the program name. Trace and
+// benchmark lines go to out, messages to errors. Returns the exit status.
+int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors);
+
+}  // namespace replay
