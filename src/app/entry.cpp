@@ -12,7 +12,7 @@ namespace tarnwick {
 int runTarnwick(Program& program, std::ostream& errors,
                 const std::function<void()>& flightStarting) {
     try {
-        startUp(program);
+        if (!startUp(program)) return 0;
         if (flightStarting) flightStarting();
         runFrameLoop(program);
         return 0;

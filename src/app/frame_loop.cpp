@@ -32,7 +32,7 @@ bool runFrame(Program& program) {
     flight.prevY = flight.posY;
     flight.prevZ = flight.posZ;
 
-    if (pollKey(program).view() == " ") return false;
+    if (pollKey(program).view() == " " || program.keyboard.endRequested()) return false;
     applyControls(flight, program.joystick, program.angles);
     return true;
 }

@@ -5,9 +5,9 @@
 
 namespace tarnwick {
 
-void startUp(Program& program) {
+bool startUp(Program& program) {
     program.display.setMode();
-    showTitleScreen(program);
+    if (!showTitleScreen(program)) return false;
     loadDialsAndPalette(program.reader, program.world, program.display);
     sizeTables(program.world, program.frame);
     buildAngleTables(program.angles);
@@ -16,6 +16,7 @@ void startUp(Program& program) {
     buildPanel(program.display, program.world, program.angles, program.panel);
     loadShapes(program.reader, program.world, program.display);
     program.flight = FlightState{};
+    return true;
 }
 
 }  // namespace tarnwick

@@ -33,7 +33,8 @@ constexpr std::array<std::string_view, 22> titleLines = {
 };
 
 // Prints the title lines, then polls until any key comes; the key is
-// consumed and its value is not used (SPACE only starts the flight).
-void showTitleScreen(Program& program);
+// consumed and its value is not used (SPACE only starts the flight). False
+// when the host asked to end the program before a key came.
+bool showTitleScreen(Program& program);
 
 }  // namespace tarnwick

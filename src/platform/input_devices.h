@@ -17,6 +17,10 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     virtual void pumpKeys(KeyQueue& queue) = 0;
+    // The user asked the host to end the program (closed the window, sent a
+    // signal). The program then ends as SPACE ends it, after the frame in
+    // progress; on the title screen it ends without flying.
+    virtual bool endRequested() const { return false; }
 };
 
 constexpr int axisCount = 4;

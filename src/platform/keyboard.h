@@ -15,6 +15,8 @@ public:
     // last poll is seen now.
     KeyText pollKey();
 
+    bool endRequested() const { return source_ && source_->endRequested(); }
+
     KeyQueue& queue() { return queue_; }
 
 private:

@@ -63,6 +63,20 @@ TEST(FrameLoop, KeysTypedDuringLoadingAreTakenOnePerFrame) {
     EXPECT_EQ(flight.output.swaps.size(), 3u);
 }
 
+TEST(FrameLoop, AHostEndRequestEndsAfterTheFrameInProgress) {
+    Flight flight({{testing::key('x')}});
+    flight.keys.endFromPump = 3;  // during the second frame's key poll
+    EXPECT_EQ(flight.run(), 0);
+    EXPECT_EQ(flight.output.swaps.size(), 2u);
+}
+
+TEST(FrameLoop, AHostEndRequestOnTheTitleScreenEndsWithoutFlying) {
+    Flight flight({{}, {}});
+    flight.keys.endFromPump = 2;
+    EXPECT_EQ(flight.run(), 0);
+    EXPECT_TRUE(flight.output.swaps.empty());
+}
+
 TEST(FrameLoop, PreviousPositionIsSavedAfterTheSwapBeforeTheControls) {
     Flight flight({{testing::key('x')}});
     startUp(*flight.program);

@@ -35,9 +35,11 @@ public:
         for (const KeyText& key : batches.front()) queue.push(key);
         batches.pop_front();
     }
+    bool endRequested() const override { return endFromPump > 0 && pumps >= endFromPump; }
 
     std::deque<std::vector<KeyText>> batches;
     int pumps = 0;
+    int endFromPump = 0;  // the host asks to end from this pump on (0: never)
 };
 
 inline KeyText key(char c) { return KeyText::character(c); }
