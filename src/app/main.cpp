@@ -1,6 +1,20 @@
 #include <iostream>
+#include <memory>
+#include <string>
 
-int main() {
-    std::cerr << "tarnwick: no display backend is built in yet; use tarnwick-replay to fly a script\n";
-    return 1;
+#include "app/entry.h"
+#include "app/program.h"
+#include "platform/sdl/sdl_backend.h"
+
+int main(int, char**) {
+    tarnwick::sdl::SdlBackend desktop;
+    std::string error;
+    if (!desktop.open(error)) {
+        std::cerr << "tarnwick: " << error << '\n';
+        return 1;
+    }
+    // The program goes before the backend it runs on: its joystick stops the
+    // button poll, then the window closes.
+    auto program = std::make_unique<tarnwick::Program>(desktop.backend());
+    return tarnwick::runTarnwick(*program, std::cerr);
 }

@@ -1,0 +1,311 @@
+// Starts the real tarnwick in a virtual X server, looks at its window the way
+// a person would (screenshots), types at it and closes it.
+
+#include <gtest/gtest.h>
+// After the test framework: Xlib's macros (None, Bool, Status) would clash.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) envStrings.emplace_back(*e);
+    }
+    envStrings.insert(envStrings.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status, or -1 if the process is still running after the timeout.
+int waitForExit(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+constexpr Rgb black{0, 0, 0};
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb lightBlue{0x55, 0x55, 0xFF};
+constexpr Rgb green{0x00, 0xAA, 0x00};
+
+// A screenshot of the window, read back as the 320x200 page it shows.
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // The window is 4:3, so the page fills it: sample the centre of each
+    // page pixel.
+    Rgb page(int x, int y) const { return at((2 * x + 1) * width / 640, (2 * y + 1) * height / 400); }
+    int countInRows(int top, int bottom, Rgb colour) const {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < 320; ++x) n += page(x, y) == colour;
+        return n;
+    }
+
+    void savePng(const std::string& path) const {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) {
+            png_destroy_write_struct(&png, &info);
+            std::fclose(f);
+            return;
+        }
+        png_init_io(png, f);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb p = at(x, y);
+                row[x * 3] = static_cast<png_byte>(p.r);
+                row[x * 3 + 1] = static_cast<png_byte>(p.g);
+                row[x * 3 + 2] = static_cast<png_byte>(p.b);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
+};
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int number = 90 + (getpid() % 50); number < 200 && !x_; ++number) {
+            const std::string name = ":" + std::to_string(number);
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            if (access(lock.c_str(), F_OK) == 0) continue;
+            xvfb_ = spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
+            ASSERT_GT(xvfb_, 0) << "cannot start Xvfb";
+            for (int i = 0; i < 100 && !x_; ++i) {
+                std::this_thread::sleep_for(50ms);
+                x_ = XOpenDisplay(name.c_str());
+                if (waitForExit(xvfb_, 0ms) != -1) break;
+            }
+            if (x_) display_ = name;
+        }
+        ASSERT_NE(x_, nullptr) << "no virtual X server could be started";
+        tarnwick_ = spawn({TARNWICK_PATH}, {"DISPLAY=" + display_});
+        ASSERT_GT(tarnwick_, 0);
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (!window_ && std::chrono::steady_clock::now() < deadline) {
+            window_ = findWindow(DefaultRootWindow(x_));
+            if (!window_) std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_NE(window_, 0u) << "tarnwick opened no window";
+    }
+
+    void TearDown() override {
+        if (tarnwick_ > 0 && waitForExit(tarnwick_, 0ms) == -1) {
+            kill(tarnwick_, SIGKILL);
+            waitForExit(tarnwick_, 2s);
+        }
+        if (x_) XCloseDisplay(x_);
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            waitForExit(xvfb_, 5s);
+        }
+    }
+
+    Window findWindow(Window parent) {
+        Window root, up;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x_, parent, &root, &up, &children, &count)) return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(x_, children[i], &name) && name) {
+                if (std::strcmp(name, "Tarnwick") == 0 &&
+                    XGetWindowAttributes(x_, children[i], &attributes) &&
+                    attributes.map_state == IsViewable) {
+                    found = children[i];
+                }
+                XFree(name);
+            }
+            if (!found) found = findWindow(children[i]);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    Shot screenshot() {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x_, window_, &attributes);
+        Shot shot;
+        shot.width = attributes.width;
+        shot.height = attributes.height;
+        XImage* image = XGetImage(x_, window_, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return shot;
+        shot.pixels.reserve(static_cast<size_t>(shot.width) * shot.height);
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                shot.pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                       static_cast<int>(p & 0xFF)});
+            }
+        }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    void type(const std::string& key) {
+        const std::string window = std::to_string(window_);
+        pid_t focus = spawn({"xdotool", "windowfocus", "--sync", window}, {"DISPLAY=" + display_});
+        waitForExit(focus, 5s);
+        pid_t press = spawn({"xdotool", "key", key}, {"DISPLAY=" + display_});
+        EXPECT_EQ(waitForExit(press, 5s), 0);
+    }
+
+    // What a window manager sends when the user clicks the close button.
+    void closeWindow() {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x_, window_, False, NoEventMask, &event);
+        XFlush(x_);
+    }
+
+    // Waits until the window shows the title screen; returns that shot.
+    Shot titleScreen() {
+        Shot shot;
+        for (int i = 0; i < 100; ++i) {
+            shot = screenshot();
+            if (!shot.pixels.empty() && shot.countInRows(0, 7, white) > 0) break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return shot;
+    }
+
+    std::string display_;
+    Display* x_ = nullptr;
+    pid_t xvfb_ = -1;
+    pid_t tarnwick_ = -1;
+    Window window_ = 0;
+};
+
+TEST_F(DesktopTest, TitleThenFlightThenSpaceEnds) {
+    const Shot title = titleScreen();
+    ASSERT_FALSE(title.pixels.empty());
+    EXPECT_GE(title.width, 960);
+    if (const char* dir = std::getenv("TARNWICK_SCREENSHOT_DIR")) title.savePng(std::string(dir) + "/title.png");
+    // Light text on black in the rows of title lines 1 and 22; line 2 blank.
+    EXPECT_GT(title.countInRows(0, 7, white), 50);
+    EXPECT_GT(title.countInRows(0, 7, black), 1000);
+    EXPECT_GT(title.countInRows(168, 175, white), 50);
+    EXPECT_EQ(title.countInRows(8, 15, white), 0);
+
+    type("x");
+    Shot flying;
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(50ms);
+        flying = screenshot();
+        if (flying.page(160, 40) == lightBlue) break;
+    }
+    if (const char* dir = std::getenv("TARNWICK_SCREENSHOT_DIR")) flying.savePng(std::string(dir) + "/flight.png");
+    EXPECT_EQ(flying.page(160, 40), lightBlue);   // sky through the window
+    EXPECT_EQ(flying.page(40, 150), green);       // ground, lower left
+    EXPECT_EQ(flying.page(3, 3), black);          // the cockpit surround
+    EXPECT_EQ(flying.page(316, 100), black);
+    EXPECT_EQ(flying.page(125, 198), black);      // the panel between the dials
+    EXPECT_EQ(flying.countInRows(0, 7, white), 0);  // the title is gone
+
+    type("space");
+    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+}
+
+TEST_F(DesktopTest, ClosingTheWindowEndsWithStatusZero) {
+    titleScreen();
+    type("Return");
+    std::this_thread::sleep_for(300ms);
+    closeWindow();
+    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+}
+
+TEST_F(DesktopTest, ClosingTheWindowOnTheTitleScreenEndsToo) {
+    titleScreen();
+    closeWindow();
+    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+}
+
+TEST_F(DesktopTest, TerminateSignalEndsWithStatusZero) {
+    titleScreen();
+    type("Return");
+    std::this_thread::sleep_for(300ms);
+    kill(tarnwick_, SIGTERM);
+    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+}
+
+TEST(DesktopWithoutDisplay, SaysSoInOneLineAndFails) {
+    const std::string out = "/tmp/tarnwick-nodisplay-" + std::to_string(getpid());
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                                TARNWICK_PATH + " 2>" + out;
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::FILE* f = std::fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[512] = {};
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    std::remove(out.c_str());
+    const std::string text(buffer, n);
+    EXPECT_EQ(text.rfind("tarnwick: no display available", 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "platform/sdl/key_translation.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwick::sdl {
+namespace {
+
+TEST(KeyTranslation, KeysWithCharacterCodesGiveOneCharacter) {
+    struct Case { SDL_Keycode key; Uint16 mod; char c; };
+    constexpr Case cases[] = {
+        {SDLK_RETURN, 0, '\r'}, {SDLK_KP_ENTER, 0, '\r'}, {SDLK_ESCAPE, 0, '\x1b'},
+        {SDLK_BACKSPACE, 0, '\b'}, {SDLK_TAB, 0, '\t'}, {SDLK_c, KMOD_LCTRL, '\x03'},
+    };
+    for (const Case& c : cases) {
+        const auto text = pressedKeyText(c.key, c.mod);
+        ASSERT_TRUE(text) << c.key;
+        EXPECT_EQ(text->view(), std::string(1, c.c)) << c.key;
+    }
+}
+
+TEST(KeyTranslation, CursorAndFunctionKeysGiveCodeZeroAndTheScanCode) {
+    struct Case { SDL_Keycode key; uint8_t scan; };
+    constexpr Case cases[] = {
+        {SDLK_UP, 72}, {SDLK_DOWN, 80}, {SDLK_LEFT, 75}, {SDLK_RIGHT, 77},
+        {SDLK_F1, 59}, {SDLK_F10, 68}, {SDLK_HOME, 71}, {SDLK_DELETE, 83},
+    };
+    for (const Case& c : cases) {
+        const auto text = pressedKeyText(c.key, 0);
+        ASSERT_TRUE(text) << c.key;
+        ASSERT_EQ(text->length, 2);
+        EXPECT_EQ(text->chars[0], '\0');
+        EXPECT_EQ(static_cast<uint8_t>(text->chars[1]), c.scan);
+    }
+}
+
+TEST(KeyTranslation, TextKeysAndModifiersAloneGiveNoPressText) {
+    EXPECT_FALSE(pressedKeyText(SDLK_SPACE, 0));  // SPACE comes as typed text
+    EXPECT_FALSE(pressedKeyText(SDLK_a, 0));
+    EXPECT_FALSE(pressedKeyText(SDLK_LSHIFT, KMOD_LSHIFT));
+}
+
+TEST(KeyTranslation, TypedTextGivesOneKeyPerCharacter) {
+    KeyText keys[8];
+    ASSERT_EQ(textKeys(" ", keys, 8), 1);
+    EXPECT_EQ(keys[0].view(), " ");
+    ASSERT_EQ(textKeys("aC", keys, 8), 2);
+    EXPECT_EQ(keys[1].view(), "C");
+    // e-acute has an 8-bit code; the euro sign has none and is left out.
+    ASSERT_EQ(textKeys("\xC3\xA9\xE2\x82\xAC", keys, 8), 1);
+    EXPECT_EQ(static_cast<uint8_t>(keys[0].chars[0]), 0xE9);
+    EXPECT_EQ(textKeys("abc", keys, 2), 2);
+    EXPECT_EQ(textKeys("\xC3", keys, 8), 0);  // a cut-off sequence types nothing
+}
+
+TEST(KeyTranslation, AltEnterAndF11BelongToTheWindow) {
+    EXPECT_TRUE(isFullScreenToggle(SDLK_F11, 0));
+    EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
+    EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, 0));
+}
+
+}  // namespace
+}  // namespace tarnwick::sdl
