@@ -26,7 +26,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Starts a program with DISPLAY replaced by extraEnv's; its stdout goes to
+// /dev/null, and descriptor passFd (if not -1) is handed on as descriptor 3.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            int passFd = -1) {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         if (std::strncmp(*e, "DISPLAY=", 8) != 0) envStrings.emplace_back(*e);
@@ -42,6 +45,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (passFd != -1) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -120,19 +124,21 @@ struct Shot {
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int number = 90 + (getpid() % 50); number < 200 && !x_; ++number) {
-            const std::string name = ":" + std::to_string(number);
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            xvfb_ = spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {});
-            ASSERT_GT(xvfb_, 0) << "cannot start Xvfb";
-            for (int i = 0; i < 100 && !x_; ++i) {
-                std::this_thread::sleep_for(50ms);
-                x_ = XOpenDisplay(name.c_str());
-                if (waitForExit(xvfb_, 0ms) != -1) break;
-            }
-            if (x_) display_ = name;
-        }
+        // The server picks a free display itself and writes its number to
+        // the pipe, so tests running side by side never share one.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
+                      fds[1]);
+        close(fds[1]);
+        ASSERT_GT(xvfb_, 0) << "cannot start Xvfb";
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb reported no display";
+        display_ = ":" + number;
+        x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr) << "no virtual X server could be started";
         tarnwick_ = spawn({TARNWICK_PATH}, {"DISPLAY=" + display_});
         ASSERT_GT(tarnwick_, 0);
