@@ -13,6 +13,8 @@ constexpr int tableCapacity = 800;
 constexpr int dialCapacity = 10;
 constexpr int faceEntrySlots = 21;  // slots 0 to 20; 1..n corners, n+1 base, n+2 tip
 constexpr int faceIndexSlots = 11;  // slots 0 to 10
+constexpr int cornerLimit = faceEntrySlots - 3;      // n + 2 entries in slots 1 to 20
+constexpr int objectFaceLimit = faceIndexSlots - 1;  // faceIndex slots 1 to 10
 
 struct DialSpec {
     int16_t centreX = 0;
@@ -86,8 +88,18 @@ struct FrameTables {
     int16_t visibleFaceCount = 0;
 };
 
+// Loading stops with "Illegal function call" at the first value that does
+// not fit where it goes: a count past its table, a 16-bit field given a wider
+// number, or a vertex or face-definition number that names no record. So the
+// tables never hold a reference the scene pass could follow out of bounds.
+
+// Reads the dials and the palette; each palette entry takes effect on the
+// display as it is read.
 void loadDialsAndPalette(WorldReader& reader, WorldTables& world, RasterDisplay& display);
+// Creates the world and per-frame tables, zero-filled; the only allocation.
 void sizeTables(WorldTables& world, FrameTables& frame);
+// Reads vertices, face definitions and objects to the end of the stream,
+// printing each object's face numbers as it reads them.
 void loadShapes(WorldReader& reader, WorldTables& world, RasterDisplay& display);
 
 }  // namespace tarnwick
