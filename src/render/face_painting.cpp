@@ -1,7 +1,70 @@
 #include "render/face_painting.h"
 
+#include <cstdint>
+
+#include "common/conversions.h"
+#include "platform/fill.h"
+#include "platform/line.h"
+#include "platform/pixel.h"
+#include "world/world_tables.h"
+
 namespace tarnwick {
 
-void paintFaces(RasterDisplay&, const FrameTables&) {}
+namespace {
+
+// The first outline and the border of every face fill.
+constexpr int16_t borderAttribute = 15;
+// The pre-fill of a face whose centre already shows its colour.
+constexpr int16_t scratchAttribute = 14;
+// The final outline, which leaves no border pixel for later fills.
+constexpr int16_t outlineAttribute = 0;
+
+void outline(RasterDisplay& display, const ScreenFace& face, int16_t attribute) {
+    const int n = face.pointCount;
+    for (int k = 1; k <= n; ++k) {
+        const int next = k < n ? k + 1 : 1;
+        drawLine(display, PixelPoint{face.pointX[k], face.pointY[k]},
+                 PixelPoint{face.pointX[next], face.pointY[next]}, attribute);
+    }
+}
+
+void paintFace(RasterDisplay& display, const ScreenFace& face) {
+    const int n = face.pointCount;
+    const int16_t cx = face.pointX[n + 1];
+    const int16_t cy = face.pointY[n + 1];
+
+    outline(display, face, borderAttribute);
+
+    // A centre on or beside its own outline (a face edge-on or very small)
+    // would let the fill escape, so such a face stays an outline.
+    const int16_t below = readPixel(display, cx, wrap16(cy + 1));
+    const int16_t above = readPixel(display, cx, wrap16(cy - 1));
+    const int16_t right = readPixel(display, wrap16(cx + 1), cy);
+    const int16_t left = readPixel(display, wrap16(cx - 1), cy);
+    int16_t centreReading = readPixel(display, cx, cy);
+    if (below == borderAttribute || above == borderAttribute || right == borderAttribute ||
+        left == borderAttribute) {
+        centreReading = borderAttribute;
+    }
+
+    // A fill does not spread through rows already wholly of its attribute,
+    // so an area showing the face's colour is first turned to another.
+    if (centreReading == face.colour) {
+        floodFill(display, cx, cy, scratchAttribute, borderAttribute);
+    }
+    if (centreReading < borderAttribute) {
+        floodFill(display, cx, cy, face.colour, borderAttribute);
+    }
+
+    outline(display, face, outlineAttribute);
+}
+
+}  // namespace
+
+void paintFaces(RasterDisplay& display, const FrameTables& frame) {
+    for (int i = 1; i <= frame.visibleFaceCount; ++i) {
+        paintFace(display, frame.screenFaces[frame.depthOrder[i]]);
+    }
+}
 
 }  // namespace tarnwick

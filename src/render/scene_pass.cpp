@@ -1,15 +1,131 @@
 #include "render/scene_pass.h"
 
+#include <cstdint>
+
+#include "app/flight_state.h"
+#include "common/conversions.h"
+#include "render/angle_tables.h"
+#include "render/insert_by_depth.h"
+#include "render/view_transform.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
+
+namespace {
+
+// A world point relative to the helicopter, in wrapping 16-bit arithmetic.
+struct Offset {
+    int16_t dx;
+    int16_t dy;
+    int16_t dz;
+};
+
+Offset offsetOf(const FlightState& flight, int32_t x, int32_t y, int32_t z) {
+    return Offset{wrap16(x - flight.posX), wrap16(y - flight.posY), wrap16(z - flight.posZ)};
+}
+
+Offset vertexOffset(const FlightState& flight, const WorldTables& world,
+                    const WorldObject& object, int16_t v) {
+    const ShapeVertex& t = world.vertices[v];
+    return offsetOf(flight, t.x + object.x, t.y + object.y, t.z + object.z);
+}
+
+// Three squares of 16-bit offsets can pass the 32-bit range; in 64 bits the
+// sum is exact and every comparison of distances is exact with it.
+int64_t squaredDistance(const Offset& o) {
+    const int64_t x = o.dx, y = o.dy, z = o.dz;
+    return x * x + y * y + z * z;
+}
+
+struct ObjectInView {
+    const FlightState& flight;
+    const WorldTables& world;
+    const WorldObject& object;
+    const ViewBasis& basis;
+    FrameTables& frame;
+
+    void enterFace(const FaceDef& face) const;
+    ScreenPoint corner(int16_t v) const;
+};
+
+void ObjectInView::enterFace(const FaceDef& face) const {
+    const int16_t n = face.cornerCount;
+    if (n > drawableCornerLimit || frame.visibleFaceCount == visibleFaceLimit) return;
+
+    // The tip lies just outside the face along its outward normal: the face
+    // turns towards the eye when the tip is not the farther of the two.
+    const Offset tip = vertexOffset(flight, world, object, face.normalTip());
+    const Offset base = vertexOffset(flight, world, object, face.normalBase());
+    if (squaredDistance(tip) > squaredDistance(base)) return;
+
+    const ViewPoint centreView = toView(basis, base.dx, base.dy, base.dz);
+    const std::optional<ScreenPoint> centre = projectCentre(centreView);
+    if (!centre) return;
+
+    const int16_t s = ++frame.visibleFaceCount;
+    ScreenFace& entered = frame.screenFaces[s];
+    entered.pointX[n + 1] = centre->x;
+    entered.pointY[n + 1] = centre->y;
+    entered.depth = centreView.depth;
+    insertByDepth(frame, s);
+    entered.colour = face.colour;
+    entered.pointCount = n;
+    for (int k = 1; k <= n; ++k) {
+        const ScreenPoint p = corner(face.entries[k]);
+        entered.pointX[k] = p.x;
+        entered.pointY[k] = p.y;
+    }
+}
+
+// Faces of one object share corners: each vertex is projected once for the
+// object and the flags set are listed in touched, to be cleared afterwards.
+ScreenPoint ObjectInView::corner(int16_t v) const {
+    VertexCache& cache = frame.vertexCache;
+    if (cache.done[v] != 0) return ScreenPoint{cache.cachedX[v], cache.cachedY[v]};
+    const Offset o = vertexOffset(flight, world, object, v);
+    const ScreenPoint p = projectVertex(toView(basis, o.dx, o.dy, o.dz));
+    cache.done[v] = 1;
+    cache.cachedX[v] = p.x;
+    cache.cachedY[v] = p.y;
+    cache.touched[++cache.touchedCount] = v;
+    return p;
+}
+
+}  // namespace
 
 void startFaceList(FrameTables& frame) {
     frame.visibleFaceCount = 0;
     frame.depthOrder[1] = 0;
 }
 
-void scenePass(FlightState&, const WorldTables&, const AngleTables&, const ViewBasis&,
-               FrameTables&) {}
+void scenePass(FlightState& flight, const WorldTables& world, const AngleTables& tables,
+               const ViewBasis& basis, FrameTables& frame) {
+    for (int i = 1; i <= world.objectCount; ++i) {
+        const WorldObject& object = world.objects[i];
+        const Offset o = offsetOf(flight, object.x, object.y, object.z);
+
+        // A hit sets the helicopter back a frame and reverses it. The front
+        // test below keeps the offsets taken before the bounce; the faces
+        // are seen from the restored position.
+        if (object.radiusSq > squaredDistance(o)) {
+            flight.speed = wrap16(-flight.speed);
+            flight.posX = flight.prevX;
+            flight.posY = flight.prevY;
+            flight.posZ = flight.prevZ;
+        }
+
+        const int16_t ahead = roundTo16(double(o.dz) * tables.cosTable[flight.heading] +
+                                        double(o.dx) * tables.sinTable[flight.heading]);
+        if (ahead <= 0) continue;
+
+        const ObjectInView view{flight, world, object, basis, frame};
+        frame.vertexCache.touchedCount = 0;
+        for (int k = 1; k <= object.faceCount; ++k) {
+            view.enterFace(world.faceDefs[object.faceIndex[k]]);
+        }
+        VertexCache& cache = frame.vertexCache;
+        for (int j = 1; j <= cache.touchedCount; ++j) cache.done[cache.touched[j]] = 0;
+    }
+}
 
 }  // namespace tarnwick
