@@ -1,7 +1,53 @@
 #include "cockpit/cockpit_frame.h"
 
+#include <cstddef>
+
+#include "platform/fill.h"
+
 namespace tarnwick {
 
-void drawCockpitFrame(RasterDisplay&) {}
+StrutPass strutPass(int16_t c) {
+    const auto at = [](int x, int y) {
+        return PixelPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    };
+    // Exact in single precision; the display rounds the row ties-to-even,
+    // which makes the bar rows 130, 130, 129, 128, 128.
+    const float crossbarRow = 130.0f - static_cast<float>(c) / 4.0f;
+    return StrutPass{
+        {at(c + 30, 0), at(c + 130, 130)},
+        {at(290 - c, 0), at(190 - c, 130)},
+        {at(c + 130, 130), at(c + 8, 160)},
+        {at(190 - c, 130), at(312 - c, 160)},
+        {crossbarLeft, crossbarRow},
+        {crossbarRight, crossbarRow},
+    };
+}
+
+void drawCockpitFrame(RasterDisplay& display) {
+    // The first side names the frame attribute, the others ask for the
+    // foreground; both give 15.
+    for (std::size_t i = 0; i < frameOutline.size(); ++i) {
+        const int16_t attribute = i == 0 ? frameAttribute : foregroundRequest;
+        drawLine(display, frameOutline[i], frameOutline[(i + 1) % frameOutline.size()], attribute);
+    }
+
+    // The second seed covers the part below the window in case the first
+    // fill stopped at a run already black, such as a face edge lying across
+    // the narrow strip beside the window.
+    for (const PixelPoint& seed : surroundSeeds) {
+        floodFill(display, seed.x, seed.y, coverAttribute, frameAttribute);
+    }
+
+    // Drawn after the fills, so the struts run on through the surround to
+    // the top of the page.
+    for (int16_t c : strutOffsets) {
+        const StrutPass pass = strutPass(c);
+        drawLine(display, pass.upperLeft.from, pass.upperLeft.to, coverAttribute);
+        drawLine(display, pass.upperRight.from, pass.upperRight.to, coverAttribute);
+        drawLine(display, pass.lowerLeft.from, pass.lowerLeft.to, coverAttribute);
+        drawLine(display, pass.lowerRight.from, pass.lowerRight.to, coverAttribute);
+        drawLine(display, pass.crossbarFrom, pass.crossbarTo, coverAttribute);
+    }
+}
 
 }  // namespace tarnwick

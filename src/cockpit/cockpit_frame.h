@@ -1,9 +1,48 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "platform/line.h"
+
 namespace tarnwick {
 
 class RasterDisplay;
 
+// The window's corners in drawing order; the outline closes back to the
+// first. It keeps a margin on every side of the page, so the outside of the
+// window is one connected area.
+constexpr std::array<PixelPoint, 8> frameOutline{{
+    {59, 29}, {260, 29}, {310, 80}, {310, 185}, {240, 160}, {79, 160}, {9, 185}, {9, 80},
+}};
+constexpr int16_t frameAttribute = 15;  // the outline and the surround fills' border
+constexpr int16_t coverAttribute = 0;   // the surround and every strut line
+constexpr std::array<PixelPoint, 2> surroundSeeds{{{10, 10}, {10, 190}}};
+// Two parallel lines, a two-column gap, three more: each strut is a band.
+constexpr std::array<int16_t, 5> strutOffsets{1, 2, 5, 6, 7};
+constexpr float crossbarLeft = 130.0f;
+constexpr float crossbarRight = 190.0f;
+
+struct LineEnds {
+    PixelPoint from;
+    PixelPoint to;
+};
+
+// The five lines of one strut pass at offset c: the two struts, upper and
+// lower parts, and the crossbar between their knees at row 130 - c / 4.
+struct StrutPass {
+    LineEnds upperLeft;
+    LineEnds upperRight;
+    LineEnds lowerLeft;
+    LineEnds lowerRight;
+    FloatPoint crossbarFrom;
+    FloatPoint crossbarTo;
+};
+
+StrutPass strutPass(int16_t c);
+
+// The window outline, the solid surround outside it and the two canopy
+// struts, over whatever the frame has drawn so far.
 void drawCockpitFrame(RasterDisplay& display);
 
 }  // namespace tarnwick

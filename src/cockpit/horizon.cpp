@@ -1,7 +1,40 @@
 #include "cockpit/horizon.h"
 
+#include "common/conversions.h"
+#include "platform/fill.h"
+#include "render/angle_tables.h"
+#include "render/view_transform.h"
+
 namespace tarnwick {
 
-void drawHorizon(RasterDisplay&, const AngleTables&, int16_t, int16_t) {}
+namespace {
+
+// One past the right edge, so the line crosses the centre column exactly at
+// the pitch row whatever the bank; the clip keeps the part on the page.
+constexpr int16_t lineRightEnd = 320;
+
+}  // namespace
+
+int16_t bankOffset(const AngleTables& tables, int16_t bankAngle) {
+    return roundTo16(static_cast<double>(tables.tanTable[bankAngle]) * bankScale);
+}
+
+int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle) {
+    return roundTo16(static_cast<double>(tables.tanTable[pitchAngle]) * focalLength);
+}
+
+void drawHorizon(RasterDisplay& display, const AngleTables& tables, int16_t bankAngle,
+                 int16_t pitchAngle) {
+    const int16_t bank = bankOffset(tables, bankAngle);
+    const int16_t pitch = pitchOffset(tables, pitchAngle);
+    const int16_t yLeft = wrap16(horizonRow - pitch - bank);
+    const int16_t yRight = wrap16(horizonRow - pitch + bank);
+
+    drawLine(display, PixelPoint{0, yLeft}, PixelPoint{lineRightEnd, yRight}, groundAttribute);
+    // The ground fill takes the line's attribute as its border and so merges
+    // with it; the sky fill then stops at the line.
+    floodFill(display, groundSeed.x, groundSeed.y, groundAttribute, groundAttribute);
+    floodFill(display, skySeed.x, skySeed.y, skyAttribute, groundAttribute);
+}
 
 }  // namespace tarnwick

@@ -2,11 +2,30 @@
 
 #include <cstdint>
 
+#include "platform/line.h"
+
 namespace tarnwick {
 
 class RasterDisplay;
 struct AngleTables;
 
+// Half the page width: the line rises tan(bank) x 160 from the centre column
+// to either end.
+constexpr float bankScale = 160.0f;
+// The row of the view axis, where a level view puts the horizon.
+constexpr int16_t horizonRow = 100;
+constexpr int16_t groundAttribute = 14;  // the line and the ground
+constexpr int16_t skyAttribute = 13;
+constexpr PixelPoint groundSeed{160, 190};
+constexpr PixelPoint skySeed{160, 10};
+
+// How far the bank lowers the right end of the line (and raises the left).
+int16_t bankOffset(const AngleTables& tables, int16_t bankAngle);
+// How far the pitch raises the line where it crosses the centre column.
+int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle);
+
+// The background of every frame, on a freshly cleared page: the horizon line,
+// then ground below it and sky above it.
 void drawHorizon(RasterDisplay& display, const AngleTables& tables, int16_t bankAngle,
                  int16_t pitchAngle);
 

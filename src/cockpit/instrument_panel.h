@@ -13,8 +13,24 @@ struct WorldTables;
 // The captured panel strip in the display's image layout: 1801 16-bit words.
 using PanelImage = std::array<uint8_t, 3602>;
 
+// The panel rectangle, both corners included: 161 x 40 pixels.
+constexpr int16_t panelLeft = 80;
+constexpr int16_t panelTop = 160;
+constexpr int16_t panelRight = 240;
+constexpr int16_t panelBottom = 199;
+
+constexpr int16_t tickSpacing = 20;  // degrees between tick dots
+constexpr int16_t tickInset = 4;     // tick dots lie this far inside the rim
+constexpr int16_t needleAttribute = 1;
+constexpr float needleDivisor = 2.0f;  // the needle is half the dial's radius long
+constexpr int16_t needleDial = 2;
+
+// Draws every dial dot by dot over whatever the page holds (it is not
+// cleared), then captures the panel rectangle into the image. Once, at
+// start-up.
 void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables,
                 PanelImage& panel);
+// Puts the captured panel back over the frame and draws the heading needle.
 void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world,
                const ViewBasis& basis);
 
