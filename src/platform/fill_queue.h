@@ -18,15 +18,36 @@ struct FillScan {
 // once when the display is made.
 class FillQueue {
 public:
-    // Capacity set by the fill's worst case (see fill.cpp).
-    static constexpr int capacity = 64000;
+    // The most scans a fill of a 320x200 page can have pending at once, for
+    // any page content and any seed.
+    //
+    // Each popped scan queues at most one right overhang, so give every
+    // queued scan a token: the two seed scans and every scan queued for the
+    // run itself or for its left overhang bring a new one, while a right
+    // overhang takes over the token of the scan that queued it, whose token
+    // is free once it has been taken off the queue. Pending scans hold
+    // distinct tokens, so they never outnumber the tokens ever brought.
+    // Both of the token-bringing cases need a pixel of the run to change to
+    // the fill attribute. After that the whole run holds it (or, when fill
+    // and border are the same, is border and is never found again), so a
+    // run brings at most one token for itself and one for its left overhang,
+    // which needs a run of three pixels or more. A run of length n so brings
+    // at most (n + 1) / 2 tokens; the runs of a row are parted by border
+    // pixels, so their lengths plus their count come to at most 321 and a row
+    // brings at most 160. The seed run brings its two tokens in place of its
+    // share, one more at most: 200 rows of 160, plus one.
+    static constexpr int capacity = 200 * ((320 + 1) / 2) + 1;  // 32001
 
     FillQueue() : scans_(std::make_unique<FillScan[]>(capacity)) {}
 
-    void clear() { head_ = tail_ = size_ = 0; }
+    // Empties the queue and starts a new high-water mark.
+    void clear() { head_ = tail_ = size_ = highWater_ = 0; }
     bool empty() const { return size_ == 0; }
     int size() const { return size_; }
+    // The longest the queue has been since the last clear.
     int highWater() const { return highWater_; }
+    // Throws std::length_error when full: the bound above says it never is,
+    // and a fault must stop the program rather than overwrite a scan.
     void push(FillScan scan);
     FillScan pop();
 

@@ -25,4 +25,8 @@ void drawLine(RasterDisplay& display, FloatPoint from, FloatPoint to, int16_t at
 // A relative end point: each offset is rounded on its own, then added to from.
 void drawLineBy(RasterDisplay& display, PixelPoint from, FloatPoint offset, int16_t attribute);
 
+// Moves the end points of a line onto the page, from first; false when no
+// part of the line is to be drawn. On true both points lie on the page.
+bool clipLine(PixelPoint& from, PixelPoint& to);
+
 }  // namespace tarnwick
