@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,8 +26,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Starts a program with DISPLAY replaced by extraEnv's; its stdout goes to
-// /dev/null, and descriptor passFd (if not -1) is handed on as descriptor 3.
+// Starts a program with DISPLAY replaced by extraEnv's. Its output goes to
+// /dev/null (a child left behind must not hold the test runner's pipes
+// open), descriptor passFd (if not -1) is handed on as descriptor 3, and
+// the child is killed if the test process dies.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
             int passFd = -1) {
     std::vector<std::string> envStrings;
@@ -41,14 +43,18 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);
-    pid_t pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (passFd != -1) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (passFd != -1) dup2(passFd, 3);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
 }
 
 // The exit status, or -1 if the process is still running after the timeout.
@@ -121,9 +127,14 @@ struct Shot {
     }
 };
 
+// Windows come and go while the program starts; a request about one that has
+// just gone must not end the test.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        XSetErrorHandler(ignoreXErrors);
         // The server picks a free display itself and writes its number to
         // the pipe, so tests running side by side never share one.
         int fds[2];
