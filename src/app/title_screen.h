@@ -10,7 +10,7 @@ struct Program;
 constexpr std::array<std::string_view, 22> titleLines = {
     "Tarnwick by Marrowby",
     "",
-    "Written in C++20 on a 320x200 raster",
+    "Made with C++20 and GCC on a Linux PC",
     "",
     "tarnwick@users.noreply.example",
     "",
