@@ -60,15 +60,20 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
 // The exit status, or -1 if the process is still running after the timeout.
 int waitForExit(pid_t pid, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
         std::this_thread::sleep_for(20ms);
     }
-    return -1;
 }
+
+// How long the program may take to end. A fresh machine renders its first
+// frames slowly (a software renderer compiling its shaders), so this is
+// generous; a program that does not end at all still fails.
+constexpr auto exitTimeout = 20s;
 
 struct Rgb {
     int r, g, b;
@@ -282,7 +287,7 @@ TEST_F(DesktopTest, TitleThenFlightThenSpaceEnds) {
     EXPECT_EQ(flying.countInRows(0, 7, white), 0);  // the title is gone
 
     type("space");
-    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
 TEST_F(DesktopTest, ClosingTheWindowEndsWithStatusZero) {
@@ -290,13 +295,13 @@ TEST_F(DesktopTest, ClosingTheWindowEndsWithStatusZero) {
     type("Return");
     std::this_thread::sleep_for(300ms);
     closeWindow();
-    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
 TEST_F(DesktopTest, ClosingTheWindowOnTheTitleScreenEndsToo) {
     titleScreen();
     closeWindow();
-    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
 TEST_F(DesktopTest, TerminateSignalEndsWithStatusZero) {
@@ -304,7 +309,7 @@ TEST_F(DesktopTest, TerminateSignalEndsWithStatusZero) {
     type("Return");
     std::this_thread::sleep_for(300ms);
     kill(tarnwick_, SIGTERM);
-    EXPECT_EQ(waitForExit(tarnwick_, 5s), 0);
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndFails) {
