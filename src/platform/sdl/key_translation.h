@@ -12,12 +12,8 @@ namespace tarnwick::sdl {
 // character code (Enter, Escape, Backspace, Tab, Ctrl+letter) give that one
 // character, cursor and function keys give code 0 and their PC scan code.
 // Keys that type text give nothing here; their text comes through
-// textKeys. Modifier keys alone give nothing.
+// textKeys (platform/key_texts.h). Modifier keys alone give nothing.
 std::optional<KeyText> pressedKeyText(SDL_Keycode key, Uint16 modifiers);
-
-// The key texts of typed text (UTF-8): one per character. Characters beyond
-// 8 bits have no character code and are left out.
-int textKeys(const char* utf8, KeyText* out, int capacity);
 
 // Keys the window keeps for itself: Alt+Enter and F11 toggle full screen.
 bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers);

@@ -1,9 +1,10 @@
 #include "platform/sdl/sdl_input.h"
 
 #include "platform/key_queue.h"
+#include "platform/key_texts.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_video.h"
-#include "platform/sdl/stick_mapping.h"
+#include "platform/stick_mapping.h"
 
 namespace tarnwick::sdl {
 

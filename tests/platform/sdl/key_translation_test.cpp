@@ -39,19 +39,6 @@ TEST(KeyTranslation, TextKeysAndModifiersAloneGiveNoPressText) {
     EXPECT_FALSE(pressedKeyText(SDLK_LSHIFT, KMOD_LSHIFT));
 }
 
-TEST(KeyTranslation, TypedTextGivesOneKeyPerCharacter) {
-    KeyText keys[8];
-    ASSERT_EQ(textKeys(" ", keys, 8), 1);
-    EXPECT_EQ(keys[0].view(), " ");
-    ASSERT_EQ(textKeys("aC", keys, 8), 2);
-    EXPECT_EQ(keys[1].view(), "C");
-    // e-acute has an 8-bit code; the euro sign has none and is left out.
-    ASSERT_EQ(textKeys("\xC3\xA9\xE2\x82\xAC", keys, 8), 1);
-    EXPECT_EQ(static_cast<uint8_t>(keys[0].chars[0]), 0xE9);
-    EXPECT_EQ(textKeys("abc", keys, 2), 2);
-    EXPECT_EQ(textKeys("\xC3", keys, 8), 0);  // a cut-off sequence types nothing
-}
-
 TEST(KeyTranslation, AltEnterAndF11BelongToTheWindow) {
     EXPECT_TRUE(isFullScreenToggle(SDLK_F11, 0));
     EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));

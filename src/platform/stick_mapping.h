@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
-namespace tarnwick::sdl {
+#include "common/conversions.h"
 
-// Readings the program sees: below 50 is left or forward, above 100 right or
-// back, so 75 is the centre of rest.
+namespace tarnwick {
+
+// How the backends turn a modern stick into the readings the program sees:
+// below 50 is left or forward, above 100 right or back, so 75 is the centre
+// of rest.
 constexpr uint8_t stickRest = 75;
 constexpr uint8_t stickLow = 0;
 constexpr uint8_t stickHigh = 150;
@@ -20,6 +23,13 @@ inline uint8_t controllerAxisReading(int16_t value) {
     return static_cast<uint8_t>((scaled + 32767 / 2) / 32767);
 }
 
+// An axis given from -1 to 1, as browsers report gamepad sticks: scaled to
+// the controller range first, so both backends share one mapping. Values
+// past the ends (or not a number) are held at the ends (or at rest).
+inline uint8_t unitAxisReading(double value) {
+    return controllerAxisReading(roundTo16(value * 32767.0));
+}
+
 // The keyboard stick on one axis: lowKey is left or forward, highKey right or
 // back. Both together cancel out.
 inline uint8_t keyboardAxisReading(bool lowKey, bool highKey) {
@@ -27,4 +37,4 @@ inline uint8_t keyboardAxisReading(bool lowKey, bool highKey) {
     return lowKey ? stickLow : stickHigh;
 }
 
-}  // namespace tarnwick::sdl
+}  // namespace tarnwick

@@ -1,8 +1,10 @@
-#include "platform/sdl/stick_mapping.h"
+#include "platform/stick_mapping.h"
 
 #include <gtest/gtest.h>
 
-namespace tarnwick::sdl {
+#include <limits>
+
+namespace tarnwick {
 namespace {
 
 TEST(StickMapping, ControllerAxisRestsInTheInnerThirdAndReachesTheEnds) {
@@ -16,6 +18,18 @@ TEST(StickMapping, ControllerAxisRestsInTheInnerThirdAndReachesTheEnds) {
     for (const Case& c : cases) EXPECT_EQ(controllerAxisReading(c.value), c.reading) << c.value;
 }
 
+TEST(StickMapping, UnitAxisFollowsTheSameMapping) {
+    struct Case { double value; int reading; };
+    const Case cases[] = {
+        {0.0, 75},    {-1.0, 0},     {1.0, 150},
+        {1.0 / 3, 100}, {-1.0 / 3, 50},  // the inner third is rest here too
+        {0.35, 101},  {-0.35, 49},
+        {-1.5, 0},    {2.0, 150},    // past the ends: held at the ends
+        {std::numeric_limits<double>::quiet_NaN(), 75},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unitAxisReading(c.value), c.reading) << c.value;
+}
+
 TEST(StickMapping, KeyboardStickHoldsFullDeflectionOrRest) {
     EXPECT_EQ(keyboardAxisReading(false, false), 75);
     EXPECT_EQ(keyboardAxisReading(true, false), 0);
@@ -24,4 +38,4 @@ TEST(StickMapping, KeyboardStickHoldsFullDeflectionOrRest) {
 }
 
 }  // namespace
-}  // namespace tarnwick::sdl
+}  // namespace tarnwick
