@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,8 +17,17 @@ constexpr int16_t wrap16(int32_t value) {
 }
 
 // Rounds to nearest, ties to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Relies on
-// the default rounding mode, which the program never changes.
-inline double roundTiesEven(double value) { return std::nearbyint(value); }
+// the default rounding mode, which the program never changes. Below 2^51 in
+// magnitude, adding and taking away 1.5 * 2^52 leaves exactly that integer,
+// without the library call the scene pass would make a thousand times a
+// frame (a zero may lose its sign, which no integer conversion sees).
+static_assert(FLT_EVAL_METHOD == 0, "doubles are rounded to double at every step");
+inline double roundTiesEven(double value) {
+    constexpr double shift = 6755399441055744.0;     // 1.5 * 2^52
+    constexpr double exactBelow = 2251799813685248.0;  // 2^51
+    if (std::fabs(value) < exactBelow) return (value + shift) - shift;
+    return std::nearbyint(value);
+}
 
 // Rounds ties-to-even and saturates at the 16-bit limits: a value past the
 // range becomes the nearest 16-bit value instead of an arbitrary one.

@@ -48,10 +48,24 @@ public:
     int highWater() const { return highWater_; }
     // Throws std::length_error when full: the bound above says it never is,
     // and a fault must stop the program rather than overwrite a scan.
-    void push(FillScan scan);
-    FillScan pop();
+    // Inline: a fill of the whole page pushes and pops a scan per row.
+    void push(FillScan scan) {
+        if (size_ == capacity) overflow();
+        scans_[tail_] = scan;
+        tail_ = tail_ + 1 == capacity ? 0 : tail_ + 1;
+        ++size_;
+        if (size_ > highWater_) highWater_ = size_;
+    }
+    FillScan pop() {
+        const FillScan scan = scans_[head_];
+        head_ = head_ + 1 == capacity ? 0 : head_ + 1;
+        --size_;
+        return scan;
+    }
 
 private:
+    [[noreturn]] static void overflow();
+
     std::unique_ptr<FillScan[]> scans_;
     int head_ = 0;
     int tail_ = 0;

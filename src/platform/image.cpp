@@ -1,7 +1,10 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/illegal_function_call.h"
 #include "platform/raster_display.h"
@@ -14,6 +17,22 @@ constexpr int imageHeaderBytes = 4;
 constexpr int planeCount = 4;
 
 int planeBytes(int width) { return (width + 7) / 8; }
+
+static_assert(std::endian::native == std::endian::little,
+              "a plane byte is spread into eight pixels of one little-endian word");
+
+// Plane byte -> eight pixels holding its bits, the most significant bit in
+// the leftmost pixel: the panel is put back every frame, eight pixels at a
+// time.
+constexpr auto spreadBits = [] {
+    std::array<uint64_t, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        for (int i = 0; i < 8; ++i) {
+            if (v & (0x80 >> i)) table[v] |= uint64_t{1} << (8 * i);
+        }
+    }
+    return table;
+}();
 
 }  // namespace
 
@@ -65,14 +84,16 @@ void putImage(RasterDisplay& display, int16_t x, int16_t y, std::span<const uint
     const int stride = planeBytes(width);
     const uint8_t* in = image.data() + imageHeaderBytes;
     for (int row = 0; row < height; ++row, in += planeCount * stride) {
-        uint8_t* pixel = &page[pixelIndex(x, y + row)];
-        for (int i = 0; i < width; ++i) {
-            const uint8_t bit = static_cast<uint8_t>(0x80 >> (i & 7));
-            uint8_t attribute = 0;
-            for (int p = 0; p < planeCount; ++p) {
-                if (in[p * stride + (i >> 3)] & bit) attribute |= static_cast<uint8_t>(1 << p);
+        uint8_t* pixel = page.data() + pixelIndex(x, y + row);
+        for (int b = 0; b < stride; ++b) {
+            const uint64_t eight = spreadBits[in[b]] | spreadBits[in[stride + b]] << 1 |
+                                   spreadBits[in[2 * stride + b]] << 2 |
+                                   spreadBits[in[3 * stride + b]] << 3;
+            if (8 * b + 8 <= width) {
+                std::memcpy(pixel + 8 * b, &eight, sizeof eight);
+            } else {
+                std::memcpy(pixel + 8 * b, &eight, static_cast<size_t>(width - 8 * b));
             }
-            pixel[i] = attribute;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/line.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "common/conversions.h"
@@ -69,10 +70,15 @@ void rasterise(Page& page, PixelPoint a, PixelPoint b, uint8_t attribute) {
     const int dy = b.y - a.y;
     const int ady = std::abs(dy);
     const int rowStep = dy < 0 ? -pageWidth : pageWidth;
-    uint8_t* pixel = &page[pixelIndex(a.x, a.y)];
+    uint8_t* pixel = page.data() + pixelIndex(a.x, a.y);
+    if (ady == 0) {
+        std::memset(pixel, attribute, static_cast<size_t>(dx) + 1);
+        return;
+    }
+    // The pointer stops on the end point, never past it.
     if (ady < dx) {
         int d = 4 * ady - dx;
-        for (int j = 0; j <= dx; ++j) {
+        for (int j = 0; j < dx; ++j) {
             *pixel = attribute;
             ++pixel;
             if (d >= 0) {
@@ -84,7 +90,7 @@ void rasterise(Page& page, PixelPoint a, PixelPoint b, uint8_t attribute) {
         }
     } else {
         int d = 4 * dx - ady;
-        for (int j = 0; j <= ady; ++j) {
+        for (int j = 0; j < ady; ++j) {
             *pixel = attribute;
             pixel += rowStep;
             if (d >= 0) {
@@ -95,6 +101,7 @@ void rasterise(Page& page, PixelPoint a, PixelPoint b, uint8_t attribute) {
             }
         }
     }
+    *pixel = attribute;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace tarnwick {
 namespace {
 
@@ -12,6 +15,20 @@ TEST(Conversions, RoundTo16TiesToEvenAndSaturates) {
         {32767.4, 32767}, {32767.5, 32767}, {40000.0, 32767}, {-32768.5, -32768}, {-1e9, -32768},
     };
     for (const Case& c : cases) EXPECT_EQ(roundTo16(c.in), c.out) << c.in;
+}
+
+// The shortcut below 2^51 and the library call above it agree with the
+// library everywhere, halves and the switch between them included.
+TEST(Conversions, RoundTiesEvenMatchesTheLibraryAtEveryMagnitude) {
+    const double twoTo51 = std::ldexp(1.0, 51);
+    const double values[] = {
+        0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 1e-300, -1e-300, 4503599627370495.5,
+        twoTo51 - 0.5, twoTo51 - 1.5, twoTo51, twoTo51 + 1, -twoTo51 + 0.5, std::ldexp(1.0, 52) + 1,
+        1e300, -1e300, std::numeric_limits<double>::infinity(),
+    };
+    for (double v : values) EXPECT_EQ(roundTiesEven(v), std::nearbyint(v)) << v;
+    EXPECT_TRUE(std::isnan(roundTiesEven(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(roundTo16(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(Conversions, Wrap16IsModulo65536) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "app/program.h"
+#include "app/start_up.h"
+#include "replay/replay_script.h"
+#include "replay/scripted_backend.h"
+
+namespace tarnwick::testing {
+
+// A replay script flown through the whole program on the replay tool's
+// backend, one frame at a time, so a test can look at every frame.
+class ScriptedFlight {
+public:
+    explicit ScriptedFlight(const std::string& scriptPath)
+        : parsed_(replay::parseScriptFile(scriptPath)) {
+        if (!parsed_.ok()) throw std::runtime_error(parsed_.error);
+        backend_ = std::make_unique<replay::ScriptedBackend>(parsed_.script, replay::ReplayOptions{},
+                                                             nullptr);
+        program_ = std::make_unique<Program>(backend_->backend());
+        backend_->attach(*program_);
+    }
+
+    // Title screen, loading and the initial FlightState.
+    bool startUp() { return tarnwick::startUp(*program_); }
+    // One frame of the real frame loop; false after the script's last frame.
+    bool runFrame(FrameObserver* observer = nullptr) { return tarnwick::runFrame(*program_, observer); }
+
+    Program& program() { return *program_; }
+    int64_t scriptFrames() const { return parsed_.script.frameCount; }
+
+private:
+    replay::ParseResult parsed_;
+    std::unique_ptr<replay::ScriptedBackend> backend_;
+    std::unique_ptr<Program> program_;
+};
+
+inline std::string flightScript(const std::string& name) {
+    return std::string(TARNWICK_SOURCE_DIR) + "/scripts/flights/" + name;
+}
+
+}  // namespace tarnwick::testing
