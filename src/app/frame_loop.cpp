@@ -10,7 +10,7 @@
 
 namespace tarnwick {
 
-bool runFrame(Program& program) {
+bool runFrame(Program& program, FrameObserver* observer) {
     FlightState& flight = program.flight;
     RasterDisplay& display = program.display;
 
@@ -20,6 +20,7 @@ bool runFrame(Program& program) {
     display.clearPage();
     drawHorizon(display, program.angles, flight.bankAngle, flight.pitchAngle);
     if (program.frame.visibleFaceCount != 0) paintFaces(display, program.frame);
+    if (observer) observer->facesPainted(program);
     drawCockpitFrame(display);
     drawPanel(display, program.panel, program.world, basis);
 
