@@ -2,7 +2,15 @@
 # Installs what is missing, builds, and runs the whole test suite.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
-tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}"
-tarnwick_build
+tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}" \
+    "${tarnwick_web_packages[@]}" "${tarnwick_web_test_packages[@]}"
+tarnwick_build -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir"
+# The browser build and what its tests drive it with (ctest runs them).
+"$tarnwick_root/scripts/web.sh" --build-only
+tarnwick_web_test_modules
 cd "$tarnwick_build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+# The suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# a short run of each fuzz target.
+"$tarnwick_root/scripts/sanitize.sh"
+"$tarnwick_root/scripts/fuzz.sh"

@@ -9,6 +9,18 @@ tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev
 # What the end-to-end test of the desktop window needs: a virtual X server
 # and a way to type at it.
 tarnwick_test_packages=(xvfb xdotool)
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+tarnwick_fuzz_packages=(clang libclang-rt-14-dev)
+# scripts/bench.sh: Google Benchmark.
+tarnwick_bench_packages=(libbenchmark-dev)
+
+# scripts/web.sh: Emscripten and CMake to drive it. The browser build goes
+# to build/web (the page at its top, CMake's files in build/web/cmake).
+tarnwick_web_packages=(emscripten cmake make)
+tarnwick_web_dir="${TARNWICK_WEB_DIR:-$tarnwick_build/web}"
+# The browser tests: Debian's Chromium, driven by the npm package
+# playwright-core (tests/web, see tarnwick_web_test_modules).
+tarnwick_web_test_packages=(chromium)
 
 tarnwick_missing_packages() {
     local missing=() package
@@ -17,7 +29,7 @@ tarnwick_missing_packages() {
             missing+=("$package")
         fi
     done
-    printf '%s\n' "${missing[@]}"
+    [ "${#missing[@]}" -eq 0 ] || printf '%s\n' "${missing[@]}"
 }
 
 tarnwick_install() {
@@ -45,4 +57,21 @@ tarnwick_install() {
 tarnwick_build() {
     cmake -S "$tarnwick_root" -B "$tarnwick_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null \
         && cmake --build "$tarnwick_build" -j "$(nproc 2>/dev/null || echo 2)"
+}
+
+# playwright-core into tests/web/node_modules from the committed lock file;
+# nothing to do when it is there already. It drives Debian's chromium and
+# never downloads a browser of its own.
+tarnwick_web_test_modules() {
+    local dir="$tarnwick_root/tests/web"
+    if [ -f "$dir/node_modules/.package-lock.json" ] &&
+        ! [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+        return 0
+    fi
+    # Debian's Node.js comes without npm; a Node.js from elsewhere may bring
+    # its own, and then Debian's is not wanted.
+    if ! command -v npm >/dev/null 2>&1; then
+        tarnwick_install npm || return 1
+    fi
+    (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 }

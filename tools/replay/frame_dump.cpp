@@ -1,6 +1,8 @@
 #include "replay/frame_dump.h"
 
+#if TARNWICK_REPLAY_PNG
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cinttypes>
@@ -42,6 +44,7 @@ bool writeAttributeFile(const std::string& path, const Page& page, std::string& 
     return true;
 }
 
+#if TARNWICK_REPLAY_PNG
 bool writePagePng(const std::string& path, const Page& page, const Palette& palette,
                   std::string& error) {
     File file(std::fopen(path.c_str(), "wb"));
@@ -78,5 +81,6 @@ bool writePagePng(const std::string& path, const Page& page, const Palette& pale
     if (std::fclose(file.release()) != 0) return fail(path, error);
     return true;
 }
+#endif
 
 }  // namespace replay

@@ -61,10 +61,12 @@ void ScriptedBackend::trace() const {
 void ScriptedBackend::dump(const RasterDisplay& display) const {
     const std::string stem = frameFileStem(options_.outDir, framesShown_);
     std::string error;
-    if (!writeAttributeFile(stem + ".attr", display.shown(), error) ||
-        !writePagePng(stem + ".png", display.shown(), display.palette(), error)) {
+    if (!writeAttributeFile(stem + ".attr", display.shown(), error)) throw std::runtime_error(error);
+#if TARNWICK_REPLAY_PNG
+    if (!writePagePng(stem + ".png", display.shown(), display.palette(), error)) {
         throw std::runtime_error(error);
     }
+#endif
 }
 
 }  // namespace replay

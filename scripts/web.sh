@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the browser version into build/web/ (index.html, tarnwick.js and
+# tarnwick.wasm, with the replay tool for Node beside them in cmake/) and
+# serves the page on 127.0.0.1. Installs what is missing first.
+#
+#   scripts/web.sh [--build-only] [PORT]
+#
+# --build-only (or TARNWICK_WEB_BUILD_ONLY=1) stops after the build. PORT
+# (or TARNWICK_WEB_PORT; 8080 when neither is given, 0 for any free port)
+# is where the page is served.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+build_only="${TARNWICK_WEB_BUILD_ONLY:-0}"
+port="${TARNWICK_WEB_PORT:-8080}"
+for arg in "$@"; do
+    case "$arg" in
+    --build-only) build_only=1 ;;
+    *[!0-9]* | '') echo "usage: scripts/web.sh [--build-only] [PORT]" >&2; exit 2 ;;
+    *) port="$arg" ;;
+    esac
+done
+
+tarnwick_install "${tarnwick_web_packages[@]}"
+# Emscripten's tools run on the machine's Node, which finds Debian's
+# JavaScript modules (acorn and the like) only through NODE_PATH.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+emcmake cmake -S "$tarnwick_root/web" -B "$tarnwick_web_dir/cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DTARNWICK_SITE_DIR="$tarnwick_web_dir" >/dev/null
+cmake --build "$tarnwick_web_dir/cmake" -j "$(nproc 2>/dev/null || echo 2)"
+
+if [ "$build_only" = 1 ]; then
+    echo "tarnwick: the page is built in $tarnwick_web_dir"
+    exit 0
+fi
+exec node "$tarnwick_root/scripts/serve_web.mjs" "$tarnwick_web_dir" "$port"

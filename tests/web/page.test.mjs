@@ -1,0 +1,175 @@
+// The page of build/web in Debian's headless Chromium, used as a person
+// would: leave the title with a key, fly with the keyboard or a gamepad,
+// read the canvas back, end the flight with SPACE.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchChromium, servePage, readCanvas, waitForPages } from './browser.mjs';
+
+let browser;
+let site;
+before(async () => {
+  site = await servePage();
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+const black = [0, 0, 0];
+const green = [0x00, 0xaa, 0x00];  // the ground and the two large dials
+const cyan = [0x00, 0xaa, 0xaa];   // the two small dials
+const sky = [0x55, 0x55, 0xff];
+const white = [0xff, 0xff, 0xff];
+
+// What stays in place whatever the flight: the black surround of the window
+// and the rims of the four dials.
+const frameAndDials = [
+  [2, 2, black], [317, 2, black], [160, 10, black], [2, 100, black], [317, 100, black],
+  [180, 165, black], [60, 195, black], [260, 195, black],
+  [100, 161, green], [81, 180, green], [119, 180, green], [100, 199, green],
+  [150, 161, green], [131, 180, green], [169, 180, green],
+  [200, 175, cyan], [190, 185, cyan], [210, 185, cyan],
+  [230, 175, cyan], [220, 185, cyan], [240, 185, cyan],
+];
+// At the start, level and at rest: sky above the horizon, ground below.
+const cockpitAtRest = [
+  ...frameAndDials,
+  [120, 40, sky], [200, 40, sky], [160, 35, sky],
+  [60, 140, green], [260, 140, green], [30, 150, green], [290, 150, green],
+];
+
+function colourAt(pixels, x, y) {
+  const i = (y * 320 + x) * 4;
+  return [pixels[i], pixels[i + 1], pixels[i + 2]];
+}
+
+// The places whose colour is not the expected one, as readable lines.
+function misplaced(pixels, places) {
+  return places
+    .filter(([x, y, colour]) => colourAt(pixels, x, y).join() !== colour.join())
+    .map(([x, y, colour]) => `(${x}, ${y}) is ${colourAt(pixels, x, y)}, expected ${colour}`);
+}
+
+// How many pixels of a box differ between two canvases.
+function changedPixels(a, b, { left, top, right, bottom }) {
+  let changed = 0;
+  for (let y = top; y <= bottom; ++y) {
+    for (let x = left; x <= right; ++x) {
+      if (colourAt(a, x, y).join() !== colourAt(b, x, y).join()) ++changed;
+    }
+  }
+  return changed;
+}
+const view = { left: 24, top: 30, right: 295, bottom: 155 };
+const headingDial = { left: 132, top: 162, right: 168, bottom: 198 };
+
+async function openPage(initScript) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 900 } });
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  return { context, page, errors };
+}
+
+async function hold(page, keys, ms) {
+  for (const key of keys) await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  for (const key of keys) await page.keyboard.up(key);
+}
+
+test('flies with the keyboard and ends on SPACE', async () => {
+  const { context, page, errors } = await openPage();
+
+  // The title screen waits for a key, showing no frame.
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById('screen');
+    const row = canvas.getContext('2d').getImageData(0, 0, 160, 8).data;
+    return row.some((value, i) => i % 4 === 0 && value === 255);
+  });
+  await page.waitForTimeout(200);
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
+  assert.ok((await readCanvas(page)).some((value, i) => i % 4 === 0 && value === white[0]));
+
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 10);
+  const atRest = await readCanvas(page);
+  assert.deepEqual(misplaced(atRest, cockpitAtRest), []);
+
+  // Forward, turning right and climbing: the view pitches, banks and turns.
+  await hold(page, ['ArrowUp', 'ArrowRight', 'a'], 400);
+  await waitForPages(page, 2);
+  const flown = await readCanvas(page);
+  assert.deepEqual(misplaced(flown, frameAndDials), []);
+  const changed = changedPixels(atRest, flown, view);
+  assert.ok(changed > 2000, `only ${changed} pixels of the view changed`);
+  assert.ok(changedPixels(atRest, flown, headingDial) > 0, 'the heading needle did not move');
+
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
+  assert.match(await page.textContent('#status'), /^The flight has ended\./);
+  assert.equal(await page.locator('#status button').count(), 1);
+  const shown = await page.evaluate(() => window.tarnwick.pagesShown);
+  await page.waitForTimeout(200);
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), shown, 'frames went on after SPACE');
+
+  // Flying again reloads the page, back to the title screen.
+  await Promise.all([page.waitForEvent('load'), page.click('#status button')]);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A gamepad the page finds through navigator.getGamepads, as the browser
+// would show a real one; the test moves its stick and presses its buttons.
+function fakeGamepad() {
+  const pad = {
+    id: 'Test gamepad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+    timestamp: 0, axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  window.fakeGamepad = pad;
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {
+    configurable: true, value: () => [pad, null, null, null],
+  });
+}
+
+test('a gamepad stick turns the view and its button 0 climbs', async () => {
+  const { context, page, errors } = await openPage(fakeGamepad);
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 10);
+  const atRest = await readCanvas(page);
+  assert.deepEqual(misplaced(atRest, cockpitAtRest), []);
+
+  // With a gamepad connected the arrow keys are no stick.
+  await hold(page, ['ArrowLeft'], 300);
+  await waitForPages(page, 2);
+  assert.equal(changedPixels(atRest, await readCanvas(page), view), 0);
+
+  // Button 0 alone climbs: the towers ahead sink in the view, the heading
+  // stays. (Only the button poll's latches carry the press to the program.)
+  await page.evaluate(() => { Object.assign(window.fakeGamepad.buttons[0], { pressed: true, value: 1 }); });
+  await page.waitForTimeout(400);
+  await page.evaluate(() => { Object.assign(window.fakeGamepad.buttons[0], { pressed: false, value: 0 }); });
+  await waitForPages(page, 2);
+  const climbed = await readCanvas(page);
+  assert.ok(changedPixels(atRest, climbed, view) > 0, 'button 0 did not climb');
+  assert.equal(changedPixels(atRest, climbed, headingDial), 0, 'button 0 turned');
+
+  // Full right on the left stick: the view banks and the heading turns.
+  await page.evaluate(() => { window.fakeGamepad.axes[0] = 1; });
+  await page.waitForTimeout(400);
+  const turning = await readCanvas(page);
+  await page.evaluate(() => { window.fakeGamepad.axes[0] = 0; });
+  const changed = changedPixels(climbed, turning, view);
+  assert.ok(changed > 2000, `only ${changed} pixels of the view changed`);
+  assert.ok(changedPixels(climbed, turning, headingDial) > 0, 'the heading needle did not move');
+  assert.deepEqual(misplaced(turning, frameAndDials), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
