@@ -9,27 +9,23 @@
 #include "app/program.h"
 #include "app/start_up.h"
 #include "support/fake_backend.h"
+#include "support/fake_joystick.h"
 
 namespace tarnwick {
 namespace {
 
-// A stick held forward with no buttons.
-class ForwardStick : public JoystickDevice {
-public:
-    void sampleAxes(std::array<uint8_t, axisCount>& readings) override { readings = {75, 0, 75, 75}; }
-    bool buttonDown(int) override { return false; }
-};
-
 struct Flight {
     explicit Flight(std::deque<std::vector<KeyText>> batches)
         : keys(std::move(batches)),
-          program(std::make_unique<Program>(Backend{&output, &keys, &stick, nullptr})) {}
+          program(std::make_unique<Program>(Backend{&output, &keys, &stick, nullptr})) {
+        stick.axes = {75, 0, 75, 75};  // held forward, no buttons
+    }
 
     int run() { return runTarnwick(*program, errors); }
 
     testing::RecordingOutput output;
     testing::ScheduledKeys keys;
-    ForwardStick stick;
+    testing::FakeJoystick stick;
     std::unique_ptr<Program> program;
     std::ostringstream errors;
 };
