@@ -17,10 +17,11 @@ namespace replay {
 std::string frameFileStem(const std::string& dir, int64_t frame);
 
 // The page as 64000 bytes, one attribute per pixel, rows from the top.
+// Like the PNG below, the file appears whole or not at all.
 bool writeAttributeFile(const std::string& path, const tarnwick::Page& page, std::string& error);
 
-// The page as a 320x200 RGB PNG through the palette, in the standard colours
-// (only where TARNWICK_REPLAY_PNG).
+// The page as a 320x200 RGB PNG through the palette (only where
+// TARNWICK_REPLAY_PNG).
 bool writePagePng(const std::string& path, const tarnwick::Page& page,
                   const tarnwick::Palette& palette, std::string& error);
 
