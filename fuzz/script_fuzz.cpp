@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "replay/replay_script.h"
+#include "platform/flight_script.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ void checkRefusal(const std::string& error, std::string_view text) {
     if (line > lines) fault("a refusal names a line past the end", error);
 }
 
-std::string render(const replay::ReplayScript& script) {
+std::string render(const tarnwick::FlightScript& script) {
     std::string text;
-    for (const replay::ScriptLine& line : script.lines) {
+    for (const tarnwick::ScriptLine& line : script.lines) {
         const char* buttons = line.input.buttonA ? (line.input.buttonC ? "AC" : "A")
                                                  : (line.input.buttonC ? "C" : "-");
         text += std::to_string(line.count) + ' ' + std::to_string(line.input.axis0) + ' ' +
@@ -48,19 +48,19 @@ std::string render(const replay::ReplayScript& script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const replay::ParseResult parsed = replay::parseScript(text, scriptName);
+    const tarnwick::ParseResult parsed = tarnwick::parseScript(text, scriptName);
     if (!parsed.ok()) {
         checkRefusal(parsed.error, text);
         return 0;
     }
     int64_t frames = 0;
-    for (const replay::ScriptLine& line : parsed.script.lines) {
+    for (const tarnwick::ScriptLine& line : parsed.script.lines) {
         if (line.count < 1) fault("an accepted line without frames", std::to_string(line.count));
         frames += line.count;
     }
     if (frames != parsed.script.frameCount || frames < 1) fault("the frame count is off", render(parsed.script));
 
-    const replay::ParseResult again = replay::parseScript(render(parsed.script), scriptName);
+    const tarnwick::ParseResult again = tarnwick::parseScript(render(parsed.script), scriptName);
     if (!again.ok() || render(again.script) != render(parsed.script) ||
         again.script.frameCount != parsed.script.frameCount) {
         fault("an accepted script reads back otherwise", render(parsed.script));

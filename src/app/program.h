@@ -18,18 +18,22 @@ namespace tarnwick {
 
 // The devices a backend hands to the program. Any of them may be null: no
 // output shows nothing, no key source types nothing, no joystick reads 0 on
-// every axis and no button, no ticker never ticks.
+// every axis and no button, no ticker never ticks. The joystick listener,
+// if any, hears every joystick value the program reads.
 struct Backend {
     PageOutput* output = nullptr;
     KeySource* keys = nullptr;
     JoystickDevice* joystick = nullptr;
     ButtonTicker* ticker = nullptr;
+    JoystickListener* joystickListener = nullptr;
 };
 
 // Everything the system holds, made once at start-up and kept for the run.
 struct Program {
     explicit Program(const Backend& backend)
-        : display(backend.output), keyboard(backend.keys), joystick(backend.joystick, backend.ticker) {}
+        : display(backend.output),
+          keyboard(backend.keys),
+          joystick(backend.joystick, backend.ticker, backend.joystickListener) {}
 
     RasterDisplay display;
     Keyboard keyboard;

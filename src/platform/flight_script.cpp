@@ -1,15 +1,12 @@
-#include "replay/replay_script.h"
+#include "platform/flight_script.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-namespace replay {
+namespace tarnwick {
 
 namespace {
-
-// Largest count one line may hold; the total is kept in 64 bits.
-constexpr int64_t maxLineCount = 2147483647;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -65,7 +62,7 @@ ParseResult parseScript(std::string_view text, std::string_view name) {
         ScriptLine scripted;
         int64_t axis0 = 0;
         int64_t axis1 = 0;
-        if (!wholeNumber(parts[0], 1, maxLineCount, scripted.count)) {
+        if (!wholeNumber(parts[0], 1, maxScriptLineCount, scripted.count)) {
             return refuse("COUNT must be a whole number from 1 to 2147483647");
         }
         if (!wholeNumber(parts[1], 0, 255, axis0)) return refuse("AXIS0 must be 0 to 255");
@@ -112,4 +109,4 @@ FrameInput FrameCursor::next() {
     return line.input;
 }
 
-}  // namespace replay
+}  // namespace tarnwick

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
-namespace replay {
+namespace tarnwick {
+
+// Largest COUNT one line may hold; the total is kept in 64 bits.
+constexpr int64_t maxScriptLineCount = 2147483647;
 
 // The input of one scripted frame.
 struct FrameInput {
@@ -13,6 +16,7 @@ struct FrameInput {
     uint8_t axis1 = 0;
     bool buttonA = false;
     bool buttonC = false;
+    bool operator==(const FrameInput&) const = default;
 };
 
 // One script line: its input held for count consecutive frames.
@@ -21,14 +25,14 @@ struct ScriptLine {
     FrameInput input;
 };
 
-struct ReplayScript {
+struct FlightScript {
     std::vector<ScriptLine> lines;
     int64_t frameCount = 0;
 };
 
 // Either a script or the one-line reason it was refused ("FILE:LINE: why").
 struct ParseResult {
-    ReplayScript script;
+    FlightScript script;
     std::string error;
     bool ok() const { return error.empty(); }
 };
@@ -40,16 +44,16 @@ ParseResult parseScriptFile(const std::string& path);
 // Walks the frames of a script in order without expanding it.
 class FrameCursor {
 public:
-    explicit FrameCursor(const ReplayScript& script) : script_(&script) {}
+    explicit FrameCursor(const FlightScript& script) : script_(&script) {}
     // The input of the next frame; only valid while frames remain.
     FrameInput next();
     int64_t framesDone() const { return done_; }
 
 private:
-    const ReplayScript* script_;
+    const FlightScript* script_;
     size_t line_ = 0;
     int64_t usedOfLine_ = 0;
     int64_t done_ = 0;
 };
 
-}  // namespace replay
+}  // namespace tarnwick

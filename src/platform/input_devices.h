@@ -36,6 +36,16 @@ public:
     virtual bool buttonDown(int button) = 0;
 };
 
+// Told of every reading the program takes from the joystick, as it takes
+// it: what readAxis returned for an axis, and whether buttonPressed found a
+// button index pressed. A flight recorder listens here.
+class JoystickListener {
+public:
+    virtual ~JoystickListener() = default;
+    virtual void axisRead(int16_t axis, int16_t reading) = 0;
+    virtual void buttonRead(int16_t index, bool pressed) = 0;
+};
+
 // The periodic tick (about 18.2 per second) that drives the button poll.
 // start is called once, with the first joystick operation; from then on the
 // ticker calls joystick.pollButtons() at every tick until stop.

@@ -20,7 +20,9 @@ int16_t Joystick::readAxis(int16_t axis) {
     // Every read samples all four axes afresh; an axis the device cannot
     // answer keeps its last reading.
     if (device_) device_->sampleAxes(axisReading_);
-    return axisReading_[axis];
+    const int16_t reading = axisReading_[axis];
+    if (listener_) listener_->axisRead(axis, reading);
+    return reading;
 }
 
 int16_t Joystick::buttonPressed(int16_t index) {
@@ -35,6 +37,7 @@ int16_t Joystick::buttonPressed(int16_t index) {
     } else {
         pressed = device_ && device_->buttonDown(button);
     }
+    if (listener_) listener_->buttonRead(index, pressed);
     return pressed ? int16_t{-1} : int16_t{0};
 }
 

@@ -17,9 +17,11 @@ constexpr double buttonTicksPerSecond = 18.2;
 class Joystick {
 public:
     // A null device is a missing joystick: axes keep reading 0 and no button
-    // is ever down. A null ticker never ticks.
-    Joystick(JoystickDevice* device = nullptr, ButtonTicker* ticker = nullptr)
-        : device_(device), ticker_(ticker) {}
+    // is ever down. A null ticker never ticks. The listener, if any, hears
+    // every value the program reads.
+    Joystick(JoystickDevice* device = nullptr, ButtonTicker* ticker = nullptr,
+             JoystickListener* listener = nullptr)
+        : device_(device), ticker_(ticker), listener_(listener) {}
     ~Joystick();
     Joystick(const Joystick&) = delete;
     Joystick& operator=(const Joystick&) = delete;
@@ -38,6 +40,7 @@ private:
 
     JoystickDevice* device_;
     ButtonTicker* ticker_;
+    JoystickListener* listener_;
     bool polling_ = false;
     std::array<uint8_t, axisCount> axisReading_{};
     std::array<std::atomic<bool>, buttonCount> buttonLatch_{};

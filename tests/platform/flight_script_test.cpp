@@ -1,11 +1,11 @@
-#include "replay/replay_script.h"
+#include "platform/flight_script.h"
 
 #include <gtest/gtest.h>
 
-namespace replay {
+namespace tarnwick {
 namespace {
 
-TEST(ReplayScript, ParsesLinesCommentsAndBlanksAndCountsFrames) {
+TEST(FlightScript, ParsesLinesCommentsAndBlanksAndCountsFrames) {
     const ParseResult parsed = parseScript(
         "# warm up\n"
         "\n"
@@ -26,7 +26,7 @@ TEST(ReplayScript, ParsesLinesCommentsAndBlanksAndCountsFrames) {
     EXPECT_TRUE(parsed.script.lines[3].input.buttonA && parsed.script.lines[3].input.buttonC);
 }
 
-TEST(ReplayScript, RefusesMalformedLinesNamingFileAndLine) {
+TEST(FlightScript, RefusesMalformedLinesNamingFileAndLine) {
     struct Case { const char* text; const char* where; };
     constexpr Case cases[] = {
         {"1 75 75\n", "s.txt:1: "},
@@ -52,12 +52,12 @@ TEST(ReplayScript, RefusesMalformedLinesNamingFileAndLine) {
     }
 }
 
-TEST(ReplayScript, UnreadableFileIsRefused) {
+TEST(FlightScript, UnreadableFileIsRefused) {
     EXPECT_FALSE(parseScriptFile("/nonexistent/flight.txt").ok());
     EXPECT_FALSE(parseScriptFile("/").ok());
 }
 
-TEST(ReplayScript, CursorWalksFramesInOrder) {
+TEST(FlightScript, CursorWalksFramesInOrder) {
     const ParseResult parsed = parseScript("2 10 20 -\n1 30 40 A\n", "s");
     ASSERT_TRUE(parsed.ok());
     FrameCursor cursor(parsed.script);
@@ -70,4 +70,4 @@ TEST(ReplayScript, CursorWalksFramesInOrder) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick

@@ -7,7 +7,7 @@
 #include "app/frame_loop.h"
 #include "app/program.h"
 #include "app/start_up.h"
-#include "replay/replay_script.h"
+#include "platform/flight_script.h"
 #include "replay/scripted_backend.h"
 
 namespace tarnwick::testing {
@@ -17,7 +17,7 @@ namespace tarnwick::testing {
 class ScriptedFlight {
 public:
     explicit ScriptedFlight(const std::string& scriptPath)
-        : parsed_(replay::parseScriptFile(scriptPath)) {
+        : parsed_(parseScriptFile(scriptPath)) {
         if (!parsed_.ok()) throw std::runtime_error(parsed_.error);
         backend_ = std::make_unique<replay::ScriptedBackend>(parsed_.script, replay::ReplayOptions{},
                                                              nullptr);
@@ -34,7 +34,7 @@ public:
     int64_t scriptFrames() const { return parsed_.script.frameCount; }
 
 private:
-    replay::ParseResult parsed_;
+    ParseResult parsed_;
     std::unique_ptr<replay::ScriptedBackend> backend_;
     std::unique_ptr<Program> program_;
 };

@@ -7,17 +7,29 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/entry.h"
+#include "platform/command_line.h"
+#include "platform/flight_script.h"
 #include "replay/scripted_backend.h"
+#include "version.h"
 
 namespace replay {
 
 namespace {
 
-constexpr const char* usage =
-    "usage: tarnwick-replay SCRIPT [--trace] [--dump LIST --out DIR] [--bench]";
+constexpr const char* description =
+    "Flies SCRIPT, a flight script of joystick input, through the whole program (title\n"
+    "screen, loading, frame loop) on an in-memory display, with no window. A script\n"
+    "line is COUNT AXIS0 AXIS1 BUTTONS: the input held for COUNT frames, the two stick\n"
+    "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.";
+
+constexpr const char* footer =
+    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
+    "argument or a malformed script (FILE:LINE: reason), 3 when a dump cannot be\n"
+    "written.";
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
     size_t start = 0;
@@ -37,43 +49,65 @@ bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
     return true;
 }
 
+// The --help text and error exits go to the tool's own streams.
+struct FileStream : std::ostringstream {
+    explicit FileStream(std::FILE* file) : file(file) {}
+    ~FileStream() override {
+        const std::string text = str();
+        std::fwrite(text.data(), 1, text.size(), file);
+    }
+    std::FILE* file;
+};
+
 }  // namespace
 
 int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors) {
     std::string scriptPath;
     ReplayOptions options;
     bool bench = false;
-    bool haveDump = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--trace") {
-            options.trace = true;
-        } else if (arg == "--bench") {
-            bench = true;
-        } else if (arg == "--dump" && i + 1 < args.size()) {
-            if (!parseFrameList(args[++i], options.dumpFrames)) {
-                errors << "tarnwick-replay: --dump takes frame numbers (1 or more) separated by commas\n";
-                return exitUsage;
-            }
-            haveDump = true;
-        } else if (arg == "--out" && i + 1 < args.size()) {
-            options.outDir = args[++i];
-        } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
-            scriptPath = arg;
-        } else {
-            errors << usage << '\n';
-            return exitUsage;
-        }
-    }
-    if (scriptPath.empty() || haveDump != !options.outDir.empty()) {
-        errors << usage << '\n';
-        return exitUsage;
-    }
+    std::string dumpList;
 
-    const ParseResult parsed = parseScriptFile(scriptPath);
+    CLI::App app(description, "tarnwick-replay");
+    tarnwick::useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
+    app.footer(footer);
+    app.set_version_flag("--version", std::string("tarnwick-replay ") + tarnwick::programVersion);
+    // Checked after parsing, so that an unknown option is named first.
+    app.add_option("SCRIPT", scriptPath, "the flight script to fly");
+    tarnwick::onceOnly(app.add_flag("--trace", options.trace,
+                                    "print a line per frame after its page swap: k posX posY\n"
+                                    "posZ heading turnRate speed climbRate bankAngle\n"
+                                    "pitchAngle visibleFaceCount"));
+    CLI::Option* dump = app.add_option("--dump", dumpList,
+                                       "write the listed frames (1,50,200) as\n"
+                                       "DIR/frame-NNNNNN.attr (64000 bytes, one attribute\n"
+                                       "per pixel) and DIR/frame-NNNNNN.png")
+                            ->type_name("LIST")
+                            ->check([](const std::string& list) {
+                                std::vector<int64_t> frames;
+                                return parseFrameList(list, frames)
+                                           ? std::string()
+                                           : std::string("frame numbers (1 or more) separated by commas");
+                            });
+    CLI::Option* outDir = app.add_option("--out", options.outDir, "where --dump writes")->type_name("DIR");
+    dump->needs(outDir);
+    outDir->needs(dump);
+    tarnwick::onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
+                                                       "frame loop alone"));
+    {
+        FileStream usageOut(out);
+        if (const auto status = tarnwick::parseCommandLine(app, args, usageOut, errors)) return *status;
+    }
+    if (scriptPath.empty()) {
+        errors << "tarnwick-replay: SCRIPT is required\n" << app.help();
+        return tarnwick::exitUsage;
+    }
+    if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
+    const bool haveDump = !options.dumpFrames.empty();
+
+    const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath);
     if (!parsed.ok()) {
         errors << parsed.error << '\n';
-        return exitUsage;
+        return tarnwick::exitUsage;
     }
     if (haveDump) {
         std::error_code error;

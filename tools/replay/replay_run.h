@@ -7,7 +7,6 @@
 
 namespace replay {
 
-constexpr int exitUsage = 2;    // bad arguments or a malformed script
 constexpr int exitOutput = 3;   // a dump could not be written
 
 // The whole tool: arguments as given after the program name. Trace and

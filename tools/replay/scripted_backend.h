@@ -1,13 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
-#include "replay/replay_script.h"
+#include "platform/flight_script.h"
+#include "platform/scripted_input.h"
 
 namespace replay {
 
@@ -17,44 +17,29 @@ struct ReplayOptions {
     std::string outDir;
 };
 
-// The backend of the replay tool: the title wait gets one key at once,
-// frame k's controls read the script's frame k, the key poll of the last
-// frame answers SPACE, and every page swap can be traced and dumped.
-class ScriptedBackend final : public tarnwick::PageOutput,
-                              public tarnwick::KeySource,
-                              public tarnwick::JoystickDevice,
-                              public tarnwick::ButtonTicker {
+// The backend of the replay tool: the script is the keyboard and the
+// joystick (ScriptedInput), and every page swap can be traced and dumped.
+class ScriptedBackend final : public tarnwick::PageOutput {
 public:
-    ScriptedBackend(const ReplayScript& script, ReplayOptions options, std::FILE* traceOut);
+    ScriptedBackend(const tarnwick::FlightScript& script, ReplayOptions options, std::FILE* traceOut);
 
-    tarnwick::Backend backend() { return {this, this, this, this}; }
+    tarnwick::Backend backend() { return {this, &input_, &input_, &input_}; }
     // The program this backend serves; needed to trace its state and to tick
     // its button poll in step with the script.
-    void attach(tarnwick::Program& program) { program_ = &program; }
+    void attach(tarnwick::Program& program);
 
     int64_t framesShown() const { return framesShown_; }
 
     void pageShown(const tarnwick::RasterDisplay& display) override;
     void refresh(const tarnwick::RasterDisplay&) override {}
-    void pumpKeys(tarnwick::KeyQueue& queue) override;
-    void sampleAxes(std::array<uint8_t, tarnwick::axisCount>& readings) override;
-    bool buttonDown(int button) override;
-    // The poll is ticked by the script, once per frame, so nothing runs on
-    // its own.
-    void start(tarnwick::Joystick&) override {}
-    void stop() override {}
 
 private:
-    void trace() const;
     void dump(const tarnwick::RasterDisplay& display) const;
 
-    const ReplayScript& script_;
+    tarnwick::ScriptedInput input_;
     ReplayOptions options_;
     std::FILE* traceOut_;
     tarnwick::Program* program_ = nullptr;
-    FrameCursor cursor_;
-    FrameInput input_;
-    bool titleKeyGiven_ = false;
     int64_t framesShown_ = 0;
     size_t nextDump_ = 0;
 };

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "version.h"
+
 namespace replay {
 namespace {
 
@@ -130,22 +132,46 @@ TEST_F(ReplayRunTest, MalformedScriptIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(stderrText, script + ":2: AXIS1 must be 0 to 255\n");
 }
 
-TEST_F(ReplayRunTest, BadArgumentsAreRefusedWithUsage) {
+TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
     const std::string script = writeScript("1 75 75 -\n");
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {script, "--dump", "1"},
-        {script, "--out", dir.string()},
-        {script, "--dump", "0", "--out", dir.string()},
-        {script, "--dump", "1,,2", "--out", dir.string()},
-        {script, "--frobnicate"},
-        {script, script},
-        {(dir / "missing.txt").string()},
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // what the first line of the message names
     };
-    for (const auto& args : cases) {
-        EXPECT_EQ(run(args), 2) << (args.empty() ? "" : args.back());
-        EXPECT_FALSE(stderrText.empty());
+    const std::vector<Case> cases = {
+        {{}, "SCRIPT"},
+        {{script, "--dump", "1"}, "--out"},
+        {{script, "--out", dir.string()}, "--dump"},
+        {{script, "--dump", "0", "--out", dir.string()}, "--dump"},
+        {{script, "--dump", "1,,2", "--out", dir.string()}, "--dump"},
+        {{script, "--dump"}, "--dump"},
+        {{script, "--frobnicate"}, "--frobnicate"},
+        {{script, "--trace", "--trace"}, "--trace"},
+        {{script, script}, script},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        EXPECT_EQ(run(c.args), 2);
+        const std::string first = stderrText.substr(0, stderrText.find('\n'));
+        EXPECT_EQ(first.rfind("tarnwick-replay: ", 0), 0u) << first;
+        EXPECT_NE(first.find(c.named), std::string::npos) << first;
+        EXPECT_NE(stderrText.find("Usage: tarnwick-replay"), std::string::npos);
+        EXPECT_TRUE(stdoutText.empty());
     }
+    // A script that cannot be read is refused like a malformed one.
+    EXPECT_EQ(run({(dir / "missing.txt").string()}), 2);
+    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ":0: cannot read the file\n");
+}
+
+TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
+    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--version"}) {
+        EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(stderrText.empty());
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(stdoutText, "tarnwick-replay " + std::string(tarnwick::programVersion) + "\n");
 }
 
 TEST_F(ReplayRunTest, TheBuiltToolExitsTwoOnAMalformedScript) {
