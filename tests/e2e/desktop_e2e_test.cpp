@@ -12,10 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,12 +160,23 @@ protected:
         display_ = ":" + number;
         x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr) << "no virtual X server could be started";
-        tarnwick_ = spawn({TARNWICK_PATH}, {"DISPLAY=" + display_});
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tarnwick-e2e-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+
+    // Starts tarnwick with the arguments and waits for its window.
+    void launch(const std::vector<std::string>& args = {}) {
+        std::vector<std::string> command = {TARNWICK_PATH};
+        command.insert(command.end(), args.begin(), args.end());
+        tarnwick_ = spawn(command, {"DISPLAY=" + display_});
         ASSERT_GT(tarnwick_, 0);
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (!window_ && std::chrono::steady_clock::now() < deadline) {
             window_ = findWindow(DefaultRootWindow(x_));
-            if (!window_) std::this_thread::sleep_for(50ms);
+            if (!window_) std::this_thread::sleep_for(20ms);
         }
         ASSERT_NE(window_, 0u) << "tarnwick opened no window";
     }
@@ -176,6 +191,8 @@ protected:
             kill(xvfb_, SIGTERM);
             waitForExit(xvfb_, 5s);
         }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
 
     Window findWindow(Window parent) {
@@ -221,13 +238,18 @@ protected:
         return shot;
     }
 
-    void type(const std::string& key) {
+    // xdotool's key (press and release), keydown or keyup, after focusing
+    // the window.
+    void xdotool(const std::string& action, const std::vector<std::string>& keys) {
         const std::string window = std::to_string(window_);
         pid_t focus = spawn({"xdotool", "windowfocus", "--sync", window}, {"DISPLAY=" + display_});
         waitForExit(focus, 5s);
-        pid_t press = spawn({"xdotool", "key", key}, {"DISPLAY=" + display_});
+        std::vector<std::string> command = {"xdotool", action};
+        command.insert(command.end(), keys.begin(), keys.end());
+        pid_t press = spawn(command, {"DISPLAY=" + display_});
         EXPECT_EQ(waitForExit(press, 5s), 0);
     }
+    void type(const std::string& key) { xdotool("key", {key}); }
 
     // What a window manager sends when the user clicks the close button.
     void closeWindow() {
@@ -254,6 +276,7 @@ protected:
     }
 
     std::string display_;
+    std::filesystem::path dir_;  // the test's own files
     Display* x_ = nullptr;
     pid_t xvfb_ = -1;
     pid_t tarnwick_ = -1;
@@ -261,6 +284,7 @@ protected:
 };
 
 TEST_F(DesktopTest, TitleThenFlightThenSpaceEnds) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     const Shot title = titleScreen();
     ASSERT_FALSE(title.pixels.empty());
     EXPECT_GE(title.width, 960);
@@ -291,6 +315,7 @@ TEST_F(DesktopTest, TitleThenFlightThenSpaceEnds) {
 }
 
 TEST_F(DesktopTest, ClosingTheWindowEndsWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     titleScreen();
     type("Return");
     std::this_thread::sleep_for(300ms);
@@ -299,17 +324,170 @@ TEST_F(DesktopTest, ClosingTheWindowEndsWithStatusZero) {
 }
 
 TEST_F(DesktopTest, ClosingTheWindowOnTheTitleScreenEndsToo) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     titleScreen();
     closeWindow();
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
 TEST_F(DesktopTest, TerminateSignalEndsWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(launch());
     titleScreen();
     type("Return");
     std::this_thread::sleep_for(300ms);
     kill(tarnwick_, SIGTERM);
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+}
+
+// A PNG file's pixels as RGB rows; empty when it cannot be read.
+std::vector<unsigned char> pngPixels(const std::filesystem::path& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return pixels;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The frames a flight script holds: the sum of its lines' counts.
+long scriptFrames(const std::string& script) {
+    std::istringstream lines(script);
+    long frames = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') frames += std::stol(line);
+    }
+    return frames;
+}
+
+// The frame number in a screenshot's name, tarnwick-NNNNNN.png.
+long shotFrame(const std::filesystem::path& shot) { return std::stol(shot.filename().string().substr(9, 6)); }
+
+TEST_F(DesktopTest, ARecordingReplaysIntoTheScreenshotsTakenInTheWindow) {
+    const auto recording = dir_ / "flight.txt";
+    const auto shots = dir_ / "shots";
+    ASSERT_NO_FATAL_FAILURE(launch({"--record", recording.string(), "--screenshots", shots.string()}));
+    titleScreen();
+    type("Return");
+    std::this_thread::sleep_for(300ms);
+    // Forward, turning right and climbing, with two screenshots on the way.
+    xdotool("keydown", {"Up", "Right", "a"});
+    std::this_thread::sleep_for(500ms);
+    type("F12");
+    std::this_thread::sleep_for(400ms);
+    xdotool("keyup", {"Up", "Right", "a"});
+    std::this_thread::sleep_for(200ms);
+    type("F12");
+    std::this_thread::sleep_for(200ms);
+    type("space");
+    ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+
+    const std::string script = readFile(recording);
+    ASSERT_EQ(script.rfind("# tarnwick ", 0), 0u) << script;
+    EXPECT_NE(script.find(", 60 frames per second\n"), std::string::npos) << script;
+    const long frames = scriptFrames(script);
+    std::vector<std::filesystem::path> taken;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) taken.push_back(entry.path());
+    std::sort(taken.begin(), taken.end());
+    ASSERT_EQ(taken.size(), 2u);
+    const long first = shotFrame(taken[0]);
+    const long second = shotFrame(taken[1]);
+    EXPECT_GT(first, 10);
+    EXPECT_GT(second, first);
+    EXPECT_LE(second, frames);
+
+    const auto dumps = dir_ / "dumps";
+    const std::string replay = std::string(TARNWICK_REPLAY_PATH) + " " + recording.string() + " --dump " +
+                               std::to_string(first) + "," + std::to_string(second) + " --out " + dumps.string();
+    ASSERT_EQ(std::system(replay.c_str()), 0) << replay;
+    for (const auto& shot : taken) {
+        SCOPED_TRACE(shot.filename().string());
+        char dumpName[32];
+        std::snprintf(dumpName, sizeof dumpName, "frame-%06ld.png", shotFrame(shot));
+        int w = 0, h = 0, dw = 0, dh = 0;
+        const auto shown = pngPixels(shot, w, h);
+        const auto replayed = pngPixels(dumps / dumpName, dw, dh);
+        ASSERT_EQ(w, 320);
+        ASSERT_EQ(h, 200);
+        ASSERT_EQ(dw, 320);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown == replayed) << "the replayed frame differs from the window's";
+    }
+    // The flight turned: the two pictures differ.
+    int w = 0, h = 0;
+    EXPECT_NE(pngPixels(taken[0], w, h), pngPixels(taken[1], w, h));
+}
+
+TEST_F(DesktopTest, APlayedRecordingEndsByItselfAtSixtyFramesASecond) {
+    const auto script = dir_ / "tour.txt";
+    std::ofstream(script) << "# five seconds\n100 150 0 A\n200 75 20 -\n";
+    ASSERT_NO_FATAL_FAILURE(launch({"--play", script.string()}));
+    // The title is left at once; the clock starts with the first frame on
+    // view (a fresh machine's software renderer may take its time before).
+    for (int i = 0; i < 500 && screenshot().page(160, 40) != lightBlue; ++i) std::this_thread::sleep_for(10ms);
+    const auto flying = std::chrono::steady_clock::now();
+    ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - flying).count();
+    // 300 frames at 60 a second: never faster, and not much slower.
+    EXPECT_GE(seconds, 4.8);
+    EXPECT_LE(seconds, 6.5);
+}
+
+TEST_F(DesktopTest, ARecordingKilledMidFlightLeavesTheEarlierFileWhole) {
+    const auto recording = dir_ / "flight.txt";
+    std::ofstream(recording) << "# an earlier flight\n5 75 75 -\n";
+    ASSERT_NO_FATAL_FAILURE(launch({"--record", recording.string()}));
+    titleScreen();
+    type("Return");
+    xdotool("keydown", {"Up"});
+    std::this_thread::sleep_for(700ms);
+    kill(tarnwick_, SIGKILL);
+    waitForExit(tarnwick_, exitTimeout);
+    EXPECT_EQ(readFile(recording), "# an earlier flight\n5 75 75 -\n");
+    // Nothing else is left in the folder: no torn temporary file either.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+}
+
+// Before any window: the command line and the script to play.
+TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
+    const std::string err = "/tmp/tarnwick-cli-" + std::to_string(getpid());
+    const std::string bad = err + ".txt";
+    std::ofstream(bad) << "1 75 75 -\n2 75 75 B\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {"--play " + bad, 2, bad + ":2: BUTTONS must be one of - A C AC"},
+        {"--fps 0x", 2, "tarnwick: --fps"},
+        {"--help", 0, ""},
+        {"--version", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                                    TARNWICK_PATH + " " + c.args + " >/dev/null 2>" + err;
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const std::string text = readFile(err);
+        EXPECT_EQ(text.substr(0, c.firstLine.size()), c.firstLine) << text;
+        if (c.status == 0) {
+            EXPECT_TRUE(text.empty()) << text;
+        }
+    }
+    std::remove(err.c_str());
+    std::remove(bad.c_str());
 }
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndFails) {

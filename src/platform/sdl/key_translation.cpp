@@ -18,7 +18,7 @@ constexpr SdlNamedKey namedKeys[] = {
     {SDLK_F1, NamedKey::F1},   {SDLK_F2, NamedKey::F2},   {SDLK_F3, NamedKey::F3},
     {SDLK_F4, NamedKey::F4},   {SDLK_F5, NamedKey::F5},   {SDLK_F6, NamedKey::F6},
     {SDLK_F7, NamedKey::F7},   {SDLK_F8, NamedKey::F8},   {SDLK_F9, NamedKey::F9},
-    {SDLK_F10, NamedKey::F10}, {SDLK_F12, NamedKey::F12},
+    {SDLK_F10, NamedKey::F10},
     {SDLK_HOME, NamedKey::Home},         {SDLK_UP, NamedKey::Up},
     {SDLK_PAGEUP, NamedKey::PageUp},     {SDLK_LEFT, NamedKey::Left},
     {SDLK_RIGHT, NamedKey::Right},       {SDLK_END, NamedKey::End},
@@ -43,5 +43,7 @@ bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers) {
     return key == SDLK_F11 ||
            ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
 }
+
+bool isScreenshotKey(SDL_Keycode key) { return key == SDLK_F12; }
 
 }  // namespace tarnwick::sdl

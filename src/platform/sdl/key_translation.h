@@ -15,7 +15,9 @@ namespace tarnwick::sdl {
 // textKeys (platform/key_texts.h). Modifier keys alone give nothing.
 std::optional<KeyText> pressedKeyText(SDL_Keycode key, Uint16 modifiers);
 
-// Keys the window keeps for itself: Alt+Enter and F11 toggle full screen.
+// Keys the window keeps for itself, which type nothing: Alt+Enter and F11
+// toggle full screen, F12 saves a screenshot.
 bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers);
+bool isScreenshotKey(SDL_Keycode key);
 
 }  // namespace tarnwick::sdl

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "platform/sdl/sdl_input.h"
-#include "platform/sdl/sdl_video.h"
 
 namespace tarnwick::sdl {
 
@@ -18,7 +17,7 @@ SdlBackend::~SdlBackend() {
     if (initialised_) SDL_Quit();
 }
 
-bool SdlBackend::open(std::string& error) {
+bool SdlBackend::open(const VideoOptions& options, std::string& error) {
     // Without a desktop session there is nothing to open a window on; say so
     // plainly instead of letting every video driver try and complain. A
     // driver chosen explicitly (SDL_VIDEODRIVER) is still tried.
@@ -34,12 +33,14 @@ bool SdlBackend::open(std::string& error) {
     // Game controllers are welcome but not required: without them the
     // keyboard is the stick.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    video_ = std::make_unique<SdlVideo>();
-    if (!video_->open(error)) return false;
+    video_ = std::make_unique<SdlVideo>(clock_);
+    if (!video_->open(options, error)) return false;
     input_ = std::make_unique<SdlInput>(*video_);
     return true;
 }
 
 Backend SdlBackend::backend() { return {video_.get(), input_.get(), input_.get(), &timer_}; }
+
+KeySource& SdlBackend::keys() { return *input_; }
 
 }  // namespace tarnwick::sdl

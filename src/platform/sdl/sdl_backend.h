@@ -5,10 +5,11 @@
 
 #include "app/program.h"
 #include "platform/sdl/button_timer.h"
+#include "platform/sdl/sdl_video.h"
+#include "platform/steady_frame_clock.h"
 
 namespace tarnwick::sdl {
 
-class SdlVideo;
 class SdlInput;
 
 // The desktop: SDL's video, events and game controllers, and a thread of
@@ -22,11 +23,17 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // False with a one-line reason when there is no display to open.
-    bool open(std::string& error);
+    bool open(const VideoOptions& options, std::string& error);
     Backend backend();
+
+    // The window, and the user's keyboard on its own (for a played-back
+    // flight, which takes its stick and buttons from a script).
+    SdlVideo& video() { return *video_; }
+    KeySource& keys();
 
 private:
     bool initialised_ = false;
+    SteadyFrameClock clock_;
     std::unique_ptr<SdlVideo> video_;
     std::unique_ptr<SdlInput> input_;
     SteadyTicks ticks_;

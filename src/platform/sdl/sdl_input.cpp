@@ -50,6 +50,8 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         if (!pressed) break;
         if (isFullScreenToggle(key.sym, key.mod)) {
             if (!event.key.repeat) video_.toggleFullScreen();
+        } else if (isScreenshotKey(key.sym)) {
+            if (!event.key.repeat) video_.saveScreenshot();
         } else if (const auto text = pressedKeyText(key.sym, key.mod)) {
             queue.push(*text);
         }

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstdio>
+
+#include "platform/screenshots.h"
 #include "platform/sdl/presentation.h"
 #include "platform/standard_colours.h"
 
@@ -12,21 +15,45 @@ SdlVideo::~SdlVideo() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlVideo::open(std::string& error) {
+int SdlVideo::displayRefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 0;
+}
+
+bool SdlVideo::open(const VideoOptions& options, std::string& error) {
+    pacer_ = FramePacer(options.framesPerSecond);
+    screenshotFolder_ = options.screenshotFolder;
     SDL_DisplayMode desktop{};
     int width = 960;
     int height = 720;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         defaultWindowSize(desktop.w, desktop.h, width, height);
     }
-    window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (options.width > 0 && options.height > 0) {
+        width = options.width;
+        height = options.height;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Frames wait for the vertical refresh where the display has one, so
+    // none is shown torn or two in one refresh. Not when the frames come
+    // faster than the display refreshes (--fps above its rate, or 0): the
+    // refresh would then set the speed.
+    const int refresh = displayRefreshRate();
+    const bool vsync = pacer_.paced() && (refresh == 0 || pacer_.framesPerSecond() <= refresh);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+    if (vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (!renderer_) {
         // No hardware renderer: the software one shows the same pixels.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -37,7 +64,6 @@ bool SdlVideo::open(std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
     page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -86,9 +112,20 @@ bool SdlVideo::ensureScaledTarget(int multiple) {
     return scaled_ != nullptr;
 }
 
+void SdlVideo::pageShown(const RasterDisplay& display) {
+    ++framesShown_;
+    pacer_.waitToShow(clock_);
+    present(display);
+    pacer_.shown(clock_.now());
+}
+
 void SdlVideo::refresh(const RasterDisplay& display) {
-    if (!dirty_ && display.shown() == lastPage_ && display.palette() == lastPalette_) {
-        pace();
+    if (!dirty_ && anyPresented_ && display.shown() == lastPage_ && display.palette() == lastPalette_) {
+        // A sleep until the next refresh; the key poll then takes in what
+        // the user did meanwhile. (SDL's own event wait is not used: on X11
+        // with a GL renderer it was seen to miss the window's close request.)
+        const int refresh = displayRefreshRate();
+        clock_.sleepUntil(clock_.now() + 1'000'000'000 / (refresh > 0 ? refresh : defaultFramesPerSecond));
         return;
     }
     present(display);
@@ -98,6 +135,7 @@ void SdlVideo::present(const RasterDisplay& display) {
     lastPage_ = display.shown();
     lastPalette_ = display.palette();
     dirty_ = false;
+    anyPresented_ = true;
     upload(display);
     int outputW = 0;
     int outputH = 0;
@@ -115,46 +153,14 @@ void SdlVideo::present(const RasterDisplay& display) {
     } else {
         SDL_RenderCopy(renderer_, page_, nullptr, &area);
     }
-    if (!vsync_) pace();
     SDL_RenderPresent(renderer_);
-    if (vsync_) checkVsync();
 }
 
-Uint64 SdlVideo::refreshPeriod() const {
-    int rate = 60;
-    SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
-    return SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
-}
-
-void SdlVideo::checkVsync() {
-    // Some drivers promise to wait for the vertical refresh and return at
-    // once (a virtual X server, for one). If most of the first presents come
-    // back much faster than the refresh, pace the presents ourselves.
-    constexpr int sampled = 30;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (lastPresent_ != 0 && vsyncSamples_ < sampled) {
-        ++vsyncSamples_;
-        if (now - lastPresent_ < refreshPeriod() / 2) ++fastPresents_;
-        if (vsyncSamples_ == sampled && fastPresents_ > sampled * 2 / 3) vsync_ = false;
-    }
-    lastPresent_ = now;
-}
-
-void SdlVideo::pace() {
-    // Without the display's vertical refresh to wait for, wait out a refresh
-    // period ourselves, so the title wait and the flight run at the speed
-    // they would on a synchronised display.
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 period = refreshPeriod();
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (lastPresent_ != 0 && now - lastPresent_ < period) {
-        const Uint64 remaining = period - (now - lastPresent_);
-        SDL_Delay(static_cast<Uint32>(remaining * 1000 / frequency));
-        while (SDL_GetPerformanceCounter() - lastPresent_ < period) {
-        }
-    }
-    lastPresent_ = SDL_GetPerformanceCounter();
+void SdlVideo::saveScreenshot() {
+    std::string path;
+    std::string error;
+    if (tarnwick::saveScreenshot(screenshotFolder_, framesShown_, lastPage_, lastPalette_, path, error)) return;
+    std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
 }
 
 }  // namespace tarnwick::sdl

@@ -6,54 +6,72 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/frame_pacer.h"
 #include "platform/page_output.h"
 #include "platform/raster_display.h"
 
 namespace tarnwick::sdl {
 
+struct VideoOptions {
+    bool fullScreen = false;
+    int width = 0;  // 0: the default size for the desktop
+    int height = 0;
+    int framesPerSecond = defaultFramesPerSecond;
+    std::string screenshotFolder = ".";
+};
+
 // The window that shows the shown page: converted through the palette into a
 // streaming texture, scaled by a whole multiple with nearest-neighbour, then
-// to the 4:3 area with linear filtering, letterboxed in black.
+// to the 4:3 area with linear filtering, letterboxed in black. Each page
+// swap waits for its frame's time on the pacer's clock before it is shown,
+// so the flight runs at the same speed on every display.
 class SdlVideo final : public PageOutput {
 public:
-    SdlVideo() = default;
+    explicit SdlVideo(FrameClock& clock) : clock_(clock) {}
     ~SdlVideo() override;
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     // Opens the window; false with a reason when no window can be had.
-    bool open(std::string& error);
+    bool open(const VideoOptions& options, std::string& error);
 
-    void pageShown(const RasterDisplay& display) override { present(display); }
+    void pageShown(const RasterDisplay& display) override;
     // The title wait refreshes at every poll: a page that has not changed is
-    // not drawn again, only waited for, so the wait costs next to nothing.
+    // not drawn again, only waited on until the next refresh or input, so
+    // the wait costs next to nothing.
     void refresh(const RasterDisplay& display) override;
 
     void toggleFullScreen();
     // The window needs drawing again (uncovered, resized).
     void markDirty() { dirty_ = true; }
 
+    // Saves the page on view as tarnwick-NNNNNN.png, NNNNNN the frame on
+    // view (000000 on the title screen). A failure is one line on stderr;
+    // the flight goes on either way.
+    void saveScreenshot();
+
+    int64_t framesShown() const { return framesShown_; }
+
 private:
     void present(const RasterDisplay& display);
     void upload(const RasterDisplay& display);
     bool ensureScaledTarget(int multiple);
-    void pace();
-    void checkVsync();
-    Uint64 refreshPeriod() const;
+    int displayRefreshRate() const;
 
+    FrameClock& clock_;
+    FramePacer pacer_;
+    std::string screenshotFolder_ = ".";
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* page_ = nullptr;
     SDL_Texture* scaled_ = nullptr;
     int scaledMultiple_ = 0;
-    bool vsync_ = false;
     bool targets_ = false;
-    Uint64 lastPresent_ = 0;
     bool dirty_ = true;
+    bool anyPresented_ = false;
+    int64_t framesShown_ = 0;
     Page lastPage_{};
     Palette lastPalette_{};
-    int vsyncSamples_ = 0;
-    int fastPresents_ = 0;
 };
 
 }  // namespace tarnwick::sdl

@@ -39,10 +39,12 @@ TEST(KeyTranslation, TextKeysAndModifiersAloneGiveNoPressText) {
     EXPECT_FALSE(pressedKeyText(SDLK_LSHIFT, KMOD_LSHIFT));
 }
 
-TEST(KeyTranslation, AltEnterAndF11BelongToTheWindow) {
+TEST(KeyTranslation, AltEnterF11AndF12BelongToTheWindow) {
     EXPECT_TRUE(isFullScreenToggle(SDLK_F11, 0));
     EXPECT_TRUE(isFullScreenToggle(SDLK_RETURN, KMOD_LALT));
     EXPECT_FALSE(isFullScreenToggle(SDLK_RETURN, 0));
+    EXPECT_TRUE(isScreenshotKey(SDLK_F12));
+    EXPECT_FALSE(isScreenshotKey(SDLK_F10));
 }
 
 }  // namespace
