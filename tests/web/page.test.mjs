@@ -3,7 +3,14 @@
 // read the canvas back, end the flight with SPACE.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { launchChromium, servePage, readCanvas, waitForPages } from './browser.mjs';
+
+const root = resolve(new URL('../..', import.meta.url).pathname);
+const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
 
 let browser;
 let site;
@@ -64,13 +71,13 @@ function changedPixels(a, b, { left, top, right, bottom }) {
 const view = { left: 24, top: 30, right: 295, bottom: 155 };
 const headingDial = { left: 132, top: 162, right: 168, bottom: 198 };
 
-async function openPage(initScript) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 } });
+async function openPage(initScript, query = '') {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url);
+  await page.goto(site.url + query);
   await page.waitForFunction(() => window.tarnwick.state === 'running');
   return { context, page, errors };
 }
@@ -170,6 +177,92 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   assert.ok(changed > 2000, `only ${changed} pixels of the view changed`);
   assert.ok(changedPixels(climbed, turning, headingDial) > 0, 'the heading needle did not move');
   assert.deepEqual(misplaced(turning, frameAndDials), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+async function downloaded(page, action) {
+  const [download] = await Promise.all([page.waitForEvent('download'), action()]);
+  const work = mkdtempSync(join(tmpdir(), 'tarnwick-download-'));
+  const path = join(work, download.suggestedFilename());
+  await download.saveAs(path);
+  return { name: download.suggestedFilename(), path, work };
+}
+
+test('a flight saved in the page replays natively into the same trace', async () => {
+  const { context, page, errors } = await openPage(null, '?trace');
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 5);
+  await hold(page, ['ArrowUp', 'ArrowLeft', 'a'], 500);
+  await hold(page, ['ArrowDown', 'c'], 300);
+  await waitForPages(page, 5);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  const trace = await page.evaluate(() => window.tarnwick.trace);
+  assert.ok(trace.length > 30, `only ${trace.length} frames were flown`);
+
+  const saved = await downloaded(page, () => page.click('#save-flight'));
+  try {
+    const recording = readFileSync(saved.path, 'utf8');
+    assert.match(recording, /^# tarnwick \S+, 60 frames per second\n/);
+    const replayed = spawnSync(nativeReplay, [saved.path, '--trace'], { encoding: 'utf8' });
+    assert.equal(replayed.status, 0, replayed.stderr);
+    assert.deepEqual(replayed.stdout.trimEnd().split('\n'), trace);
+  } finally {
+    rmSync(saved.work, { recursive: true, force: true });
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a flight chosen with "Play a flight" flies by itself and ends', async () => {
+  const { context, page, errors } = await openPage(null, '?trace');
+  const work = mkdtempSync(join(tmpdir(), 'tarnwick-play-'));
+  try {
+    const script = join(work, 'tour.txt');
+    writeFileSync(script, '# a short tour\n40 150 0 A\n50 75 75 -\n');
+    await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
+    await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
+    assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 90);
+    // The replay tool flies the same script into the same frames.
+    const replayed = spawnSync(nativeReplay, [script, '--trace'], { encoding: 'utf8' });
+    assert.equal(replayed.status, 0, replayed.stderr);
+    assert.deepEqual(replayed.stdout.trimEnd().split('\n'), await page.evaluate(() => window.tarnwick.trace));
+
+    // A malformed flight is refused before anything flies.
+    writeFileSync(script, '1 75 75 -\n1 75 300 -\n');
+    await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
+    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2);
+    assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
+    assert.match(await page.textContent('#status'), /tour\.txt:2: AXIS1 must be 0 to 255/);
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the Screenshot button saves the page on view as a PNG named after its frame', async () => {
+  const { context, page, errors } = await openPage();
+  await page.waitForFunction(() => Module.tarnwickImage !== undefined);
+  const title = await downloaded(page, () => page.click('#screenshot'));
+  try {
+    assert.equal(title.name, 'tarnwick-000000.png');
+    assert.equal(readFileSync(title.path).subarray(1, 4).toString(), 'PNG');
+  } finally {
+    rmSync(title.work, { recursive: true, force: true });
+  }
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 10);
+  const flying = await downloaded(page, () => page.click('#screenshot'));
+  try {
+    assert.match(flying.name, /^tarnwick-0000[0-9][0-9]\.png$/);
+    assert.notEqual(flying.name, 'tarnwick-000000.png');
+  } finally {
+    rmSync(flying.work, { recursive: true, force: true });
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });

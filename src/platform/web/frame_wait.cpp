@@ -6,10 +6,25 @@ namespace {
 
 // Module.tarnwickWaiting is true exactly while the program is parked here;
 // the button ticks rely on it (button_interval.cpp).
-EM_ASYNC_JS(void, tarnwick_wait_for_frame, (), {
+EM_ASYNC_JS(double, tarnwick_wait_for_frame, (), {
     Module.tarnwickWaiting = true;
     try {
-        await new Promise(resolve => requestAnimationFrame(resolve));
+        return await new Promise(resolve => requestAnimationFrame(resolve));
+    } finally {
+        Module.tarnwickWaiting = false;
+    }
+});
+
+// A message to itself is the quickest way back that a page has: a timer's
+// shortest delay is clamped to a few milliseconds.
+EM_ASYNC_JS(void, tarnwick_yield, (), {
+    Module.tarnwickWaiting = true;
+    try {
+        await new Promise(resolve => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => resolve();
+            channel.port2.postMessage(0);
+        });
     } finally {
         Module.tarnwickWaiting = false;
     }
@@ -19,6 +34,8 @@ EM_ASYNC_JS(void, tarnwick_wait_for_frame, (), {
 
 namespace tarnwick::web {
 
-void waitForNextFrame() { tarnwick_wait_for_frame(); }
+double waitForNextFrame() { return tarnwick_wait_for_frame(); }
+
+void yieldToBrowser() { tarnwick_yield(); }
 
 }  // namespace tarnwick::web

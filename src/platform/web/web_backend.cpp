@@ -4,14 +4,16 @@
 
 namespace {
 
-EM_JS(void, tarnwick_announce_end, (int status), {
-    if (Module.onFlightEnded) Module.onFlightEnded(status);
+EM_JS(void, tarnwick_announce_end, (int status, double framesRecorded), {
+    if (Module.onFlightEnded) Module.onFlightEnded(status, framesRecorded);
 });
 
 }  // namespace
 
 namespace tarnwick::web {
 
-void announceEnd(int status) { tarnwick_announce_end(status); }
+void announceEnd(int status, int64_t framesRecorded) {
+    tarnwick_announce_end(status, static_cast<double>(framesRecorded));
+}
 
 }  // namespace tarnwick::web

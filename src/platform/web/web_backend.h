@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/program.h"
 #include "platform/web/button_interval.h"
 #include "platform/web/web_input.h"
@@ -11,6 +13,7 @@ namespace tarnwick::web {
 // interval timer for the button poll.
 class WebBackend {
 public:
+    explicit WebBackend(int framesPerSecond) : video_(framesPerSecond) {}
     Backend backend() { return {&video_, &input_, &input_, &ticks_}; }
 
 private:
@@ -19,7 +22,8 @@ private:
     ButtonInterval ticks_;
 };
 
-// Tells the page that the program has ended, with its exit status.
-void announceEnd(int status);
+// Tells the page that the program has ended, with its exit status and the
+// number of frames its recording holds (0: nothing to save).
+void announceEnd(int status, int64_t framesRecorded);
 
 }  // namespace tarnwick::web

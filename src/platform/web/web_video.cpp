@@ -33,15 +33,32 @@ void WebVideo::put(const RasterDisplay& display) {
     tarnwick_put_page(rgba_.data(), pageWidth, pageHeight);
 }
 
+void WebVideo::waitForCallback() {
+    const auto time = static_cast<Nanoseconds>(waitForNextFrame() * 1e6);
+    callbackInterval_ = haveCallback_ ? time - callbackTime_ : 0;
+    callbackTime_ = time;
+    haveCallback_ = true;
+}
+
 void WebVideo::pageShown(const RasterDisplay& display) {
+    ++framesShown_;
+    if (!pacer_.paced()) {
+        put(display);
+        tarnwick_page_shown();
+        yieldToBrowser();
+        return;
+    }
+    // Several frames may come due at one animation frame (a browser that
+    // calls back at 30 Hz): they all run, and the last one is seen.
+    while (!haveCallback_ || !pacer_.dueAtCallback(callbackTime_, callbackInterval_)) waitForCallback();
     put(display);
+    pacer_.shown(callbackTime_);
     tarnwick_page_shown();
-    waitForNextFrame();
 }
 
 void WebVideo::refresh(const RasterDisplay& display) {
     if (!shownOnce_ || display.shown() != lastPage_ || display.palette() != lastPalette_) put(display);
-    waitForNextFrame();
+    waitForCallback();
 }
 
 }  // namespace tarnwick::web
