@@ -14,9 +14,10 @@ tarnwick_fuzz_packages=(clang libclang-rt-14-dev)
 # scripts/bench.sh: Google Benchmark.
 tarnwick_bench_packages=(libbenchmark-dev)
 
-# scripts/web.sh: Emscripten and CMake to drive it. The browser build goes
+# scripts/web.sh: Emscripten and CMake to drive it, and CLI11 (header only)
+# for the replay tool built for Node. The browser build goes
 # to build/web (the page at its top, CMake's files in build/web/cmake).
-tarnwick_web_packages=(emscripten cmake make)
+tarnwick_web_packages=(emscripten cmake make libcli11-dev)
 tarnwick_web_dir="${TARNWICK_WEB_DIR:-$tarnwick_build/web}"
 # The browser tests: Debian's Chromium, driven by the npm package
 # playwright-core (tests/web, see tarnwick_web_test_modules).

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,6 +55,10 @@ bool AtomicFile::open(const std::string& path, std::string& error) {
     discard();
     path_ = path;
     writeFailed_ = false;
+    // A folder in the way would only be found at the rename, after all the
+    // work of writing the file.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return fail(error, "write", EISDIR);
     int fd = -1;
 #ifdef O_TMPFILE
     fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);

@@ -427,6 +427,16 @@ TEST_F(DesktopTest, ARecordingReplaysIntoTheScreenshotsTakenInTheWindow) {
     EXPECT_NE(pngPixels(taken[0], w, h), pngPixels(taken[1], w, h));
 }
 
+TEST_F(DesktopTest, WindowOptionSetsTheWindowsSize) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--window", "640x480"}));
+    const Shot title = titleScreen();
+    EXPECT_EQ(title.width, 640);
+    EXPECT_EQ(title.height, 480);
+    EXPECT_GT(title.countInRows(0, 7, white), 50);
+    closeWindow();
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+}
+
 TEST_F(DesktopTest, APlayedRecordingEndsByItselfAtSixtyFramesASecond) {
     const auto script = dir_ / "tour.txt";
     std::ofstream(script) << "# five seconds\n100 150 0 A\n200 75 20 -\n";

@@ -6,21 +6,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public tarnwick::testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarnwick-atomic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string read(const fs::path& path) const {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
@@ -29,7 +23,6 @@ protected:
     }
     size_t entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
 
-    fs::path dir;
 };
 
 TEST_F(AtomicFileTest, TheTargetKeepsItsOldContentUntilCommitThenHasTheNew) {
@@ -82,6 +75,9 @@ TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsNamedInTheError) {
     EXPECT_FALSE(file.open(target, error));
     EXPECT_NE(error.find(target), std::string::npos) << error;
     EXPECT_FALSE(file.isOpen());
+    // A folder of the target's name is found at once, not at the commit.
+    EXPECT_FALSE(file.open(dir.string(), error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
 
 }  // namespace

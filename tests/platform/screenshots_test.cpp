@@ -6,21 +6,15 @@
 #include <fstream>
 #include <map>
 
+#include "support/temp_folder.h"
+
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenshotsTest : public ::testing::Test {
+class ScreenshotsTest : public tarnwick::testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarnwick-shots-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     EnvironmentLookup environment() const {
         return [this](const char* name) -> const char* {
             const auto found = variables.find(name);
@@ -28,7 +22,6 @@ protected:
         };
     }
 
-    fs::path dir;
     std::map<std::string, std::string> variables;
 };
 

@@ -57,15 +57,9 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
         return exitFailure;
     }
 
-    VideoOptions video;
-    video.fullScreen = options.fullScreen;
-    video.width = options.windowWidth;
-    video.height = options.windowHeight;
-    video.framesPerSecond = options.framesPerSecond;
-    video.screenshotFolder = options.screenshotDir.empty() ? defaultScreenshotFolder(std::getenv)
-                                                           : options.screenshotDir;
+    if (options.screenshotDir.empty()) options.screenshotDir = defaultScreenshotFolder(std::getenv);
     SdlBackend desktop;
-    if (!desktop.open(video, error)) {
+    if (!desktop.open(options, error)) {
         errors << "tarnwick: " << error << '\n';
         return exitFailure;
     }

@@ -17,7 +17,7 @@ SdlBackend::~SdlBackend() {
     if (initialised_) SDL_Quit();
 }
 
-bool SdlBackend::open(const VideoOptions& options, std::string& error) {
+bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
     // Without a desktop session there is nothing to open a window on; say so
     // plainly instead of letting every video driver try and complain. A
     // driver chosen explicitly (SDL_VIDEODRIVER) is still tried.

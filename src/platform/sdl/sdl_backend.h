@@ -23,7 +23,7 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // False with a one-line reason when there is no display to open.
-    bool open(const VideoOptions& options, std::string& error);
+    bool open(const DesktopOptions& options, std::string& error);
     Backend backend();
 
     // The window, and the user's keyboard on its own (for a played-back

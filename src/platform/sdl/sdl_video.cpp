@@ -24,18 +24,18 @@ int SdlVideo::displayRefreshRate() const {
     return 0;
 }
 
-bool SdlVideo::open(const VideoOptions& options, std::string& error) {
+bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     pacer_ = FramePacer(options.framesPerSecond);
-    screenshotFolder_ = options.screenshotFolder;
+    screenshotFolder_ = options.screenshotDir.empty() ? "." : options.screenshotDir;
     SDL_DisplayMode desktop{};
     int width = 960;
     int height = 720;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         defaultWindowSize(desktop.w, desktop.h, width, height);
     }
-    if (options.width > 0 && options.height > 0) {
-        width = options.width;
-        height = options.height;
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        width = options.windowWidth;
+        height = options.windowHeight;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -48,9 +48,11 @@ bool SdlVideo::open(const VideoOptions& options, std::string& error) {
     // Frames wait for the vertical refresh where the display has one, so
     // none is shown torn or two in one refresh. Not when the frames come
     // faster than the display refreshes (--fps above its rate, or 0): the
-    // refresh would then set the speed.
+    // refresh would then set the speed. A display that does not say its
+    // rate is taken to refresh 60 times a second, as nearly all do at least.
     const int refresh = displayRefreshRate();
-    const bool vsync = pacer_.paced() && (refresh == 0 || pacer_.framesPerSecond() <= refresh);
+    const bool vsync =
+        pacer_.paced() && pacer_.framesPerSecond() <= (refresh > 0 ? refresh : defaultFramesPerSecond);
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);

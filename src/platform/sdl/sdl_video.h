@@ -9,16 +9,9 @@
 #include "platform/frame_pacer.h"
 #include "platform/page_output.h"
 #include "platform/raster_display.h"
+#include "platform/sdl/desktop_options.h"
 
 namespace tarnwick::sdl {
-
-struct VideoOptions {
-    bool fullScreen = false;
-    int width = 0;  // 0: the default size for the desktop
-    int height = 0;
-    int framesPerSecond = defaultFramesPerSecond;
-    std::string screenshotFolder = ".";
-};
 
 // The window that shows the shown page: converted through the palette into a
 // streaming texture, scaled by a whole multiple with nearest-neighbour, then
@@ -32,8 +25,10 @@ public:
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
-    // Opens the window; false with a reason when no window can be had.
-    bool open(const VideoOptions& options, std::string& error);
+    // Opens the window as the options ask (size, full screen, frame rate,
+    // the screenshots' folder); false with a reason when no window can be
+    // had.
+    bool open(const DesktopOptions& options, std::string& error);
 
     void pageShown(const RasterDisplay& display) override;
     // The title wait refreshes at every poll: a page that has not changed is

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/temp_folder.h"
 #include "version.h"
 
 namespace replay {
@@ -16,16 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReplayRunTest : public ::testing::Test {
+class ReplayRunTest : public tarnwick::testing::TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarnwick-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string writeScript(const std::string& text) {
         const fs::path path = dir / "flight.txt";
         std::ofstream(path) << text;
@@ -54,7 +47,6 @@ protected:
         return lines;
     }
 
-    fs::path dir;
     std::string stdoutText;
     std::string stderrText;
 };

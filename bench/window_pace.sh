@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# What the window costs and how fast it flies, in a virtual X server: the
+# frames per second of a played 600-frame flight (the time of a one-frame
+# flight, start-up and shutdown, taken off), the CPU it uses while flying,
+# and the CPU of the title screen left alone. Needs the build (run.sh or
+# test.sh) and Xvfb.
+#
+#   bench/window_pace.sh [TARNWICK-OPTION]...     e.g. --fps 144, --window 640x480
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+tarnwick="${TARNWICK:-$root/build/tarnwick}"
+work="$(mktemp -d)"
+exec 3<> "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+display=""
+for _ in $(seq 100); do display="$(head -n1 "$work/displayfd" 2>/dev/null || true)"; [ -n "$display" ] && break; sleep 0.05; done
+export DISPLAY=":$display"
+
+# CPU seconds (user + system) a process has used so far.
+cpu() { awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"; }
+now() { date +%s.%N; }
+
+played() {  # FRAMES [OPTION]... -> seconds from start to exit
+    local frames=$1 start end
+    shift
+    printf '# %s frames\n%s 150 0 A\n' "$frames" "$frames" > "$work/flight.txt"
+    start=$(now)
+    "$tarnwick" --play "$work/flight.txt" "$@" >/dev/null 2>&1 || true
+    end=$(now)
+    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
+}
+# About ten seconds of flight at the rate asked for (--fps N among the
+# options; 60 when none is given, 6000 frames when unpaced).
+fps=60
+for ((i = 1; i <= $#; ++i)); do
+    case "${!i}" in
+    --fps) j=$((i + 1)); fps="${!j}" ;;
+    --fps=*) fps="${!i#--fps=}" ;;
+    esac
+done
+frames=$((fps > 0 ? 10 * fps : 6000))
+one=$(played 1 "$@")
+printf '# %s frames\n%s 150 0 A\n' "$frames" "$frames" > "$work/flight.txt"
+start=$(now)
+"$tarnwick" --play "$work/flight.txt" "$@" >/dev/null 2>&1 &
+pid=$!
+sleep 2
+c1=$(cpu $pid); t1=$(now)
+sleep 3
+c2=$(cpu $pid); t2=$(now)
+wait $pid || true
+end=$(now)
+awk -v n="$frames" -v one="$one" -v a="$start" -v b="$end" -v c1="$c1" -v c2="$c2" -v t1="$t1" -v t2="$t2" 'BEGIN {
+    printf "flying: %.1f frames/s (%d frames in %.2f s after start-up), CPU %.1f%% of a core\n",
+        (n - 1) / ((b - a) - one), n, (b - a) - one, 100 * (c2 - c1) / (t2 - t1) }'
+
+"$tarnwick" "$@" >/dev/null 2>&1 &
+pid=$!
+sleep 3
+c1=$(cpu $pid); t1=$(now)
+sleep 5
+c2=$(cpu $pid); t2=$(now)
+kill $pid
+awk -v c1="$c1" -v c2="$c2" -v t1="$t1" -v t2="$t2" 'BEGIN {
+    printf "title screen: CPU %.1f%% of a core\n", 100 * (c2 - c1) / (t2 - t1) }'
