@@ -1,4 +1,5 @@
-// libFuzzer target: the replay script parser on any text. It never crashes;
+// libFuzzer target: the flight script parser on any text, whole and read in
+// pieces, lines over its length limit included. It never crashes;
 // a refusal names the file and a line of the text ("NAME:LINE: why"), and a
 // script it accepts reads back the same from its own plain rendering.
 
@@ -28,14 +29,18 @@ void checkRefusal(const std::string& error, std::string_view text) {
     while (i < error.size() && error[i] >= '0' && error[i] <= '9') line = line * 10 + (error[i++] - '0');
     if (i == digitsStart || error.compare(i, 2, ": ") != 0 || error.size() <= i + 2)
         fault("a refusal without a line and a reason", error);
+    // Lines end at LF, CR LF or a lone CR, as the parser reads them.
     size_t lines = 1;
-    for (char c : text) lines += c == '\n';
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) ++lines;
+    }
     if (line > lines) fault("a refusal names a line past the end", error);
 }
 
 std::string render(const tarnwick::FlightScript& script) {
     std::string text;
-    for (const tarnwick::ScriptLine& line : script.lines) {
+    for (size_t i = 0; i < script.lineCount(); ++i) {
+        const tarnwick::ScriptLine line = script.line(i);
         const char* buttons = line.input.buttonA ? (line.input.buttonC ? "AC" : "A")
                                                  : (line.input.buttonC ? "C" : "-");
         text += std::to_string(line.count) + ' ' + std::to_string(line.input.axis0) + ' ' +
@@ -44,6 +49,22 @@ std::string render(const tarnwick::FlightScript& script) {
     return text;
 }
 
+// Gives the text 1 to 7 bytes at a time, in a pattern the text itself sets.
+class ChunkedSource final : public tarnwick::ByteSource {
+public:
+    explicit ChunkedSource(std::string_view text) : text_(text), step_(text.empty() ? 1 : text[0]) {}
+    size_t read(char* buffer, size_t size) override {
+        const size_t want = 1 + (step_++ % 7);
+        const size_t n = text_.copy(buffer, want < size ? want : size);
+        text_.remove_prefix(n);
+        return n;
+    }
+
+private:
+    std::string_view text_;
+    unsigned step_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,18 +72,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tarnwick::ParseResult parsed = tarnwick::parseScript(text, scriptName);
     if (!parsed.ok()) {
         checkRefusal(parsed.error, text);
+        ChunkedSource chunked(text);
+        if (tarnwick::parseScript(chunked, scriptName).error != parsed.error) {
+            fault("a text read in pieces is refused otherwise", parsed.error);
+        }
         return 0;
     }
+    // The same text read in small pieces, as a pipe may give it, parses the
+    // same: the line gathering does not depend on where a read ends.
+    ChunkedSource chunked(text);
+    const tarnwick::ParseResult pieces = tarnwick::parseScript(chunked, scriptName);
+    if (pieces.error != parsed.error) fault("a text read in pieces parses otherwise", pieces.error);
+
     int64_t frames = 0;
-    for (const tarnwick::ScriptLine& line : parsed.script.lines) {
+    for (size_t i = 0; i < parsed.script.lineCount(); ++i) {
+        const tarnwick::ScriptLine line = parsed.script.line(i);
         if (line.count < 1) fault("an accepted line without frames", std::to_string(line.count));
         frames += line.count;
     }
-    if (frames != parsed.script.frameCount || frames < 1) fault("the frame count is off", render(parsed.script));
+    if (frames != parsed.script.frameCount() || frames < 1) fault("the frame count is off", render(parsed.script));
 
     const tarnwick::ParseResult again = tarnwick::parseScript(render(parsed.script), scriptName);
     if (!again.ok() || render(again.script) != render(parsed.script) ||
-        again.script.frameCount != parsed.script.frameCount) {
+        again.script.frameCount() != parsed.script.frameCount()) {
         fault("an accepted script reads back otherwise", render(parsed.script));
     }
     return 0;

@@ -19,7 +19,10 @@ for target in drawing script; do
     mkdir -p "$fuzz_build/artifacts"
     echo "fuzzing $target for $seconds s"
     status=0
-    "$fuzz_build/tarnwick_fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    # Scripts get room for lines over the parser's 4096-byte limit.
+    length=()
+    [ "$target" = script ] && length=(-max_len=12000)
+    "$fuzz_build/tarnwick_fuzz_$target" "${length[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$fuzz_build/artifacts/$target-" -print_final_stats=1 \
         "$scratch" "$tarnwick_root/fuzz/corpus/$target" 2>"$fuzz_build/$target.log" || status=$?
     rm -rf "$scratch"

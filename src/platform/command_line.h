@@ -55,6 +55,20 @@ inline std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std:
     return std::nullopt;
 }
 
+// A path option's value that starts with '-' is taken for a forgotten
+// value followed by another option (--out --trace), not for a path; a path
+// that really starts with '-' is given as ./-name.
+inline CLI::Validator notAnOption() {
+    return CLI::Validator(
+        [](const std::string& value) {
+            return !value.empty() && value[0] == '-'
+                       ? std::string("a path is missing (") + value + " looks like an option; write ./" + value +
+                             " for a path)"
+                       : std::string();
+        },
+        "");
+}
+
 // A flag given twice is refused like a value given twice.
 inline CLI::Option* onceOnly(CLI::Option* option) {
     return option->multi_option_policy(CLI::MultiOptionPolicy::Throw);

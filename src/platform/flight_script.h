@@ -1,14 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <array>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tarnwick {
 
-// Largest COUNT one line may hold; the total is kept in 64 bits.
+// The limits of a flight script. A line holds at most 4096 bytes (its end
+// not counted) and COUNT at most 2147483647 frames; the whole script at
+// most 2^40 frames, some 580 years at 60 frames a second.
 constexpr int64_t maxScriptLineCount = 2147483647;
+constexpr size_t maxScriptLineLength = 4096;
+constexpr int64_t maxScriptFrames = int64_t{1} << 40;
 
 // The input of one scripted frame.
 struct FrameInput {
@@ -25,21 +31,56 @@ struct ScriptLine {
     FrameInput input;
 };
 
-struct FlightScript {
-    std::vector<ScriptLine> lines;
-    int64_t frameCount = 0;
+// The lines of a script, 8 bytes each, kept in blocks that are never
+// copied as the script grows: what a script holds in memory is 8 bytes a
+// line, whatever its frames or its bytes.
+class FlightScript {
+public:
+    // A line of 1 to maxScriptLineCount frames.
+    void append(const ScriptLine& line);
+
+    size_t lineCount() const { return lines_; }
+    ScriptLine line(size_t index) const;
+    int64_t frameCount() const { return frames_; }
+
+private:
+    static constexpr size_t blockLines = 8192;
+
+    // A deque never moves its blocks, so growing never holds two copies.
+    std::deque<std::array<uint64_t, blockLines>> blocks_;
+    size_t lines_ = 0;
+    int64_t frames_ = 0;
 };
 
-// Either a script or the one-line reason it was refused ("FILE:LINE: why").
+// Either a script or the one-line reason it was refused ("FILE:LINE: why",
+// the name and any quoted field made printable).
 struct ParseResult {
     FlightScript script;
     std::string error;
     bool ok() const { return error.empty(); }
 };
 
-// Parses script text; name is used in error messages.
+// Where the parser reads from, a chunk at a time.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to size bytes into buffer; 0 at the end. On a read error, 0 and
+    // errorNumber() is set.
+    virtual size_t read(char* buffer, size_t size) = 0;
+    virtual int errorNumber() const { return 0; }
+};
+
+// Parses a script a line at a time: nothing is held but its lines, 8 bytes
+// each. A UTF-8 byte order mark at the start is skipped; a line ends at LF,
+// CR LF or a lone CR. name is used in messages.
+ParseResult parseScript(ByteSource& source, std::string_view name);
 ParseResult parseScript(std::string_view text, std::string_view name);
 ParseResult parseScriptFile(const std::string& path);
+
+// A whole decimal number from low to high and nothing else: an optional
+// '+', then digits. The one number grammar of scripts and of the tools'
+// frame lists.
+bool wholeNumber(std::string_view text, int64_t low, int64_t high, int64_t& value);
 
 // Walks the frames of a script in order without expanding it.
 class FrameCursor {

@@ -11,10 +11,10 @@ void ScriptedInput::pumpKeys(KeyQueue& queue) {
         return;
     }
     // Frame k's key poll comes right before its controls.
-    if (cursor_.framesDone() >= script_.frameCount) return;
+    if (cursor_.framesDone() >= script_.frameCount()) return;
     input_ = cursor_.next();
     if (joystick_) joystick_->pollButtons();
-    if (cursor_.framesDone() == script_.frameCount) queue.push(KeyText::character(' '));
+    if (cursor_.framesDone() == script_.frameCount()) queue.push(KeyText::character(' '));
 }
 
 void ScriptedInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {

@@ -478,7 +478,7 @@ TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
         std::string firstLine;
     };
     const Case cases[] = {
-        {"--play " + bad, 2, bad + ":2: BUTTONS must be one of - A C AC"},
+        {"--play " + bad, 2, bad + ":2: BUTTONS must be one of - A C AC, found \"B\""},
         {"--fps 0x", 2, "tarnwick: --fps"},
         {"--help", 0, ""},
         {"--version", 0, ""},

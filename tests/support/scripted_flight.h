@@ -31,7 +31,7 @@ public:
     bool runFrame(FrameObserver* observer = nullptr) { return tarnwick::runFrame(*program_, observer); }
 
     Program& program() { return *program_; }
-    int64_t scriptFrames() const { return parsed_.script.frameCount; }
+    int64_t scriptFrames() const { return parsed_.script.frameCount(); }
 
 private:
     ParseResult parsed_;

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -6,6 +7,9 @@
 #include "replay/replay_run.h"
 
 int main(int argc, char** argv) {
+    // A reader that goes away (trace | head) is a write error to report and
+    // exit 3 on, not a signal that kills the tool without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     return replay::runReplay(args, stdout, std::cerr);
 }

@@ -1,7 +1,8 @@
 #include "replay/replay_run.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
+#include <cerrno>
 #include <chrono>
 #include <cinttypes>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <stdexcept>
 
 #include "app/entry.h"
+#include "platform/atomic_file.h"
 #include "platform/command_line.h"
 #include "platform/flight_script.h"
+#include "platform/printable_text.h"
 #include "replay/scripted_backend.h"
 #include "version.h"
 
@@ -28,19 +31,20 @@ constexpr const char* description =
 
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument or a malformed script (FILE:LINE: reason), 3 when a dump cannot be\n"
-    "written.";
+    "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
+    "standard output cannot be written.";
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
     size_t start = 0;
     while (start <= list.size()) {
         size_t end = list.find(',', start);
         if (end == std::string::npos) end = list.size();
+        // Numbers as a script writes them: an optional '+', then digits.
         int64_t frame = 0;
-        const char* first = list.data() + start;
-        const char* last = list.data() + end;
-        const auto [stop, error] = std::from_chars(first, last, frame);
-        if (first == last || error != std::errc() || stop != last || frame < 1) return false;
+        if (!tarnwick::wholeNumber(std::string_view(list).substr(start, end - start), 1, tarnwick::maxScriptFrames,
+                                   frame)) {
+            return false;
+        }
         frames.push_back(frame);
         start = end + 1;
     }
@@ -88,7 +92,9 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
                                            ? std::string()
                                            : std::string("frame numbers (1 or more) separated by commas");
                             });
-    CLI::Option* outDir = app.add_option("--out", options.outDir, "where --dump writes")->type_name("DIR");
+    CLI::Option* outDir = app.add_option("--out", options.outDir, "where --dump writes")
+                              ->type_name("DIR")
+                              ->check(tarnwick::notAnOption());
     dump->needs(outDir);
     outDir->needs(dump);
     tarnwick::onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
@@ -109,11 +115,26 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         errors << parsed.error << '\n';
         return tarnwick::exitUsage;
     }
+    const int64_t frames = parsed.script.frameCount();
+    if (haveDump && options.dumpFrames.back() > frames) {
+        errors << "tarnwick-replay: frame " << options.dumpFrames.back() << " is past the script's " << frames
+               << " frames\n";
+        return tarnwick::exitUsage;
+    }
     if (haveDump) {
+        // The folder is made, and tried with a file, before the first frame
+        // runs, not found unwritable after a long flight.
         std::error_code error;
         std::filesystem::create_directories(options.outDir, error);
         if (error) {
-            errors << "tarnwick-replay: cannot create " << options.outDir << ": " << error.message() << '\n';
+            errors << "tarnwick-replay: cannot create " << tarnwick::printable(options.outDir) << ": "
+                   << error.message() << '\n';
+            return exitOutput;
+        }
+        tarnwick::AtomicFile probe;
+        std::string why;
+        if (!probe.open(options.outDir + "/frame-probe", why)) {
+            errors << "tarnwick-replay: " << tarnwick::printable(why) << '\n';
             return exitOutput;
         }
     }
@@ -128,17 +149,21 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         status = tarnwick::runTarnwick(*program, errors,
                                        [&] { flightStart = std::chrono::steady_clock::now(); });
     } catch (const std::runtime_error& error) {
-        errors << "tarnwick-replay: " << error.what() << '\n';
+        errors << "tarnwick-replay: " << tarnwick::printable(error.what()) << '\n';
         return exitOutput;
     }
     const auto flightEnd = std::chrono::steady_clock::now();
     if (status == 0 && bench) {
         const double seconds = std::chrono::duration<double>(flightEnd - flightStart).count();
-        const int64_t frames = scripted.framesShown();
-        std::fprintf(out, "%" PRId64 " frames in %.3f s: %.1f frames/s\n", frames, seconds,
-                     seconds > 0 ? frames / seconds : 0.0);
+        const int64_t shown = scripted.framesShown();
+        std::fprintf(out, "%" PRId64 " frames in %.3f s: %.1f frames/s\n", shown, seconds,
+                     seconds > 0 ? shown / seconds : 0.0);
     }
-    std::fflush(out);
+    // A trace or a figure that did not reach its reader is a failed run.
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        errors << "tarnwick-replay: cannot write the standard output: " << std::strerror(errno ? errno : EIO) << '\n';
+        return exitOutput;
+    }
     return status;
 }
 

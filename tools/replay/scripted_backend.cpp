@@ -1,6 +1,9 @@
 #include "replay/scripted_backend.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/flight_trace.h"
 #include "replay/frame_dump.h"
@@ -21,7 +24,12 @@ void ScriptedBackend::pageShown(const RasterDisplay& display) {
     ++framesShown_;
     if (options_.trace && program_ && traceOut_) {
         const TraceLine line = traceLine(framesShown_, program_->flight, program_->frame.visibleFaceCount);
-        std::fprintf(traceOut_, "%.*s\n", line.length, line.text.data());
+        // Stop at the first write that fails (a full disk, a closed pipe)
+        // rather than fly on with the trace lost.
+        if (std::fprintf(traceOut_, "%.*s\n", line.length, line.text.data()) < 0 || std::ferror(traceOut_)) {
+            throw std::runtime_error(std::string("cannot write the standard output: ") +
+                                     std::strerror(errno ? errno : EIO));
+        }
     }
     while (nextDump_ < options_.dumpFrames.size() && options_.dumpFrames[nextDump_] < framesShown_) {
         ++nextDump_;

@@ -59,15 +59,18 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         ->type_name("N")
         ->check(CLI::Range(0, maxFramesPerSecond));
     app.add_option("--record", options.recordPath, "record the flight into FILE as a flight script")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notAnOption());
     app.add_option("--play", options.playPath,
                    "fly the flight script FILE (a recording) in the window;\n"
                    "SPACE or closing the window ends it early")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notAnOption());
     app.add_option("--screenshots", options.screenshotDir,
                    "where F12 saves tarnwick-NNNNNN.png (default: the\n"
                    "XDG pictures folder if there is one, else the current folder)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(notAnOption());
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
     return std::nullopt;

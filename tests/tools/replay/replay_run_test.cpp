@@ -94,7 +94,7 @@ TEST_F(ReplayRunTest, FramesReadTheScriptedStickAndButtons) {
 TEST_F(ReplayRunTest, DumpsWriteAttributeAndPngFilesForListedFrames) {
     const std::string script = writeScript("3 75 75 -\n");
     const fs::path out = dir / "frames";
-    ASSERT_EQ(run({script, "--dump", "3,1,9", "--out", out.string()}), 0) << stderrText;
+    ASSERT_EQ(run({script, "--dump", "3,1", "--out", out.string()}), 0) << stderrText;
     EXPECT_EQ(fs::file_size(out / "frame-000001.attr"), 64000u);
     EXPECT_EQ(fs::file_size(out / "frame-000003.attr"), 64000u);
     EXPECT_FALSE(fs::exists(out / "frame-000002.attr"));
@@ -121,7 +121,7 @@ TEST_F(ReplayRunTest, MalformedScriptIsRefusedBeforeAnythingRuns) {
     const std::string script = writeScript("1 75 75 -\n1 75 300 -\n");
     EXPECT_EQ(run({script, "--trace"}), 2);
     EXPECT_TRUE(stdoutText.empty());
-    EXPECT_EQ(stderrText, script + ":2: AXIS1 must be 0 to 255\n");
+    EXPECT_EQ(stderrText, script + ":2: AXIS1 must be 0 to 255, found \"300\"\n");
 }
 
 TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
@@ -152,7 +152,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
     }
     // A script that cannot be read is refused like a malformed one.
     EXPECT_EQ(run({(dir / "missing.txt").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ":0: cannot read the file\n");
+    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ":0: cannot read the file: No such file or directory\n");
 }
 
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
@@ -176,7 +176,79 @@ TEST_F(ReplayRunTest, TheBuiltToolExitsTwoOnAMalformedScript) {
     std::ifstream err(dir / "err.txt");
     std::string line;
     std::getline(err, line);
-    EXPECT_EQ(line, script + ":1: BUTTONS must be one of - A C AC");
+    EXPECT_EQ(line, script + ":1: BUTTONS must be one of - A C AC, found \"Z\"");
+}
+
+TEST_F(ReplayRunTest, AFramePastTheScriptsEndIsRefusedBeforeAnythingIsMade) {
+    const std::string script = writeScript("240 75 75 -\n");
+    const fs::path out = dir / "frames";
+    EXPECT_EQ(run({script, "--dump", "1,241", "--out", out.string()}), 2);
+    EXPECT_EQ(stderrText, "tarnwick-replay: frame 241 is past the script's 240 frames\n");
+    EXPECT_FALSE(fs::exists(out));
+    // Frame lists read numbers as scripts do: a '+' is fine, a '-' is not.
+    EXPECT_EQ(run({script, "--dump", "+240", "--out", out.string()}), 0) << stderrText;
+    EXPECT_TRUE(fs::exists(out / "frame-000240.attr"));
+    EXPECT_EQ(run({script, "--dump", "-0", "--out", out.string()}), 2);
+    // A forgotten value is not taken from the next option.
+    EXPECT_EQ(run({script, "--dump", "1", "--out", "--trace"}), 2);
+    EXPECT_FALSE(fs::exists("--trace"));
+}
+
+// Runs the built tool through the shell; returns its exit status, keeps
+// what it wrote on stderr.
+int runBuilt(const std::string& shellCommand, const fs::path& errFile, std::string& err) {
+    const int status = std::system(("sh -c '" + shellCommand + "' 2>" + errFile.string()).c_str());
+    std::ifstream in(errFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    err = text.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
+    const std::string script = writeScript("240 75 75 -\n");
+    const std::string tool = TARNWICK_REPLAY_PATH;
+    struct Case { std::string command; std::string why; };
+    const Case cases[] = {
+        {tool + " " + script + " --trace >/dev/full", "No space left on device"},
+        {tool + " " + script + " --bench >/dev/full", "No space left on device"},
+        {tool + " " + script + " --trace >&-", "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::string err;
+        EXPECT_EQ(runBuilt(c.command, dir / "err.txt", err), 3);
+        EXPECT_EQ(err, "tarnwick-replay: cannot write the standard output: " + c.why + "\n");
+    }
+    // A reader that goes away: the tool says so and exits 3, rather than
+    // dying of SIGPIPE.
+    // (A trace far larger than a pipe holds, so the reader is gone before
+    // it ends.)
+    const std::string longer = writeScript("20000 75 75 -\n");
+    std::string err;
+    const fs::path statusFile = dir / "status.txt";
+    runBuilt("(" + tool + " " + longer + " --trace; echo $? >" + statusFile.string() + ") | head -n 1 >/dev/null",
+             dir / "err.txt", err);
+    std::ifstream statusIn(statusFile);
+    int status = -1;
+    statusIn >> status;
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(err, "tarnwick-replay: cannot write the standard output: Broken pipe\n");
+}
+
+TEST_F(ReplayRunTest, ADumpThatCannotBeWrittenLeavesNoPartOfItself) {
+    // Files may not grow past 51200 bytes, so the first 64000-byte .attr
+    // fails part way, as on a full disk.
+    const std::string script = writeScript("3 75 75 -\n");
+    const fs::path out = dir / "frames";
+    std::string err;
+    const int status = runBuilt("trap \"\" XFSZ; ulimit -f 100; exec " + std::string(TARNWICK_REPLAY_PATH) + " " +
+                                    script + " --dump 1,2 --out " + out.string(),
+                                dir / "err.txt", err);
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(err.find("cannot write " + (out / "frame-000001.attr").string() + ": File too large"),
+              std::string::npos) << err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 0);
 }
 
 }  // namespace
