@@ -100,4 +100,6 @@ std::optional<char32_t> onlyCharacter(std::string_view utf8) {
     return character.code;
 }
 
+bool queueTypedKey(KeyQueue& queue, KeyText key) { return queue.push(key) || key.view() != " "; }
+
 }  // namespace tarnwick

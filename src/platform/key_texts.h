@@ -33,6 +33,12 @@ std::optional<KeyText> typedKeyText(char32_t character);
 // cut-off sequence types nothing. Returns how many were written.
 int textKeys(const char* utf8, KeyText* out, int capacity);
 
+// Puts a typed key in the program's queue. A full queue drops a key, as a
+// full keyboard buffer does, but a SPACE must not be lost that way: false
+// means a SPACE could not be queued, and the host then ends the flight
+// after the frame in progress, as it does when its window is closed.
+bool queueTypedKey(KeyQueue& queue, KeyText key);
+
 // The character of a text that is exactly one whole UTF-8 character;
 // nothing for a longer text (a key's name, such as "Shift") or a cut-off one.
 std::optional<char32_t> onlyCharacter(std::string_view utf8);

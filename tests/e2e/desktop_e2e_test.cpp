@@ -427,6 +427,17 @@ TEST_F(DesktopTest, ARecordingReplaysIntoTheScreenshotsTakenInTheWindow) {
     EXPECT_NE(pngPixels(taken[0], w, h), pngPixels(taken[1], w, h));
 }
 
+TEST_F(DesktopTest, ASpaceBehindAFullKeyQueueStillEndsTheFlight) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    titleScreen();
+    type("Return");
+    std::this_thread::sleep_for(300ms);
+    // 150 keys and a SPACE at once: the 64-key queue drops most of them,
+    // and the SPACE must not be lost with them.
+    xdotool("type", {"--delay", "0", std::string(150, 'x') + " "});
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+}
+
 TEST_F(DesktopTest, WindowOptionSetsTheWindowsSize) {
     ASSERT_NO_FATAL_FAILURE(launch({"--window", "640x480"}));
     const Shot title = titleScreen();
@@ -498,6 +509,34 @@ TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
     }
     std::remove(err.c_str());
     std::remove(bad.c_str());
+}
+
+TEST(DesktopWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedAndNothingRunsUnseen) {
+    // A display number with no server on it.
+    int free = 190;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+    const std::string absent = ":" + std::to_string(free);
+    struct Case { std::string environment; std::string message; };
+    const Case cases[] = {
+        {"-u WAYLAND_DISPLAY DISPLAY=" + absent, "tarnwick: cannot open display " + absent},
+        {"-u WAYLAND_DISPLAY DISPLAY=garbage", "tarnwick: cannot open display garbage"},
+        {"-u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=nope",
+         "tarnwick: cannot open Wayland display nope (XDG_RUNTIME_DIR is not set)"},
+        {"-u WAYLAND_DISPLAY DISPLAY=", "tarnwick: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+    };
+    const std::string err = "/tmp/tarnwick-display-" + std::to_string(getpid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string command = "env -u SDL_VIDEODRIVER " + c.environment + " timeout 20 " + TARNWICK_PATH +
+                                    " 2>" + err;
+        const int status = std::system(command.c_str());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(err), c.message + "\n");
+    }
+    std::remove(err.c_str());
 }
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndFails) {

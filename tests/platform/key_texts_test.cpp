@@ -59,5 +59,14 @@ TEST(KeyTexts, OnlyCharacterTakesExactlyOneWholeCharacter) {
     EXPECT_FALSE(onlyCharacter("\xC3"));  // cut off
 }
 
+TEST(KeyTexts, OnlyASpaceLostToAFullQueueIsReported) {
+    KeyQueue queue;
+    for (int i = 0; i < KeyQueue::capacity; ++i) EXPECT_TRUE(queueTypedKey(queue, KeyText::character('x')));
+    EXPECT_TRUE(queueTypedKey(queue, KeyText::character('y')));   // dropped, as a full buffer drops it
+    EXPECT_TRUE(queueTypedKey(queue, KeyText::scanCode(72)));
+    EXPECT_FALSE(queueTypedKey(queue, KeyText::character(' ')));  // the host must end the flight
+    EXPECT_EQ(queue.size(), KeyQueue::capacity);
+}
+
 }  // namespace
 }  // namespace tarnwick

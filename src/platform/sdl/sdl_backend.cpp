@@ -3,6 +3,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/printable_text.h"
 
 #include "platform/sdl/sdl_input.h"
 
@@ -17,19 +23,59 @@ SdlBackend::~SdlBackend() {
     if (initialised_) SDL_Quit();
 }
 
-bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
-    // Without a desktop session there is nothing to open a window on; say so
-    // plainly instead of letting every video driver try and complain. A
-    // driver chosen explicitly (SDL_VIDEODRIVER) is still tried.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Opens SDL's video on the display the session names, and on nothing else:
+// left to itself SDL falls back to an offscreen driver when the display
+// cannot be opened, and the program would fly on where nobody sees it. A
+// driver the user names in SDL_VIDEODRIVER (offscreen included) is used as
+// asked.
+bool openVideo(std::string& error) {
+    if (!environment("SDL_VIDEODRIVER").empty()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        error = std::string("cannot open the video driver ") + printable(environment("SDL_VIDEODRIVER")) + " (" +
+                SDL_GetError() + ")";
+        return false;
+    }
+    const std::string wayland = environment("WAYLAND_DISPLAY");
+    const std::string x11 = environment("DISPLAY");
+    if (wayland.empty() && x11.empty()) {
         error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display available (") + SDL_GetError() + ")";
+    std::vector<std::string> tried;
+    for (const auto& [driver, display, name] :
+         {std::tuple{"wayland", wayland, "Wayland display "}, std::tuple{"x11", x11, "display "}}) {
+        if (display.empty()) continue;
+        // Without XDG_RUNTIME_DIR a Wayland display named by a relative name
+        // cannot be found; the Wayland library would only say so on stderr.
+        if (std::string_view(driver) == "wayland" && display.front() != '/' &&
+            environment("XDG_RUNTIME_DIR").empty()) {
+            tried.push_back(name + printable(display) + " (XDG_RUNTIME_DIR is not set)");
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        tried.push_back(name + printable(display));
+    }
+    error = "cannot open " + tried.front() + (tried.size() > 1 ? " or " + tried.back() : "");
+    return false;
+}
+
+}  // namespace
+
+bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL (") + SDL_GetError() + ")";
         return false;
     }
     initialised_ = true;
+    if (!openVideo(error)) return false;
     // Game controllers are welcome but not required: without them the
     // keyboard is the stick.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

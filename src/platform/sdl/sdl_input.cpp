@@ -48,19 +48,31 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         if (key.sym == SDLK_a) keyA_ = pressed;
         if (key.sym == SDLK_c) keyC_ = pressed;
         if (!pressed) break;
+        // The auto-repeat of a key that holds the stick is not typed: the
+        // stick holds it down already. (A and C type through the text event
+        // that follows.)
+        const bool stickKey = key.scancode == SDL_SCANCODE_LEFT || key.scancode == SDL_SCANCODE_RIGHT ||
+                              key.scancode == SDL_SCANCODE_UP || key.scancode == SDL_SCANCODE_DOWN;
+        dropRepeatedText_ = event.key.repeat && (key.sym == SDLK_a || key.sym == SDLK_c);
+        if (event.key.repeat && stickKey) break;
         if (isFullScreenToggle(key.sym, key.mod)) {
             if (!event.key.repeat) video_.toggleFullScreen();
         } else if (isScreenshotKey(key.sym)) {
             if (!event.key.repeat) video_.saveScreenshot();
         } else if (const auto text = pressedKeyText(key.sym, key.mod)) {
-            queue.push(*text);
+            type(queue, *text);
         }
         break;
     }
     case SDL_TEXTINPUT: {
         KeyText keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
         const int count = textKeys(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-        for (int i = 0; i < count; ++i) queue.push(keys[i]);
+        const bool repeatedStickLetter =
+            dropRepeatedText_ && count == 1 && keys[0].length == 1 &&
+            (keys[0].chars[0] == 'a' || keys[0].chars[0] == 'A' || keys[0].chars[0] == 'c' || keys[0].chars[0] == 'C');
+        dropRepeatedText_ = false;
+        if (repeatedStickLetter) break;
+        for (int i = 0; i < count; ++i) type(queue, keys[i]);
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -86,6 +98,10 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         break;
     default: break;
     }
+}
+
+void SdlInput::type(KeyQueue& queue, KeyText key) {
+    if (!queueTypedKey(queue, key)) endRequested_ = true;
 }
 
 void SdlInput::updateButtons() {

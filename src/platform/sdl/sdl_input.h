@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/input_devices.h"
+#include "platform/key_queue.h"
 
 namespace tarnwick::sdl {
 
@@ -28,12 +29,15 @@ public:
 
 private:
     void handle(const SDL_Event& event, KeyQueue& queue);
+    // A typed key into the queue; a SPACE it cannot take ends the flight.
+    void type(KeyQueue& queue, KeyText key);
     void openController(int deviceIndex);
     void updateButtons();
 
     SdlVideo& video_;
     SDL_GameController* controller_ = nullptr;
     bool endRequested_ = false;
+    bool dropRepeatedText_ = false;
     // The keyboard stick: left, right, forward (up), back (down), A, C.
     bool left_ = false, right_ = false, up_ = false, down_ = false, keyA_ = false, keyC_ = false;
     std::array<std::atomic<bool>, buttonCount> buttonsDown_{};

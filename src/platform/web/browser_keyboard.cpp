@@ -60,7 +60,11 @@ void BrowserKeyboard::hold(const DomKeyEvent& event, bool down) {
 
 bool BrowserKeyboard::keyDown(const DomKeyEvent& event) {
     hold(event, true);
-    if (const std::optional<KeyText> text = domKeyText(event)) typed_.push(*text);
+    const bool stickKey = event.code.rfind("Arrow", 0) == 0 || isLetter(event, 'a') || isLetter(event, 'c');
+    if (event.repeat && stickKey) return keepsBrowserAction(event);
+    if (const std::optional<KeyText> text = domKeyText(event)) {
+        if (!queueTypedKey(typed_, *text)) spaceLost_ = true;
+    }
     return keepsBrowserAction(event);
 }
 
@@ -69,7 +73,9 @@ void BrowserKeyboard::keyUp(const DomKeyEvent& event) { hold(event, false); }
 void BrowserKeyboard::focusLost() { left_ = right_ = up_ = down_ = keyA_ = keyC_ = false; }
 
 void BrowserKeyboard::moveTyped(KeyQueue& queue) {
-    while (typed_.size() > 0) queue.push(typed_.pop());
+    while (typed_.size() > 0) {
+        if (!queueTypedKey(queue, typed_.pop())) spaceLost_ = true;
+    }
 }
 
 uint8_t BrowserKeyboard::axis0() const { return keyboardAxisReading(left_, right_); }

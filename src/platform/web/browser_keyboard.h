@@ -17,6 +17,7 @@ struct DomKeyEvent {
     bool ctrl = false;
     bool alt = false;
     bool meta = false;
+    bool repeat = false;  // the key is held and this is its auto-repeat
 };
 
 // The key text a key press types, as the desktop gives it: the character
@@ -35,7 +36,9 @@ bool keepsBrowserAction(const DomKeyEvent& event);
 // The keyboard as key events give it: the keys typed since the last key
 // poll, and the keyboard stick. The arrow keys hold the stick fully over
 // (found by their place, like the desktop's scan codes), A and C hold
-// buttons A and C (found by the letter they type) and are still typed.
+// buttons A and C (found by the letter they type) and are still typed; the
+// auto-repeats of these stick keys are not, since the stick already holds
+// them down. A SPACE that a full queue cannot take asks to end the flight.
 class BrowserKeyboard {
 public:
     // Returns whether the browser's own action for the key is to be kept.
@@ -46,6 +49,7 @@ public:
 
     // Moves the keys typed since the last call into the program's queue.
     void moveTyped(KeyQueue& queue);
+    bool spaceLost() const { return spaceLost_; }
 
     uint8_t axis0() const;
     uint8_t axis1() const;
@@ -57,6 +61,7 @@ private:
 
     KeyQueue typed_;
     bool left_ = false, right_ = false, up_ = false, down_ = false, keyA_ = false, keyC_ = false;
+    bool spaceLost_ = false;
 };
 
 }  // namespace tarnwick::web

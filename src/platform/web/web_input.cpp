@@ -27,8 +27,8 @@ WebInput::~WebInput() {
 
 EM_BOOL WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
     auto& input = *static_cast<WebInput*>(self);
-    const DomKeyEvent key{event->key, event->code, event->ctrlKey != 0, event->altKey != 0,
-                          event->metaKey != 0};
+    const DomKeyEvent key{event->key,          event->code,          event->ctrlKey != 0,
+                          event->altKey != 0, event->metaKey != 0, event->repeat != 0};
     if (eventType == EMSCRIPTEN_EVENT_KEYUP) {
         input.keyboard_.keyUp(key);
         return keepsBrowserAction(key) ? EM_FALSE : EM_TRUE;

@@ -22,6 +22,7 @@ public:
     WebInput& operator=(const WebInput&) = delete;
 
     void pumpKeys(KeyQueue& queue) override { keyboard_.moveTyped(queue); }
+    bool endRequested() const override { return keyboard_.spaceLost(); }
     void sampleAxes(std::array<uint8_t, axisCount>& readings) override;
     // Called from the button tick: reads the gamepad afresh, or the keys.
     bool buttonDown(int button) override;

@@ -102,5 +102,40 @@ TEST(BrowserKeyboard, ArrowsHoldTheStickAndLettersTheButtons) {
     EXPECT_FALSE(keyboard.buttonC());
 }
 
+TEST(BrowserKeyboard, ASpaceAFullQueueCannotTakeEndsTheFlight) {
+    BrowserKeyboard keyboard;
+    for (int i = 0; i < 150; ++i) keyboard.keyDown(press("x", "KeyX"));
+    EXPECT_FALSE(keyboard.spaceLost());  // other keys are dropped quietly
+    keyboard.keyDown(press(" ", "Space"));
+    EXPECT_TRUE(keyboard.spaceLost());
+
+    // The same where the program's own queue is the full one.
+    BrowserKeyboard later;
+    KeyQueue queue;
+    for (int i = 0; i < KeyQueue::capacity; ++i) queue.push(KeyText::character('x'));
+    later.keyDown(press(" ", "Space"));
+    later.moveTyped(queue);
+    EXPECT_TRUE(later.spaceLost());
+}
+
+TEST(BrowserKeyboard, RepeatsOfTheStickKeysAreNotTyped) {
+    BrowserKeyboard keyboard;
+    DomKeyEvent held = press("ArrowLeft", "ArrowLeft");
+    keyboard.keyDown(held);
+    held.repeat = true;
+    for (int i = 0; i < 100; ++i) keyboard.keyDown(held);
+    DomKeyEvent letter = press("a", "KeyA");
+    letter.repeat = true;
+    keyboard.keyDown(letter);
+    DomKeyEvent other = press("x", "KeyX");
+    other.repeat = true;
+    keyboard.keyDown(other);
+    KeyQueue queue;
+    keyboard.moveTyped(queue);
+    EXPECT_EQ(queue.size(), 2);  // the first ArrowLeft and the repeated x
+    EXPECT_EQ(keyboard.axis0(), 0);
+    EXPECT_TRUE(keyboard.buttonA());
+}
+
 }  // namespace
 }  // namespace tarnwick::web
