@@ -1,6 +1,7 @@
 #include "platform/sdl/desktop.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "platform/scripted_input.h"
 #include "platform/sdl/desktop_options.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/x11_loss.h"
 #include "version.h"
 
 namespace tarnwick::sdl {
@@ -86,7 +88,7 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     auto program = std::make_unique<Program>(backend);
     if (script) script->attach(program->joystick);
-    const int status = runTarnwick(*program, errors);
+    int status = runTarnwick(*program, errors);
     // The program goes before the devices it runs on: its joystick stops
     // the button poll first.
     program.reset();
@@ -104,6 +106,13 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
             errors << "tarnwick: " << error << '\n';
             return exitFailure;
         }
+    }
+    if (windowLost()) {
+        // There is no window to close and no display to hand back, and the
+        // renderer's own shutdown may wait for a window that is gone: the
+        // recording is in place, so leave at once.
+        errors << "tarnwick: the window was destroyed from outside" << std::endl;
+        std::_Exit(exitFailure);
     }
     return status;
 }

@@ -11,6 +11,7 @@
 #include "platform/printable_text.h"
 
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/x11_loss.h"
 
 namespace tarnwick::sdl {
 
@@ -60,6 +61,9 @@ bool openVideo(std::string& error) {
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        // Before SDL's own X11 set-up, which keeps the handlers it finds and
+        // hands its errors on to them, to the very end.
+        if (std::string_view(driver) == "x11") watchForLostDisplay();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         tried.push_back(name + printable(display));
     }

@@ -4,6 +4,7 @@
 #include "platform/key_texts.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/x11_loss.h"
 #include "platform/stick_mapping.h"
 
 namespace tarnwick::sdl {
@@ -99,6 +100,8 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     default: break;
     }
 }
+
+bool SdlInput::endRequested() const { return endRequested_ || windowLost(); }
 
 void SdlInput::type(KeyQueue& queue, KeyText key) {
     if (!queueTypedKey(queue, key)) endRequested_ = true;

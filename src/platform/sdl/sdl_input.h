@@ -23,7 +23,7 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     void pumpKeys(KeyQueue& queue) override;
-    bool endRequested() const override { return endRequested_; }
+    bool endRequested() const override;
     void sampleAxes(std::array<uint8_t, axisCount>& readings) override;
     bool buttonDown(int button) override;
 

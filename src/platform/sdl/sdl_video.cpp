@@ -4,6 +4,7 @@
 
 #include "platform/screenshots.h"
 #include "platform/sdl/presentation.h"
+#include "platform/sdl/x11_loss.h"
 #include "platform/standard_colours.h"
 
 namespace tarnwick::sdl {
@@ -138,6 +139,9 @@ void SdlVideo::present(const RasterDisplay& display) {
     lastPalette_ = display.palette();
     dirty_ = false;
     anyPresented_ = true;
+    // A window destroyed from outside is not drawn to: the flight ends
+    // after this frame.
+    if (windowLost()) return;
     upload(display);
     int outputW = 0;
     int outputH = 0;
