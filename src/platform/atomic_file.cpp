@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/printable_text.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +49,7 @@ bool nameUnnamed(int fd, const std::string& target) {
 }  // namespace
 
 bool AtomicFile::fail(std::string& error, const char* what, int code) {
-    error = std::string("cannot ") + what + " " + path_ + ": " + std::strerror(code);
+    error = std::string("cannot ") + what + " " + printable(path_) + ": " + std::strerror(code);
     return false;
 }
 

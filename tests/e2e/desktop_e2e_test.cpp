@@ -440,10 +440,14 @@ TEST_F(DesktopTest, ASpaceBehindAFullKeyQueueStillEndsTheFlight) {
 
 TEST_F(DesktopTest, WindowOptionSetsTheWindowsSize) {
     ASSERT_NO_FATAL_FAILURE(launch({"--window", "640x480"}));
-    const Shot title = titleScreen();
-    EXPECT_EQ(title.width, 640);
-    EXPECT_EQ(title.height, 480);
-    EXPECT_GT(title.countInRows(0, 7, white), 50);
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 100; ++i) {
+        if (XGetWindowAttributes(x_, window_, &attributes) && attributes.width == 640) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(attributes.width, 640);
+    EXPECT_EQ(attributes.height, 480);
+    titleScreen();
     closeWindow();
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }

@@ -1,6 +1,7 @@
 #include "replay/scripted_backend.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,8 @@ void ScriptedBackend::dump(const RasterDisplay& display) const {
     if (!writeAttributeFile(stem + ".attr", display.shown(), error)) throw std::runtime_error(error);
 #if TARNWICK_REPLAY_PNG
     if (!writePagePng(stem + ".png", display.shown(), display.palette(), error)) {
+        // A frame is its two files: without its picture, its .attr goes too.
+        std::remove((stem + ".attr").c_str());
         throw std::runtime_error(error);
     }
 #endif

@@ -249,6 +249,16 @@ TEST_F(ReplayRunTest, ADumpThatCannotBeWrittenLeavesNoPartOfItself) {
     EXPECT_NE(err.find("cannot write " + (out / "frame-000001.attr").string() + ": File too large"),
               std::string::npos) << err;
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 0);
+
+    // A folder where frame 2's picture should go: frame 1 stays whole, and
+    // frame 2 leaves neither of its files.
+    fs::create_directories(out / "frame-000002.png");
+    EXPECT_EQ(run({script, "--dump", "1,2,3", "--out", out.string()}), 3);
+    EXPECT_NE(stderrText.find("Is a directory"), std::string::npos) << stderrText;
+    EXPECT_EQ(fs::file_size(out / "frame-000001.attr"), 64000u);
+    EXPECT_TRUE(fs::exists(out / "frame-000001.png"));
+    EXPECT_FALSE(fs::exists(out / "frame-000002.attr"));
+    EXPECT_FALSE(fs::exists(out / "frame-000003.attr"));
 }
 
 }  // namespace
