@@ -56,8 +56,6 @@ public:
     bool dueAtCallback(Nanoseconds now, Nanoseconds interval);
     // The next frame has been shown at the given time.
     void shown(Nanoseconds at);
-    // The flight was paused: the schedule starts again with the next frame.
-    void restart() { started_ = false; }
 
 private:
     Nanoseconds scheduled(int64_t frame) const;

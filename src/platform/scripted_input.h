@@ -30,8 +30,6 @@ public:
     void start(Joystick&) override {}
     void stop() override {}
 
-    int64_t framesStarted() const { return cursor_.framesDone(); }
-
 private:
     const FlightScript& script_;
     FrameCursor cursor_;

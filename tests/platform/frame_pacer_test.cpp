@@ -92,7 +92,9 @@ TEST(FramePacer, SixtyFramesASecondWhateverTheDisplay) {
         // One frame per refresh at most: no bursts.
         EXPECT_GE(smallestGap(run.visible), second / 60 / 2);
         // Without a refresh to block on, the pacer's own sleep is the wait.
-        if (d.refreshHz == 0) EXPECT_GT(run.slept, 8 * second);
+        if (d.refreshHz == 0) {
+            EXPECT_GT(run.slept, 8 * second);
+        }
     }
 }
 

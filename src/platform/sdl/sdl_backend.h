@@ -26,9 +26,8 @@ public:
     bool open(const DesktopOptions& options, std::string& error);
     Backend backend();
 
-    // The window, and the user's keyboard on its own (for a played-back
-    // flight, which takes its stick and buttons from a script).
-    SdlVideo& video() { return *video_; }
+    // The user's keyboard on its own, for a played-back flight, which takes
+    // its stick and buttons from a script.
     KeySource& keys();
 
 private:

@@ -45,8 +45,6 @@ public:
     // the flight goes on either way.
     void saveScreenshot();
 
-    int64_t framesShown() const { return framesShown_; }
-
 private:
     void present(const RasterDisplay& display);
     void upload(const RasterDisplay& display);

@@ -41,7 +41,6 @@ void WebVideo::waitForCallback() {
 }
 
 void WebVideo::pageShown(const RasterDisplay& display) {
-    ++framesShown_;
     if (!pacer_.paced()) {
         put(display);
         tarnwick_page_shown();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/frame_pacer.h"
 #include "platform/page_output.h"
 #include "platform/raster_display.h"
@@ -24,8 +22,6 @@ public:
     // not put again, only waited for.
     void refresh(const RasterDisplay& display) override;
 
-    int64_t framesShown() const { return framesShown_; }
-
 private:
     void put(const RasterDisplay& display);
     void waitForCallback();
@@ -38,7 +34,6 @@ private:
     bool haveCallback_ = false;
     Nanoseconds callbackTime_ = 0;
     Nanoseconds callbackInterval_ = 0;
-    int64_t framesShown_ = 0;
 };
 
 }  // namespace tarnwick::web
