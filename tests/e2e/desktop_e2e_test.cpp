@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 // open), descriptor passFd (if not -1) is handed on as descriptor 3, and
 // the child is killed if the test process dies.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            int passFd = -1) {
+            int passFd = -1, const std::string& errorPath = "") {
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         if (std::strncmp(*e, "DISPLAY=", 8) != 0) envStrings.emplace_back(*e);
@@ -55,7 +55,7 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
-    dup2(null, 2);
+    dup2(errorPath.empty() ? null : open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     if (passFd != -1) dup2(passFd, 3);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -167,11 +167,13 @@ protected:
         std::filesystem::create_directories(dir_);
     }
 
-    // Starts tarnwick with the arguments and waits for its window.
+    // Starts tarnwick with the arguments and waits for its window. What it
+    // writes on stderr goes to the file stderr_.
     void launch(const std::vector<std::string>& args = {}) {
         std::vector<std::string> command = {TARNWICK_PATH};
         command.insert(command.end(), args.begin(), args.end());
-        tarnwick_ = spawn(command, {"DISPLAY=" + display_});
+        stderr_ = dir_.string() + ".stderr";
+        tarnwick_ = spawn(command, {"DISPLAY=" + display_}, -1, stderr_.string());
         ASSERT_GT(tarnwick_, 0);
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (!window_ && std::chrono::steady_clock::now() < deadline) {
@@ -193,6 +195,7 @@ protected:
         }
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+        std::filesystem::remove(stderr_, ignored);
     }
 
     Window findWindow(Window parent) {
@@ -277,6 +280,7 @@ protected:
 
     std::string display_;
     std::filesystem::path dir_;  // the test's own files
+    std::filesystem::path stderr_;
     Display* x_ = nullptr;
     pid_t xvfb_ = -1;
     pid_t tarnwick_ = -1;
@@ -436,6 +440,26 @@ TEST_F(DesktopTest, ASpaceBehindAFullKeyQueueStillEndsTheFlight) {
     // and the SPACE must not be lost with them.
     xdotool("type", {"--delay", "0", std::string(150, 'x') + " "});
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+}
+
+TEST_F(DesktopTest, AWindowOrDisplayLostFromOutsideEndsWithOneLine) {
+    struct Case { const char* action; std::string line; };
+    const Case cases[] = {
+        {"windowclose", "tarnwick: the window was destroyed from outside\n"},
+        {"windowkill", "tarnwick: the connection to display " + display_ + " was lost\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        window_ = 0;
+        ASSERT_NO_FATAL_FAILURE(launch());
+        titleScreen();
+        type("Return");
+        std::this_thread::sleep_for(300ms);
+        const pid_t outside = spawn({"xdotool", c.action, std::to_string(window_)}, {"DISPLAY=" + display_});
+        EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 1);
+        if (waitForExit(outside, 5s) == -1) kill(outside, SIGKILL);
+        EXPECT_EQ(readFile(stderr_), c.line);
+    }
 }
 
 TEST_F(DesktopTest, WindowOptionSetsTheWindowsSize) {
