@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "common/illegal_function_call.h"
-#include "platform/fill.h"
-#include "platform/fill_queue.h"
-#include "platform/image.h"
-#include "platform/line.h"
-#include "platform/pixel.h"
-#include "platform/raster_display.h"
+#include "drawing/fill.h"
+#include "drawing/fill_queue.h"
+#include "drawing/image.h"
+#include "drawing/line.h"
+#include "drawing/pixel.h"
+#include "display/raster_display.h"
 
 namespace {
 

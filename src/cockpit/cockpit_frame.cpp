@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/fill.h"
+#include "drawing/fill.h"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/line.h"
+#include "drawing/line.h"
 
 namespace tarnwick {
 

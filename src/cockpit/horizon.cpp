@@ -1,7 +1,7 @@
 #include "cockpit/horizon.h"
 
 #include "common/conversions.h"
-#include "platform/fill.h"
+#include "drawing/fill.h"
 #include "render/angle_tables.h"
 #include "render/view_transform.h"
 

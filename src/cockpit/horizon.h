@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/line.h"
+#include "drawing/line.h"
 
 namespace tarnwick {
 

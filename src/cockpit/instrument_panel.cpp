@@ -1,8 +1,8 @@
 #include "cockpit/instrument_panel.h"
 
-#include "platform/image.h"
-#include "platform/line.h"
-#include "platform/pixel.h"
+#include "drawing/image.h"
+#include "drawing/line.h"
+#include "drawing/pixel.h"
 #include "render/angle_tables.h"
 #include "render/view_transform.h"
 #include "world/world_tables.h"

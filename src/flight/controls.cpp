@@ -4,7 +4,7 @@
 
 #include "app/flight_state.h"
 #include "common/conversions.h"
-#include "platform/joystick.h"
+#include "input/joystick.h"
 #include "render/angle_tables.h"
 
 namespace tarnwick {

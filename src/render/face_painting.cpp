@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "common/conversions.h"
-#include "platform/fill.h"
-#include "platform/line.h"
-#include "platform/pixel.h"
+#include "drawing/fill.h"
+#include "drawing/line.h"
+#include "drawing/pixel.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {

@@ -2,7 +2,7 @@
 
 #include "common/conversions.h"
 #include "common/illegal_function_call.h"
-#include "platform/raster_display.h"
+#include "display/raster_display.h"
 #include "world/world_reader.h"
 
 namespace tarnwick {
@@ -90,7 +90,7 @@ void loadDialsAndPalette(WorldReader& reader, WorldTables& world, RasterDisplay&
     // the attribute is not greater than it. An attribute past 15 is refused
     // by the display.
     const float paletteCount = nextSingle(reader);
-    for (int attribute = 1; attribute <= paletteCount; ++attribute) {
+    for (int attribute = 1; static_cast<float>(attribute) <= paletteCount; ++attribute) {
         display.setPalette(attribute, roundTo32(nextSingle(reader)));
     }
 }

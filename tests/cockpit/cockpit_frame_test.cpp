@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cockpit/horizon.h"
-#include "platform/pixel.h"
-#include "platform/raster_display.h"
+#include "drawing/pixel.h"
+#include "display/raster_display.h"
 #include "render/angle_tables.h"
 #include "support/picture.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pixel.h"
-#include "platform/raster_display.h"
+#include "drawing/pixel.h"
+#include "display/raster_display.h"
 #include "render/angle_tables.h"
 
 namespace tarnwick {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/flight_state.h"
-#include "platform/joystick.h"
+#include "input/joystick.h"
 #include "render/angle_tables.h"
 #include "support/fake_joystick.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/flight_state.h"
-#include "platform/raster_display.h"
+#include "display/raster_display.h"
 #include "render/angle_tables.h"
 #include "render/scene_pass.h"
 #include "render/view_transform.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/raster_display.h"
+#include "display/raster_display.h"
 #include "render/built_in_world.h"
 #include "render/insert_by_depth.h"
 #include "render/scene_pass.h"
@@ -145,7 +145,7 @@ TEST(FacePaintingBuiltIn, FirstFrameLeavesNoBorderAttribute) {
     EXPECT_EQ(std::count(page.begin(), page.end(), 15), 0);
     // The cubes' sides and the pyramids are filled; the cubes' tops, seen
     // almost edge-on from this height, stay outlines.
-    for (uint8_t colour : {2, 8}) {
+    for (uint8_t colour : {uint8_t{2}, uint8_t{8}}) {
         EXPECT_GT(std::count(page.begin(), page.end(), colour), 0) << int(colour);
     }
 }

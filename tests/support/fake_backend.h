@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input_devices.h"
-#include "platform/key_queue.h"
-#include "platform/page_output.h"
-#include "platform/raster_display.h"
+#include "input/input_devices.h"
+#include "input/key_queue.h"
+#include "display/page_output.h"
+#include "display/raster_display.h"
 
 namespace tarnwick::testing {
 
@@ -27,8 +27,8 @@ public:
 // run out).
 class ScheduledKeys : public KeySource {
 public:
-    explicit ScheduledKeys(std::deque<std::vector<KeyText>> batches = {})
-        : batches(std::move(batches)) {}
+    explicit ScheduledKeys(std::deque<std::vector<KeyText>> scheduled = {})
+        : batches(std::move(scheduled)) {}
     void pumpKeys(KeyQueue& queue) override {
         ++pumps;
         if (batches.empty()) return;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/input_devices.h"
+#include "input/input_devices.h"
 
 namespace tarnwick::testing {
 

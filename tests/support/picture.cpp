@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/raster_display.h"
+#include "display/raster_display.h"
 
 namespace tarnwick {
 

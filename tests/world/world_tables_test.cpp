@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/illegal_function_call.h"
-#include "platform/raster_display.h"
+#include "display/raster_display.h"
 #include "world/world_data.h"
 #include "world/world_reader.h"
 

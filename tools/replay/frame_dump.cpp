@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/atomic_file.h"
+#include "hosts/common/atomic_file.h"
 #if TARNWICK_REPLAY_PNG
-#include "platform/page_png.h"
+#include "hosts/common/page_png.h"
 #endif
 
 namespace replay {

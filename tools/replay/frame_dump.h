@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/raster_display.h"
+#include "display/raster_display.h"
 
 // Whether this build writes a PNG beside each .attr dump. The browser
 // build of the tool has no PNG library and writes the .attr files only.

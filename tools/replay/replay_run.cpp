@@ -12,10 +12,10 @@
 #include <stdexcept>
 
 #include "app/entry.h"
-#include "platform/atomic_file.h"
-#include "platform/command_line.h"
-#include "platform/flight_script.h"
-#include "platform/printable_text.h"
+#include "hosts/common/atomic_file.h"
+#include "hosts/common/command_line.h"
+#include "hosts/common/flight_script.h"
+#include "hosts/common/printable_text.h"
 #include "replay/scripted_backend.h"
 #include "version.h"
 
@@ -55,7 +55,7 @@ bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
 
 // The --help text and error exits go to the tool's own streams.
 struct FileStream : std::ostringstream {
-    explicit FileStream(std::FILE* file) : file(file) {}
+    explicit FileStream(std::FILE* target) : file(target) {}
     ~FileStream() override {
         const std::string text = str();
         std::fwrite(text.data(), 1, text.size(), file);
@@ -157,7 +157,7 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         const double seconds = std::chrono::duration<double>(flightEnd - flightStart).count();
         const int64_t shown = scripted.framesShown();
         std::fprintf(out, "%" PRId64 " frames in %.3f s: %.1f frames/s\n", shown, seconds,
-                     seconds > 0 ? shown / seconds : 0.0);
+                     seconds > 0 ? static_cast<double>(shown) / seconds : 0.0);
     }
     // A trace or a figure that did not reach its reader is a failed run.
     if (std::fflush(out) != 0 || std::ferror(out)) {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/flight_trace.h"
+#include "hosts/common/flight_trace.h"
 #include "replay/frame_dump.h"
 
 namespace replay {

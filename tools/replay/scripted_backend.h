@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/flight_script.h"
-#include "platform/scripted_input.h"
+#include "hosts/common/flight_script.h"
+#include "hosts/common/scripted_input.h"
 
 namespace replay {
 

@@ -1,9 +1,0 @@
-#include <iostream>
-#include <string>
-#include <vector>
-
-#include "platform/sdl/desktop.h"
-
-int main(int argc, char** argv) {
-    return tarnwick::sdl::runDesktop(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
-}

@@ -1,0 +1,143 @@
+#include "drawing/line.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "common/conversions.h"
+#include "common/illegal_function_call.h"
+#include "display/raster_display.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr int lastColumn = pageWidth - 1;
+constexpr int lastRow = pageHeight - 1;
+
+enum Outcode : int { insidePage = 0, beyondLeft = 1, beyondRight = 2, beyondTop = 4, beyondBottom = 8 };
+
+int outcode(PixelPoint p) {
+    int code = insidePage;
+    if (p.x < 0) code |= beyondLeft;
+    if (p.x > lastColumn) code |= beyondRight;
+    if (p.y < 0) code |= beyondTop;
+    if (p.y > lastRow) code |= beyondBottom;
+    return code;
+}
+
+// change * moved / extent to the nearest integer, halves away from zero;
+// extent > 0 and 0 <= moved <= extent, so the result lies between 0 and change.
+int16_t shareOfChange(int64_t change, int64_t moved, int64_t extent) {
+    const int64_t product = change * moved;
+    const int64_t magnitude = (2 * std::llabs(product) + extent) / (2 * extent);
+    return static_cast<int16_t>(product < 0 ? -magnitude : magnitude);
+}
+
+// Moves p onto the first border it lies beyond, along the segment to q. The
+// other end is not beyond that border (the caller rejects that case), so the
+// extent across the border is never zero.
+void moveOntoBorder(PixelPoint& p, PixelPoint q, int code) {
+    if (code & beyondLeft) {
+        p.y = static_cast<int16_t>(p.y + shareOfChange(q.y - p.y, 0 - p.x, q.x - p.x));
+        p.x = 0;
+    } else if (code & beyondRight) {
+        p.y = static_cast<int16_t>(p.y + shareOfChange(q.y - p.y, p.x - lastColumn, p.x - q.x));
+        p.x = lastColumn;
+    } else if (code & beyondTop) {
+        p.x = static_cast<int16_t>(p.x + shareOfChange(q.x - p.x, 0 - p.y, q.y - p.y));
+        p.y = 0;
+    } else {
+        p.x = static_cast<int16_t>(p.x + shareOfChange(q.x - p.x, p.y - lastRow, p.y - q.y));
+        p.y = lastRow;
+    }
+}
+
+uint8_t lineAttribute(int16_t attribute) {
+    if (attribute == foregroundRequest) return foregroundAttribute;
+    if (attribute < 0 || attribute >= attributeCount) illegalFunctionCall();
+    return static_cast<uint8_t>(attribute);
+}
+
+// Both points on the page. The minor axis steps once its fraction reaches a
+// quarter, not a half: (0,0)-(8,1) leaves row 0 after x = 1. Pixel j lies
+// floor((4*j*minor + 3*major) / (4*major)) minor steps from the start; d is
+// the remainder of that division for pixel j + 1, less 4*major, so d >= 0
+// exactly when pixel j + 1 takes a minor step.
+void rasterise(Page& page, PixelPoint a, PixelPoint b, uint8_t attribute) {
+    if (a.x > b.x) std::swap(a, b);
+    const int dx = b.x - a.x;
+    const int dy = b.y - a.y;
+    const int ady = std::abs(dy);
+    const int rowStep = dy < 0 ? -pageWidth : pageWidth;
+    uint8_t* pixel = page.data() + pixelIndex(a.x, a.y);
+    if (ady == 0) {
+        std::memset(pixel, attribute, static_cast<size_t>(dx) + 1);
+        return;
+    }
+    // The pointer stops on the end point, never past it.
+    if (ady < dx) {
+        int d = 4 * ady - dx;
+        for (int j = 0; j < dx; ++j) {
+            *pixel = attribute;
+            ++pixel;
+            if (d >= 0) {
+                pixel += rowStep;
+                d += 4 * (ady - dx);
+            } else {
+                d += 4 * ady;
+            }
+        }
+    } else {
+        int d = 4 * dx - ady;
+        for (int j = 0; j < ady; ++j) {
+            *pixel = attribute;
+            pixel += rowStep;
+            if (d >= 0) {
+                ++pixel;
+                d += 4 * (dx - ady);
+            } else {
+                d += 4 * dx;
+            }
+        }
+    }
+    *pixel = attribute;
+}
+
+}  // namespace
+
+bool clipLine(PixelPoint& from, PixelPoint& to) {
+    // Each end is moved at most once per axis before it is on the page or
+    // the line is rejected, so four moves suffice; the bound only guards
+    // the loop.
+    for (int moves = 0; moves <= 4; ++moves) {
+        const int fromCode = outcode(from);
+        const int toCode = outcode(to);
+        if ((fromCode | toCode) == insidePage) return true;
+        if (fromCode & toCode) return false;
+        if (fromCode != insidePage) {
+            moveOntoBorder(from, to, fromCode);
+        } else {
+            moveOntoBorder(to, from, toCode);
+        }
+    }
+    return false;
+}
+
+void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute) {
+    const uint8_t value = lineAttribute(attribute);
+    if (!clipLine(from, to)) return;
+    rasterise(display.drawing(), from, to, value);
+}
+
+void drawLine(RasterDisplay& display, FloatPoint from, FloatPoint to, int16_t attribute) {
+    drawLine(display, PixelPoint{roundTo16(from.x), roundTo16(from.y)},
+             PixelPoint{roundTo16(to.x), roundTo16(to.y)}, attribute);
+}
+
+void drawLineBy(RasterDisplay& display, PixelPoint from, FloatPoint offset, int16_t attribute) {
+    const PixelPoint to{wrap16(from.x + roundTo16(offset.x)), wrap16(from.y + roundTo16(offset.y))};
+    drawLine(display, from, to, attribute);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,79 @@
+#include "hosts/sdl/desktop_options.h"
+
+#include <charconv>
+
+#include "hosts/common/command_line.h"
+#include "version.h"
+
+namespace tarnwick::sdl {
+
+namespace {
+
+constexpr const char* description =
+    "A helicopter flight over a world of cubes and pyramids, seen from the cockpit.\n"
+    "Any key leaves the title screen. The arrow keys (or a game controller's left\n"
+    "stick) turn and set the speed, A climbs, C descends, SPACE ends the flight.\n"
+    "Alt+Enter or F11 switches full screen, F12 saves a screenshot.";
+
+constexpr const char* footer =
+    "A recording is a flight script, as tarnwick-replay reads it: replayed, it flies\n"
+    "exactly the frames that were shown.\n"
+    "\n"
+    "Exit status: 0 when the flight ends (SPACE, the window closed, the end of a\n"
+    "played script), 1 when no window can be opened or a recording cannot be\n"
+    "written, 2 for a bad argument or a malformed script.";
+
+bool parseSide(std::string_view text, int low, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= low &&
+           value <= maxWindowSide;
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseSide(std::string_view(text).substr(0, x), minWindowWidth, width) &&
+           parseSide(std::string_view(text).substr(x + 1), minWindowHeight, height);
+}
+
+}  // namespace
+
+std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                                       std::ostream& out, std::ostream& errors) {
+    CLI::App app(description, "tarnwick");
+    useUsageFirstHelp(app, "tarnwick [OPTION]...");
+    app.footer(footer);
+    app.set_version_flag("--version", std::string("tarnwick ") + programVersion);
+    onceOnly(app.add_flag("--fullscreen", options.fullScreen, "start in full screen"));
+    std::string window;
+    app.add_option("--window", window, "the window's size in pixels, 320x240 or more")
+        ->type_name("WxH")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return parseWindowSize(text, w, h) ? std::string()
+                                                : std::string("a size such as 1280x960, at least 320x240");
+        });
+    app.add_option("--fps", options.framesPerSecond,
+                   "frames per second, 1 to 1000 (default 60); 0 runs as fast as\n"
+                   "the drawing allows, without waiting for the display")
+        ->type_name("N")
+        ->check(CLI::Range(0, maxFramesPerSecond));
+    app.add_option("--record", options.recordPath, "record the flight into FILE as a flight script")
+        ->type_name("FILE")
+        ->check(notAnOption());
+    app.add_option("--play", options.playPath,
+                   "fly the flight script FILE (a recording) in the window;\n"
+                   "SPACE or closing the window ends it early")
+        ->type_name("FILE")
+        ->check(notAnOption());
+    app.add_option("--screenshots", options.screenshotDir,
+                   "where F12 saves tarnwick-NNNNNN.png (default: the\n"
+                   "XDG pictures folder if there is one, else the current folder)")
+        ->type_name("DIR")
+        ->check(notAnOption());
+    if (const auto status = parseCommandLine(app, args, out, errors)) return status;
+    if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
+    return std::nullopt;
+}
+
+}  // namespace tarnwick::sdl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+
+#include "input/input_devices.h"
+#include "input/key_queue.h"
+
+namespace tarnwick::sdl {
+
+class SdlVideo;
+
+// Keyboard, game controller and the keyboard stick. Events are taken on the
+// main thread at every key poll; the button state the poll thread reads is
+// kept in atomics, so that thread never calls into SDL.
+class SdlInput final : public KeySource, public JoystickDevice {
+public:
+    explicit SdlInput(SdlVideo& video);
+    ~SdlInput() override;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    void pumpKeys(KeyQueue& queue) override;
+    bool endRequested() const override;
+    void sampleAxes(std::array<uint8_t, axisCount>& readings) override;
+    bool buttonDown(int button) override;
+
+private:
+    void handle(const SDL_Event& event, KeyQueue& queue);
+    // A typed key into the queue; a SPACE it cannot take ends the flight.
+    void type(KeyQueue& queue, KeyText key);
+    void openController(int deviceIndex);
+    void updateButtons();
+
+    SdlVideo& video_;
+    SDL_GameController* controller_ = nullptr;
+    bool endRequested_ = false;
+    bool dropRepeatedText_ = false;
+    // The keyboard stick: left, right, forward (up), back (down), A, C.
+    bool left_ = false, right_ = false, up_ = false, down_ = false, keyA_ = false, keyC_ = false;
+    std::array<std::atomic<bool>, buttonCount> buttonsDown_{};
+};
+
+}  // namespace tarnwick::sdl

@@ -1,0 +1,181 @@
+#include "hosts/sdl/sdl_video.h"
+
+#include <cstdio>
+
+#include "hosts/common/screenshots.h"
+#include "hosts/sdl/presentation.h"
+#include "hosts/sdl/x11_loss.h"
+#include "hosts/common/standard_colours.h"
+
+namespace tarnwick::sdl {
+
+SdlVideo::~SdlVideo() {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    if (page_) SDL_DestroyTexture(page_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int SdlVideo::displayRefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 0;
+}
+
+bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
+    pacer_ = FramePacer(options.framesPerSecond);
+    screenshotFolder_ = options.screenshotDir.empty() ? "." : options.screenshotDir;
+    SDL_DisplayMode desktop{};
+    int width = 960;
+    int height = 720;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        defaultWindowSize(desktop.w, desktop.h, width, height);
+    }
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        width = options.windowWidth;
+        height = options.windowHeight;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made for OpenGL from the start: the GL renderer would otherwise throw
+    // the first window away and open another, so a window would appear,
+    // vanish and appear again (and anything that found the first one, a
+    // window manager or a test, would hold a dead window). Without OpenGL
+    // the window is made plainly and the software renderer draws in it.
+    window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags | SDL_WINDOW_OPENGL);
+    if (!window_) {
+        window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    // Frames wait for the vertical refresh where the display has one, so
+    // none is shown torn or two in one refresh. Not when the frames come
+    // faster than the display refreshes (--fps above its rate, or 0): the
+    // refresh would then set the speed. A display that does not say its
+    // rate is taken to refresh 60 times a second, as nearly all do at least.
+    const int refresh = displayRefreshRate();
+    const bool vsync =
+        pacer_.paced() && pacer_.framesPerSecond() <= (refresh > 0 ? refresh : defaultFramesPerSecond);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
+    if (vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+    if (!renderer_) {
+        // No hardware renderer: the software one shows the same pixels.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              pageWidth, pageHeight);
+    if (!page_) {
+        error = std::string("cannot create a texture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
+void SdlVideo::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlVideo::upload(const RasterDisplay& display) {
+    std::array<Uint32, attributeCount> argb{};
+    for (int a = 0; a < attributeCount; ++a) {
+        argb[a] = 0xFF000000u | standardColours[display.palette()[a]];
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;
+    const Page& page = display.shown();
+    for (int y = 0; y < pageHeight; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* source = &page[pixelIndex(0, y)];
+        for (int x = 0; x < pageWidth; ++x) row[x] = argb[source[x] & 15];
+    }
+    SDL_UnlockTexture(page_);
+}
+
+bool SdlVideo::ensureScaledTarget(int multiple) {
+    if (!targets_) return false;
+    if (scaled_ && scaledMultiple_ == multiple) return true;
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                pageWidth * multiple, pageHeight * multiple);
+    scaledMultiple_ = scaled_ ? multiple : 0;
+    if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    return scaled_ != nullptr;
+}
+
+void SdlVideo::pageShown(const RasterDisplay& display) {
+    ++framesShown_;
+    pacer_.waitToShow(clock_);
+    present(display);
+    pacer_.shown(clock_.now());
+}
+
+void SdlVideo::refresh(const RasterDisplay& display) {
+    if (!dirty_ && anyPresented_ && display.shown() == lastPage_ && display.palette() == lastPalette_) {
+        // A sleep until the next refresh; the key poll then takes in what
+        // the user did meanwhile. (SDL's own event wait is not used: on X11
+        // with a GL renderer it was seen to miss the window's close request.)
+        const int refresh = displayRefreshRate();
+        clock_.sleepUntil(clock_.now() + 1'000'000'000 / (refresh > 0 ? refresh : defaultFramesPerSecond));
+        return;
+    }
+    present(display);
+}
+
+void SdlVideo::present(const RasterDisplay& display) {
+    lastPage_ = display.shown();
+    lastPalette_ = display.palette();
+    dirty_ = false;
+    anyPresented_ = true;
+    // A window destroyed from outside is not drawn to: the flight ends
+    // after this frame.
+    if (windowLost()) return;
+    upload(display);
+    int outputW = 0;
+    int outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    const Layout layout = layoutFor(outputW, outputH);
+    const SDL_Rect area{layout.area.x, layout.area.y, layout.area.w, layout.area.h};
+
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (ensureScaledTarget(layout.multiple) && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+        SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scaled_, nullptr, &area);
+    } else {
+        SDL_RenderCopy(renderer_, page_, nullptr, &area);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlVideo::saveScreenshot() {
+    std::string path;
+    std::string error;
+    if (tarnwick::saveScreenshot(screenshotFolder_, framesShown_, lastPage_, lastPalette_, path, error)) return;
+    std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
+}
+
+}  // namespace tarnwick::sdl

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "hosts/common/frame_pacer.h"
+#include "display/page_output.h"
+#include "display/raster_display.h"
+#include "hosts/sdl/desktop_options.h"
+
+namespace tarnwick::sdl {
+
+// The window that shows the shown page: converted through the palette into a
+// streaming texture, scaled by a whole multiple with nearest-neighbour, then
+// to the 4:3 area with linear filtering, letterboxed in black. Each page
+// swap waits for its frame's time on the pacer's clock before it is shown,
+// so the flight runs at the same speed on every display.
+class SdlVideo final : public PageOutput {
+public:
+    explicit SdlVideo(FrameClock& clock) : clock_(clock) {}
+    ~SdlVideo() override;
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    // Opens the window as the options ask (size, full screen, frame rate,
+    // the screenshots' folder); false with a reason when no window can be
+    // had.
+    bool open(const DesktopOptions& options, std::string& error);
+
+    void pageShown(const RasterDisplay& display) override;
+    // The title wait refreshes at every poll: a page that has not changed is
+    // not drawn again, only waited on until the next refresh or input, so
+    // the wait costs next to nothing.
+    void refresh(const RasterDisplay& display) override;
+
+    void toggleFullScreen();
+    // The window needs drawing again (uncovered, resized).
+    void markDirty() { dirty_ = true; }
+
+    // Saves the page on view as tarnwick-NNNNNN.png, NNNNNN the frame on
+    // view (000000 on the title screen). A failure is one line on stderr;
+    // the flight goes on either way.
+    void saveScreenshot();
+
+private:
+    void present(const RasterDisplay& display);
+    void upload(const RasterDisplay& display);
+    bool ensureScaledTarget(int multiple);
+    int displayRefreshRate() const;
+
+    FrameClock& clock_;
+    FramePacer pacer_;
+    std::string screenshotFolder_ = ".";
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* page_ = nullptr;
+    SDL_Texture* scaled_ = nullptr;
+    int scaledMultiple_ = 0;
+    bool targets_ = false;
+    bool dirty_ = true;
+    bool anyPresented_ = false;
+    int64_t framesShown_ = 0;
+    Page lastPage_{};
+    Palette lastPalette_{};
+};
+
+}  // namespace tarnwick::sdl

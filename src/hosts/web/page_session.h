@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hosts/common/flight_recorder.h"
+
+namespace tarnwick::web {
+
+// What the page asked of this run: ?fps=N sets the frame rate (0 to 1000,
+// 0 unpaced), ?trace keeps a trace line per frame, and a flight chosen
+// with "Play a flight" is handed over from the page that was reloaded.
+struct PageRequest {
+    int framesPerSecond = 60;
+    bool trace = false;
+    std::optional<std::string> playedName;  // the script's file name
+    std::string playedText;
+};
+
+PageRequest readPageRequest();
+
+// The recording of the flight, kept by the page a chunk at a time; the
+// "Save flight" link downloads it once the flight has ended.
+class PageRecordingSink final : public RecordingSink {
+public:
+    bool write(std::string_view text) override;
+};
+
+// The page's trace of the flight (window.tarnwick.trace).
+void traceToPage(std::string_view line);
+
+// Tells the page that a played script was refused before the flight.
+void announceRefusedScript(const std::string& message);
+
+}  // namespace tarnwick::web

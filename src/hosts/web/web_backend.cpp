@@ -1,0 +1,19 @@
+#include "hosts/web/web_backend.h"
+
+#include <emscripten.h>
+
+namespace {
+
+EM_JS(void, tarnwick_announce_end, (int status, double framesRecorded), {
+    if (Module.onFlightEnded) Module.onFlightEnded(status, framesRecorded);
+});
+
+}  // namespace
+
+namespace tarnwick::web {
+
+void announceEnd(int status, int64_t framesRecorded) {
+    tarnwick_announce_end(status, static_cast<double>(framesRecorded));
+}
+
+}  // namespace tarnwick::web

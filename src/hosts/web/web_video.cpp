@@ -1,0 +1,63 @@
+#include "hosts/web/web_video.h"
+
+#include <emscripten.h>
+
+#include "hosts/web/frame_wait.h"
+
+namespace {
+
+EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
+    const canvas = Module.canvas;
+    if (!canvas) return;
+    if (!Module.tarnwickImage) {
+        Module.tarnwickContext = canvas.getContext('2d', {alpha: false});
+        Module.tarnwickImage = Module.tarnwickContext.createImageData(width, height);
+    }
+    Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    Module.tarnwickContext.putImageData(Module.tarnwickImage, 0, 0);
+});
+
+EM_JS(void, tarnwick_page_shown, (), {
+    if (Module.onPageShown) Module.onPageShown();
+});
+
+}  // namespace
+
+namespace tarnwick::web {
+
+void WebVideo::put(const RasterDisplay& display) {
+    lastPage_ = display.shown();
+    lastPalette_ = display.palette();
+    shownOnce_ = true;
+    pageToRgba(lastPage_, lastPalette_, rgba_);
+    tarnwick_put_page(rgba_.data(), pageWidth, pageHeight);
+}
+
+void WebVideo::waitForCallback() {
+    const auto time = static_cast<Nanoseconds>(waitForNextFrame() * 1e6);
+    callbackInterval_ = haveCallback_ ? time - callbackTime_ : 0;
+    callbackTime_ = time;
+    haveCallback_ = true;
+}
+
+void WebVideo::pageShown(const RasterDisplay& display) {
+    if (!pacer_.paced()) {
+        put(display);
+        tarnwick_page_shown();
+        yieldToBrowser();
+        return;
+    }
+    // Several frames may come due at one animation frame (a browser that
+    // calls back at 30 Hz): they all run, and the last one is seen.
+    while (!haveCallback_ || !pacer_.dueAtCallback(callbackTime_, callbackInterval_)) waitForCallback();
+    put(display);
+    pacer_.shown(callbackTime_);
+    tarnwick_page_shown();
+}
+
+void WebVideo::refresh(const RasterDisplay& display) {
+    if (!shownOnce_ || display.shown() != lastPage_ || display.palette() != lastPalette_) put(display);
+    waitForCallback();
+}
+
+}  // namespace tarnwick::web

@@ -1,0 +1,296 @@
+#include "drawing/fill.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/illegal_function_call.h"
+#include "drawing/fill_queue.h"
+#include "display/raster_display.h"
+#include "support/picture.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr uint8_t border = 15;
+constexpr uint8_t fill = 4;
+constexpr uint8_t other = 2;
+
+// '#' border, '.' background, 'f' fill, 'o' another attribute.
+const PictureKey fillKey = {{'.', 0}, {'#', border}, {'f', fill}, {'o', other}};
+
+class FloodFill : public ::testing::Test {
+protected:
+    void SetUp() override { display.setMode(); }
+
+    // The picture goes in the page's top left corner, closed off below and
+    // to the right by a border line; the fill runs from (x, y).
+    Picture fillInCorner(const Picture& before, int16_t x, int16_t y,
+                         uint8_t fillAttribute = fill, uint8_t borderAttribute = border) {
+        display.clearPage();
+        drawPicture(display, before, 0, 0, fillKey);
+        for (int row = 0; row <= before.height(); ++row)
+            display.drawing()[pixelIndex(before.width(), row)] = borderAttribute;
+        for (int column = 0; column <= before.width(); ++column)
+            display.drawing()[pixelIndex(column, before.height())] = borderAttribute;
+        floodFill(display, x, y, fillAttribute, borderAttribute);
+        return readPicture(display, 0, 0, before.width(), before.height(), fillKey);
+    }
+
+    RasterDisplay display;
+};
+
+TEST_F(FloodFill, DoesNotCrossADiagonalGap) {
+    const Picture before = {
+        "...#....",
+        "..#.....",
+        ".#......",
+        "#.......",
+    };
+    const Picture after = {
+        "fff#....",
+        "ff#.....",
+        "f#......",
+        "#.......",
+    };
+    EXPECT_EQ(fillInCorner(before, 0, 0), after);
+}
+
+TEST_F(FloodFill, FollowsTheRunAndQueueRules) {
+    struct Case { const char* rule; int16_t x, y; Picture before, after; };
+    const Case cases[] = {
+        {"a whole run of the fill stops the spread; its right overhang is still scanned back", 0, 0,
+         {"...#.....",
+          "fffffffff",
+          "........."},
+         {"fff#fffff",
+          "fffffffff",
+          "........."}},
+        {"a run holding the fill only in part does not stop the spread", 0, 0,
+         {"...#.....",
+          "ffff.ffff",
+          "........."},
+         {"fff#fffff",
+          "fffffffff",
+          "fffffffff"}},
+        {"an unchanged left overhang is not scanned back", 8, 0,
+         {".....#...",
+          "fffffffff",
+          "........."},
+         {".....#fff",
+          "fffffffff",
+          "........."}},
+        {"a changed left overhang is", 8, 0,
+         {".....#...",
+          "ffff.ffff",
+          "........."},
+         {"fffff#fff",
+          "fffffffff",
+          "fffffffff"}},
+        {"pixels of another attribute are filled over", 1, 1,
+         {"o.o#",
+          "ofo#",
+          "##o."},
+         {"fff#",
+          "fff#",
+          "##ff"}},
+        {"a U is filled up its far arm", 0, 3,
+         {".#..",
+          ".#..",
+          ".#..",
+          "...."},
+         {"f#ff",
+          "f#ff",
+          "f#ff",
+          "ffff"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fillInCorner(c.before, c.x, c.y), c.after) << c.rule;
+}
+
+TEST_F(FloodFill, AreaAlreadyFilledStaysAsItIs) {
+    const Picture filled = {
+        "ff#ff",
+        "f#fff",
+        "fffff",
+    };
+    EXPECT_EQ(fillInCorner(filled, 4, 0), filled);
+}
+
+TEST_F(FloodFill, SeedOffThePageOrOnABorderChangesNothing) {
+    const Picture before = {
+        ".#.",
+        "#..",
+    };
+    EXPECT_EQ(fillInCorner(before, 1, 0), before);
+    for (auto [x, y] : {std::pair<int16_t, int16_t>{-1, 0}, {320, 0}, {0, -1}, {0, 200},
+                        {-32768, 32767}}) {
+        display.clearPage();
+        floodFill(display, x, y, fill, border);
+        EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(),
+                                [](uint8_t a) { return a == 0; }))
+            << x << ',' << y;
+    }
+}
+
+TEST_F(FloodFill, FillEqualToBorderStopsAtTheFirstBorderPixels) {
+    const Picture before = {
+        "..#..",
+        ".#...",
+        "..#..",
+    };
+    const Picture after = {
+        "###..",
+        "##...",
+        "###..",
+    };
+    EXPECT_EQ(fillInCorner(before, 0, 1, border, border), after);
+}
+
+TEST_F(FloodFill, AttributeOutsideTheRangeIsFatal) {
+    constexpr std::pair<int16_t, int16_t> attributes[] = {{-1, 15}, {16, 15}, {4, -1}, {4, 16}};
+    for (const auto& [fillAttribute, borderAttribute] : attributes) {
+        EXPECT_THROW(floodFill(display, 10, 10, fillAttribute, borderAttribute), IllegalFunctionCall);
+        EXPECT_THROW(floodFill(display, -1, 10, fillAttribute, borderAttribute), IllegalFunctionCall);
+    }
+    EXPECT_EQ(display.drawing()[pixelIndex(10, 10)], 0);
+}
+
+// The rules read literally, a pixel at a time, with an unbounded queue.
+struct ReferenceResult {
+    Page page;
+    size_t longestQueue = 0;
+};
+
+ReferenceResult referenceFill(Page page, int x, int y, uint8_t fillAttribute, uint8_t borderAttribute) {
+    ReferenceResult result;
+    auto isBorder = [&](int px, int py) { return page[pixelIndex(px, py)] == borderAttribute; };
+    struct Scan { int y, left, right, direction; };
+    std::deque<Scan> queue;
+    if (onPage(x, y) && !isBorder(x, y)) {
+        int left = x, right = x;
+        while (left > 0 && !isBorder(left - 1, y)) --left;
+        while (right < pageWidth - 1 && !isBorder(right + 1, y)) ++right;
+        for (int i = left; i <= right; ++i) page[pixelIndex(i, y)] = fillAttribute;
+        queue.push_back({y, left, right, -1});
+        queue.push_back({y, left, right, 1});
+    }
+    while (!queue.empty()) {
+        result.longestQueue = std::max(result.longestQueue, queue.size());
+        const Scan r = queue.front();
+        queue.pop_front();
+        const int row = r.y + r.direction;
+        if (row < 0 || row >= pageHeight) continue;
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < pageWidth;) {
+            if (isBorder(i, row)) { ++i; continue; }
+            const int a = i;
+            while (i < pageWidth && !isBorder(i, row)) ++i;
+            if (i - 1 >= r.left && a <= r.right) runs.emplace_back(a, i - 1);
+        }
+        for (size_t n = 0; n < runs.size(); ++n) {
+            const auto [a, b] = runs[n];
+            bool changed = false, leftChanged = false;
+            for (int i = a; i <= b; ++i) {
+                uint8_t& pixel = page[pixelIndex(i, row)];
+                if (pixel != fillAttribute) {
+                    changed = true;
+                    if (i < r.left) leftChanged = true;
+                }
+                pixel = fillAttribute;
+            }
+            if (changed) queue.push_back({row, a, b, r.direction});
+            if (n == 0 && r.left - a > 1 && leftChanged)
+                queue.push_back({row, a, r.left - 1, -r.direction});
+            if (n + 1 == runs.size() && b - r.right > 1)
+                queue.push_back({row, r.right + 1, b, -r.direction});
+        }
+    }
+    result.page = page;
+    return result;
+}
+
+// Worst cases for the queue and for the rules: pages of many small runs,
+// long overhangs and scattered fill pixels.
+using Pattern = uint8_t (*)(int x, int y, uint32_t noise);
+struct NamedPattern { const char* name; Pattern pattern; };
+const NamedPattern patterns[] = {
+    {"blank", [](int, int, uint32_t) -> uint8_t { return 0; }},
+    {"vertical stripes", [](int x, int, uint32_t) -> uint8_t { return x % 2 ? border : 0; }},
+    {"checkerboard of border pixels",
+     [](int x, int y, uint32_t) -> uint8_t { return (x + y) % 2 ? border : 0; }},
+    {"comb of teeth hanging from a bar",
+     [](int x, int y, uint32_t) -> uint8_t { return y % 40 != 0 && x % 2 ? border : 0; }},
+    {"combs pointing both ways",
+     [](int x, int y, uint32_t) -> uint8_t {
+         return (y / 20) % 2 ? (y % 20 != 0 && x % 2 ? border : 0)
+                             : (y % 20 != 19 && x % 2 ? border : fill);
+     }},
+    {"brick wall", [](int x, int y, uint32_t) -> uint8_t {
+         return y % 2 == 0 || (x + (y / 2) % 2 * 2) % 4 == 0 ? 0 : border;
+     }},
+    {"staggered dashes", [](int x, int y, uint32_t) -> uint8_t {
+         return (x + 3 * y) % 4 == 0 ? border : 0;
+     }},
+    {"sparse random", [](int, int, uint32_t n) -> uint8_t {
+         return n % 100 < 10 ? border : n % 100 < 40 ? fill : 0;
+     }},
+    {"dense random", [](int, int, uint32_t n) -> uint8_t {
+         return n % 100 < 40 ? border : n % 100 < 60 ? fill : other;
+     }},
+    {"random stripes of fill", [](int x, int, uint32_t n) -> uint8_t {
+         return n % 100 < 25 ? border : x % 3 ? fill : 0;
+     }},
+};
+
+TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
+    std::mt19937 random(1987);
+    int overallHighWater = 0;
+    for (const NamedPattern& p : patterns) {
+        Page start;
+        for (int y = 0; y < pageHeight; ++y)
+            for (int x = 0; x < pageWidth; ++x) start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
+        for (int seed = 0; seed < 6; ++seed) {
+            const int16_t x = static_cast<int16_t>(seed == 0 ? 0 : random() % pageWidth);
+            const int16_t y = static_cast<int16_t>(seed == 0 ? 0 : random() % pageHeight);
+            // The last seed fills with the border attribute.
+            const uint8_t fillAttribute = seed == 5 ? border : fill;
+            const ReferenceResult expected = referenceFill(start, x, y, fillAttribute, border);
+            display.drawing() = start;
+            floodFill(display, x, y, fillAttribute, border);
+            ASSERT_TRUE(display.drawing() == expected.page) << p.name << " from " << x << ',' << y;
+            ASSERT_LE(display.fillQueue().highWater(), FillQueue::capacity) << p.name;
+            overallHighWater = std::max(overallHighWater, display.fillQueue().highWater());
+        }
+    }
+    RecordProperty("fillQueueHighWater", overallHighWater);
+}
+
+TEST_F(FloodFill, FillsTheWholeBlankPage) {
+    floodFill(display, 160, 100, fill, border);
+    EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(),
+                            [](uint8_t a) { return a == fill; }));
+    EXPECT_LE(display.fillQueue().highWater(), FillQueue::capacity);
+    EXPECT_TRUE(display.fillQueue().empty());
+}
+
+TEST(FillQueue, IsFirstInFirstOutAcrossTheWrapAndRefusesToOverflow) {
+    FillQueue queue;
+    queue.clear();
+    for (int i = 0; i < FillQueue::capacity; ++i) queue.push({int16_t(i % 200), 0, 0, 1});
+    EXPECT_THROW(queue.push({0, 0, 0, 1}), std::length_error);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(queue.pop().y, i % 200);
+    for (int i = 0; i < 10; ++i) queue.push({int16_t(1000 + i), 0, 0, -1});
+    for (int i = 10; i < FillQueue::capacity; ++i) ASSERT_EQ(queue.pop().y, i % 200);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(queue.pop().y, 1000 + i);
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.highWater(), FillQueue::capacity);
+}
+
+}  // namespace
+}  // namespace tarnwick

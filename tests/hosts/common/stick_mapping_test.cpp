@@ -1,0 +1,41 @@
+#include "hosts/common/stick_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tarnwick {
+namespace {
+
+TEST(StickMapping, ControllerAxisRestsInTheInnerThirdAndReachesTheEnds) {
+    struct Case { int16_t value; int reading; };
+    constexpr Case cases[] = {
+        {0, 75},       {-32768, 0},  {-32767, 0}, {32767, 150},
+        {10922, 100},  {-10922, 50},  // a third of the travel still reads as rest
+        {11400, 101},  {-11400, 49},  // just past it counts as pushed
+        {-1, 75},      {200, 75},
+    };
+    for (const Case& c : cases) EXPECT_EQ(controllerAxisReading(c.value), c.reading) << c.value;
+}
+
+TEST(StickMapping, UnitAxisFollowsTheSameMapping) {
+    struct Case { double value; int reading; };
+    const Case cases[] = {
+        {0.0, 75},    {-1.0, 0},     {1.0, 150},
+        {1.0 / 3, 100}, {-1.0 / 3, 50},  // the inner third is rest here too
+        {0.35, 101},  {-0.35, 49},
+        {-1.5, 0},    {2.0, 150},    // past the ends: held at the ends
+        {std::numeric_limits<double>::quiet_NaN(), 75},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unitAxisReading(c.value), c.reading) << c.value;
+}
+
+TEST(StickMapping, KeyboardStickHoldsFullDeflectionOrRest) {
+    EXPECT_EQ(keyboardAxisReading(false, false), 75);
+    EXPECT_EQ(keyboardAxisReading(true, false), 0);
+    EXPECT_EQ(keyboardAxisReading(false, true), 150);
+    EXPECT_EQ(keyboardAxisReading(true, true), 75);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,98 @@
+#include "hosts/sdl/desktop_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "version.h"
+
+namespace tarnwick::sdl {
+namespace {
+
+struct Parsed {
+    std::optional<int> status;
+    DesktopOptions options;
+    std::string out;
+    std::string errors;
+};
+
+Parsed parse(const std::vector<std::string>& args) {
+    Parsed parsed;
+    std::ostringstream out, errors;
+    parsed.status = parseDesktopOptions(args, parsed.options, out, errors);
+    parsed.out = out.str();
+    parsed.errors = errors.str();
+    return parsed;
+}
+
+TEST(DesktopOptions, NoArgumentsFlyAtSixtyFramesASecondInTheDefaultWindow) {
+    const Parsed p = parse({});
+    EXPECT_FALSE(p.status);
+    EXPECT_EQ(p.options.framesPerSecond, 60);
+    EXPECT_FALSE(p.options.fullScreen);
+    EXPECT_EQ(p.options.windowWidth, 0);
+    EXPECT_TRUE(p.options.recordPath.empty());
+    EXPECT_TRUE(p.options.playPath.empty());
+}
+
+TEST(DesktopOptions, EveryOptionTakesItsValue) {
+    const Parsed p = parse({"--fullscreen", "--window", "1280x960", "--fps=144", "--record", "out.txt",
+                            "--play", "in.txt", "--screenshots", "/tmp/shots"});
+    ASSERT_FALSE(p.status) << p.errors;
+    EXPECT_TRUE(p.options.fullScreen);
+    EXPECT_EQ(p.options.windowWidth, 1280);
+    EXPECT_EQ(p.options.windowHeight, 960);
+    EXPECT_EQ(p.options.framesPerSecond, 144);
+    EXPECT_EQ(p.options.recordPath, "out.txt");
+    EXPECT_EQ(p.options.playPath, "in.txt");
+    EXPECT_EQ(p.options.screenshotDir, "/tmp/shots");
+    EXPECT_EQ(parse({"--fps", "0"}).options.framesPerSecond, 0);
+    EXPECT_EQ(parse({"--fps", "1000"}).options.framesPerSecond, 1000);
+}
+
+TEST(DesktopOptions, HelpAndVersionGoToStandardOutputAndExitZero) {
+    const Parsed help = parse({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tarnwick [OPTION]...\n", 0), 0u) << help.out;
+    for (const char* option : {"--fullscreen", "--window", "--fps", "--record", "--play", "--screenshots"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const Parsed version = parse({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("tarnwick ") + programVersion + "\n");
+}
+
+TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--fps", "1001"}, "--fps"},
+        {{"--fps", "-1"}, "--fps"},
+        {{"--fps", "sixty"}, "--fps"},
+        {{"--fps"}, "--fps"},
+        {{"--fps", "30", "--fps", "60"}, "--fps"},
+        {{"--window", "1280"}, "--window"},
+        {{"--window", "100x100"}, "--window"},
+        {{"--window", "1280x960x2"}, "--window"},
+        {{"--fullscreen", "--fullscreen"}, "--fullscreen"},
+        {{"--record"}, "--record"},
+        {{"flight.txt"}, "flight.txt"},
+        {{"--", "--fps"}, "--fps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, 2);
+        const std::string first = p.errors.substr(0, p.errors.find('\n'));
+        EXPECT_EQ(first.rfind("tarnwick: ", 0), 0u) << first;
+        EXPECT_NE(first.find(c.named), std::string::npos) << first;
+        EXPECT_NE(p.errors.find("Usage: tarnwick [OPTION]..."), std::string::npos);
+        EXPECT_TRUE(p.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick::sdl

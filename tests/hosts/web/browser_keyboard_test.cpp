@@ -1,0 +1,141 @@
+#include "hosts/web/browser_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarnwick::web {
+namespace {
+
+DomKeyEvent press(std::string_view key, std::string_view code = "") { return {key, code}; }
+
+TEST(BrowserKeyboard, KeysTypeWhatTheDesktopTypes) {
+    struct Case { DomKeyEvent event; std::string text; };
+    const Case cases[] = {
+        {press(" ", "Space"), " "},
+        {press("a", "KeyA"), "a"},
+        {press("A", "KeyA"), "A"},
+        {press("\xC3\xA9"), "\xE9"},  // e-acute: its 8-bit code
+        {press("Enter", "NumpadEnter"), "\r"},
+        {press("Escape"), "\x1b"},
+        {press("ArrowUp", "ArrowUp"), {'\0', 72}},
+        {press("ArrowDown", "ArrowDown"), {'\0', 80}},
+        {press("ArrowLeft", "ArrowLeft"), {'\0', 75}},
+        {press("ArrowRight", "ArrowRight"), {'\0', 77}},
+        {press("F1", "F1"), {'\0', 59}},
+        {press("F10", "F10"), {'\0', 68}},
+        {press("Delete"), {'\0', 83}},
+        {{"c", "KeyC", true}, "\x03"},                  // Ctrl+C
+        {{"@", "KeyQ", true, true}, "@"},               // AltGr types its character
+    };
+    for (const Case& c : cases) {
+        const auto text = domKeyText(c.event);
+        ASSERT_TRUE(text) << c.event.key;
+        EXPECT_EQ(text->view(), c.text) << c.event.key;
+    }
+}
+
+TEST(BrowserKeyboard, NamesModifiersAndFullScreenKeysTypeNothing) {
+    const DomKeyEvent silent[] = {
+        press("Shift", "ShiftLeft"), press("Dead", "BracketLeft"), press("Unidentified"),
+        press("F11", "F11"), {"Enter", "Enter", false, true},  // Alt+Enter
+        press("\xE2\x82\xAC"),                                 // the euro sign has no code
+        {"1", "Digit1", true}, {"r", "KeyR", false, false, true},  // Ctrl+1, Meta+R
+    };
+    for (const DomKeyEvent& event : silent) EXPECT_FALSE(domKeyText(event)) << event.key;
+}
+
+TEST(BrowserKeyboard, OnlyFunctionKeysAndShortcutsKeepTheirBrowserAction) {
+    EXPECT_TRUE(keepsBrowserAction(press("F5", "F5")));
+    EXPECT_TRUE(keepsBrowserAction({"r", "KeyR", true}));
+    EXPECT_TRUE(keepsBrowserAction({"ArrowLeft", "ArrowLeft", false, true}));
+    EXPECT_FALSE(keepsBrowserAction(press(" ", "Space")));
+    EXPECT_FALSE(keepsBrowserAction(press("ArrowDown", "ArrowDown")));
+    EXPECT_FALSE(keepsBrowserAction(press("F", "KeyF")));
+}
+
+TEST(BrowserKeyboard, TypedKeysWaitForThePollInOrder) {
+    BrowserKeyboard keyboard;
+    keyboard.keyDown(press("x", "KeyX"));
+    keyboard.keyDown(press("ArrowUp", "ArrowUp"));
+    keyboard.keyDown(press(" ", "Space"));
+    keyboard.keyDown(press("Shift", "ShiftLeft"));
+    KeyQueue queue;
+    keyboard.moveTyped(queue);
+    ASSERT_EQ(queue.size(), 3);
+    EXPECT_EQ(queue.pop().view(), "x");
+    EXPECT_EQ(queue.pop().view(), std::string({'\0', 72}));
+    EXPECT_EQ(queue.pop().view(), " ");
+    keyboard.moveTyped(queue);
+    EXPECT_EQ(queue.size(), 0);
+}
+
+TEST(BrowserKeyboard, ArrowsHoldTheStickAndLettersTheButtons) {
+    BrowserKeyboard keyboard;
+    EXPECT_EQ(keyboard.axis0(), 75);
+    EXPECT_EQ(keyboard.axis1(), 75);
+    keyboard.keyDown(press("ArrowLeft", "ArrowLeft"));
+    keyboard.keyDown(press("ArrowDown", "ArrowDown"));
+    EXPECT_EQ(keyboard.axis0(), 0);
+    EXPECT_EQ(keyboard.axis1(), 150);
+    keyboard.keyDown(press("ArrowRight", "ArrowRight"));  // both ways cancel out
+    EXPECT_EQ(keyboard.axis0(), 75);
+    keyboard.keyUp(press("ArrowLeft", "ArrowLeft"));
+    EXPECT_EQ(keyboard.axis0(), 150);
+
+    keyboard.keyDown(press("a", "KeyA"));
+    keyboard.keyDown(press("C", "KeyC"));  // with Shift held
+    EXPECT_TRUE(keyboard.buttonA());
+    EXPECT_TRUE(keyboard.buttonC());
+    keyboard.keyUp(press("A", "KeyA"));  // Shift pressed meanwhile
+    EXPECT_FALSE(keyboard.buttonA());
+    EXPECT_TRUE(keyboard.buttonC());
+
+    // The number pad's arrows with Num Lock off type cursor keys, but the
+    // stick is the arrow keys' own, as on the desktop.
+    keyboard.keyDown(press("ArrowUp", "Numpad8"));
+    EXPECT_EQ(keyboard.axis1(), 150);
+
+    keyboard.focusLost();
+    EXPECT_EQ(keyboard.axis0(), 75);
+    EXPECT_EQ(keyboard.axis1(), 75);
+    EXPECT_FALSE(keyboard.buttonC());
+}
+
+TEST(BrowserKeyboard, ASpaceAFullQueueCannotTakeEndsTheFlight) {
+    BrowserKeyboard keyboard;
+    for (int i = 0; i < 150; ++i) keyboard.keyDown(press("x", "KeyX"));
+    EXPECT_FALSE(keyboard.spaceLost());  // other keys are dropped quietly
+    keyboard.keyDown(press(" ", "Space"));
+    EXPECT_TRUE(keyboard.spaceLost());
+
+    // The same where the program's own queue is the full one.
+    BrowserKeyboard later;
+    KeyQueue queue;
+    for (int i = 0; i < KeyQueue::capacity; ++i) queue.push(KeyText::character('x'));
+    later.keyDown(press(" ", "Space"));
+    later.moveTyped(queue);
+    EXPECT_TRUE(later.spaceLost());
+}
+
+TEST(BrowserKeyboard, RepeatsOfTheStickKeysAreNotTyped) {
+    BrowserKeyboard keyboard;
+    DomKeyEvent held = press("ArrowLeft", "ArrowLeft");
+    keyboard.keyDown(held);
+    held.repeat = true;
+    for (int i = 0; i < 100; ++i) keyboard.keyDown(held);
+    DomKeyEvent letter = press("a", "KeyA");
+    letter.repeat = true;
+    keyboard.keyDown(letter);
+    DomKeyEvent other = press("x", "KeyX");
+    other.repeat = true;
+    keyboard.keyDown(other);
+    KeyQueue queue;
+    keyboard.moveTyped(queue);
+    EXPECT_EQ(queue.size(), 2);  // the first ArrowLeft and the repeated x
+    EXPECT_EQ(keyboard.axis0(), 0);
+    EXPECT_TRUE(keyboard.buttonA());
+}
+
+}  // namespace
+}  // namespace tarnwick::web
