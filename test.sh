@@ -4,9 +4,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}" \
     "${tarnwick_web_packages[@]}" "${tarnwick_web_test_packages[@]}"
-tarnwick_build -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir"
+# The tested build takes any warning as an error.
+tarnwick_build -DTARNWICK_WERROR=ON -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir"
 # The browser build and what its tests drive it with (ctest runs them).
-"$tarnwick_root/scripts/web.sh" --build-only
+TARNWICK_WERROR=1 "$tarnwick_root/scripts/web.sh" --build-only
 tarnwick_web_test_modules
 cd "$tarnwick_build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

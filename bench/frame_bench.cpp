@@ -19,6 +19,7 @@
 #include "cockpit/horizon.h"
 #include "cockpit/instrument_panel.h"
 #include "drawing/fill.h"
+#include "drawing/fill_queue.h"
 #include "drawing/line.h"
 #include "render/face_painting.h"
 #include "render/scene_pass.h"
@@ -116,9 +117,9 @@ struct FirstFrame : StartedProgram {
         basis = takeViewBasis(p.angles, p.flight);
         scenePass(p.flight, p.world, p.angles, basis, p.frame);
         p.display.clearPage();
-        drawHorizon(p.display, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
+        drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
-        paintFaces(p.display, p.frame);
+        paintFaces(p.display, p.fillQueue, p.frame);
         afterFaces = p.display.drawing();
     }
 
@@ -153,7 +154,7 @@ void BM_DrawHorizon(benchmark::State& state) {
     Program& p = *first.program;
     for (auto _ : state) {
         p.display.clearPage();
-        drawHorizon(p.display, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
+        drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
     state.SetLabel("with clearPage");
@@ -167,7 +168,7 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         p.display.drawing() = first.afterHorizon;
         state.ResumeTiming();
-        paintFaces(p.display, p.frame);
+        paintFaces(p.display, p.fillQueue, p.frame);
         benchmark::ClobberMemory();
     }
 }
@@ -180,7 +181,7 @@ void BM_DrawCockpitFrame(benchmark::State& state) {
         state.PauseTiming();
         p.display.drawing() = first.afterFaces;
         state.ResumeTiming();
-        drawCockpitFrame(p.display);
+        drawCockpitFrame(p.display, p.fillQueue);
         benchmark::ClobberMemory();
     }
 }
@@ -212,10 +213,11 @@ BENCHMARK(BM_DrawLineAcrossPage);
 // Every pixel of an empty page, in a new attribute each time.
 void BM_FloodFillWholePage(benchmark::State& state) {
     RasterDisplay display;
+    FillQueue queue;
     display.setMode();
     int16_t fill = 1;
     for (auto _ : state) {
-        floodFill(display, 160, 100, fill, 15);
+        floodFill(display, queue, 160, 100, fill, 15);
         fill = static_cast<int16_t>(fill == 1 ? 2 : 1);
         benchmark::ClobberMemory();
     }
@@ -226,15 +228,16 @@ BENCHMARK(BM_FloodFillWholePage);
 // centre in a new colour each time.
 void BM_FloodFillFace(benchmark::State& state) {
     RasterDisplay display;
+    FillQueue queue;
     display.setMode();
     drawLine(display, PixelPoint{0, 100}, PixelPoint{320, 100}, 14);
-    floodFill(display, 160, 190, 14, 14);
-    floodFill(display, 160, 10, 13, 14);
+    floodFill(display, queue, 160, 190, 14, 14);
+    floodFill(display, queue, 160, 10, 13, 14);
     const PixelPoint corners[] = {{70, 40}, {230, 55}, {250, 150}, {60, 135}};
     for (int k = 0; k < 4; ++k) drawLine(display, corners[k], corners[(k + 1) % 4], 15);
     int16_t colour = 7;
     for (auto _ : state) {
-        floodFill(display, 150, 95, colour, 15);
+        floodFill(display, queue, 150, 95, colour, 15);
         colour = static_cast<int16_t>(colour == 7 ? 8 : 7);
         benchmark::ClobberMemory();
     }

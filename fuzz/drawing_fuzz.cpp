@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "common/illegal_function_call.h"
+#include "display/raster_display.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/image.h"
 #include "drawing/line.h"
 #include "drawing/pixel.h"
-#include "display/raster_display.h"
 
 namespace {
 
@@ -180,14 +180,15 @@ struct Open {
     }
 };
 
-UNCOVERED void checkFill(RasterDisplay& display, int16_t x, int16_t y, uint8_t fill, uint8_t border) {
+UNCOVERED void checkFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, uint8_t fill,
+                         uint8_t border) {
     const Page before = display.drawing();
     try {
-        floodFill(display, x, y, fill, border);
+        floodFill(display, queue, x, y, fill, border);
     } catch (const std::length_error&) {
         fault("a fill overflowed its queue");
     }
-    check(display.fillQueue().highWater() <= FillQueue::capacity, "a fill outgrew its queue");
+    check(queue.highWater() <= FillQueue::capacity, "a fill outgrew its queue");
     const Page& after = display.drawing();
     if (!onPage(x, y) || before[pixelIndex(x, y)] == border) {
         check(after == before, "a fill seeded off the page or on a border changed the page");
@@ -269,6 +270,7 @@ extern "C" UNCOVERED int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
     static const auto display = std::make_unique<RasterDisplay>();
     static const auto scratch = std::make_unique<RasterDisplay>();
     static const auto other = std::make_unique<RasterDisplay>();
+    static FillQueue queue;
     display->setMode();
     scratch->setMode();
     other->setMode();
@@ -315,9 +317,9 @@ extern "C" UNCOVERED int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
                 int16_t fill = attribute(in), border = attribute(in);
                 if (in.ConsumeBool()) border = 15;
                 if (validAttribute(fill) && validAttribute(border)) {
-                    checkFill(d, x, y, static_cast<uint8_t>(fill), static_cast<uint8_t>(border));
+                    checkFill(d, queue, x, y, static_cast<uint8_t>(fill), static_cast<uint8_t>(border));
                 } else {
-                    attempt(d, false, [&] { floodFill(d, x, y, fill, border); });
+                    attempt(d, false, [&] { floodFill(d, queue, x, y, fill, border); });
                 }
                 break;
             }

@@ -7,7 +7,8 @@
 #
 # --build-only (or TARNWICK_WEB_BUILD_ONLY=1) stops after the build. PORT
 # (or TARNWICK_WEB_PORT; 8080 when neither is given, 0 for any free port)
-# is where the page is served.
+# is where the page is served. TARNWICK_WERROR=1 fails the build on any
+# warning, as the test suite does.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -25,8 +26,10 @@ tarnwick_install "${tarnwick_web_packages[@]}"
 # Emscripten's tools run on the machine's Node, which finds Debian's
 # JavaScript modules (acorn and the like) only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+werror=OFF
+[ "${TARNWICK_WERROR:-0}" = 1 ] && werror=ON
 emcmake cmake -S "$tarnwick_root/web" -B "$tarnwick_web_dir/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DTARNWICK_SITE_DIR="$tarnwick_web_dir" >/dev/null
+    -DTARNWICK_SITE_DIR="$tarnwick_web_dir" -DTARNWICK_WERROR="$werror" >/dev/null
 cmake --build "$tarnwick_web_dir/cmake" -j "$(nproc 2>/dev/null || echo 2)"
 
 if [ "$build_only" = 1 ]; then

@@ -1,5 +1,6 @@
 #include "app/frame_loop.h"
 
+#include "app/key_poll.h"
 #include "app/program.h"
 #include "cockpit/cockpit_frame.h"
 #include "cockpit/horizon.h"
@@ -18,22 +19,22 @@ bool runFrame(Program& program, FrameObserver* observer) {
     const ViewBasis basis = takeViewBasis(program.angles, flight);
     scenePass(flight, program.world, program.angles, basis, program.frame);
     display.clearPage();
-    drawHorizon(display, program.angles, flight.bankAngle, flight.pitchAngle);
-    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.frame);
+    drawHorizon(display, program.fillQueue, program.angles, flight.bankAngle, flight.pitchAngle);
+    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.frame);
     if (observer) observer->facesPainted(program);
-    drawCockpitFrame(display);
+    drawCockpitFrame(display, program.fillQueue);
     drawPanel(display, program.panel, program.world, basis);
 
     // The first frame is drawn on the shown page 0; from then on each frame
     // is drawn on the hidden page and shown whole by this swap.
-    display.setPages(flight.nextDrawPage, 1 - flight.nextDrawPage);
-    flight.nextDrawPage = static_cast<int16_t>(1 - flight.nextDrawPage);
+    display.setPages(program.nextDrawPage, 1 - program.nextDrawPage);
+    program.nextDrawPage = static_cast<int16_t>(1 - program.nextDrawPage);
 
     flight.prevX = flight.posX;
     flight.prevY = flight.posY;
     flight.prevZ = flight.posZ;
 
-    if (pollKey(program).view() == " " || program.keyboard.endRequested()) return false;
+    if (pollKey(display, program.keyboard).view() == " " || program.keyboard.endRequested()) return false;
     applyControls(flight, program.joystick, program.angles);
     return true;
 }

@@ -1,34 +1,23 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
-#include "app/flight_state.h"
+#include "app/backend.h"
 #include "cockpit/instrument_panel.h"
-#include "input/input_devices.h"
-#include "input/joystick.h"
-#include "input/key_queue.h"
-#include "input/keyboard.h"
-#include "display/page_output.h"
+#include "common/angle_tables.h"
 #include "display/raster_display.h"
-#include "render/angle_tables.h"
+#include "drawing/fill_queue.h"
+#include "flight/flight_state.h"
+#include "input/joystick.h"
+#include "input/keyboard.h"
+#include "render/frame_tables.h"
 #include "world/world_reader.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
 
-// The devices a backend hands to the program. Any of them may be null: no
-// output shows nothing, no key source types nothing, no joystick reads 0 on
-// every axis and no button, no ticker never ticks. The joystick listener,
-// if any, hears every joystick value the program reads.
-struct Backend {
-    PageOutput* output = nullptr;
-    KeySource* keys = nullptr;
-    JoystickDevice* joystick = nullptr;
-    ButtonTicker* ticker = nullptr;
-    JoystickListener* joystickListener = nullptr;
-};
-
 // Everything the system holds, made once at start-up and kept for the run.
+// Each step is handed only the parts it works on.
 struct Program {
     explicit Program(const Backend& backend)
         : display(backend.output),
@@ -36,6 +25,7 @@ struct Program {
           joystick(backend.joystick, backend.ticker, backend.joystickListener) {}
 
     RasterDisplay display;
+    FillQueue fillQueue;
     Keyboard keyboard;
     Joystick joystick;
     WorldReader reader;
@@ -44,11 +34,9 @@ struct Program {
     AngleTables angles;
     PanelImage panel{};
     FlightState flight;
+    // The page the next page swap makes the drawing page, always 0 or 1. It
+    // starts at 1, so the first frame is drawn on the shown page 0.
+    int16_t nextDrawPage = 1;
 };
-
-// The key poll as the program uses it. While the drawing page is the shown
-// page the output is refreshed first, so what is being drawn (the title, the
-// first frame) is on view while the program polls.
-KeyText pollKey(Program& program);
 
 }  // namespace tarnwick

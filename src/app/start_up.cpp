@@ -2,12 +2,15 @@
 
 #include "app/program.h"
 #include "app/title_screen.h"
+#include "common/angle_tables.h"
+#include "render/frame_tables.h"
+#include "world/world_tables.h"
 
 namespace tarnwick {
 
 bool startUp(Program& program) {
     program.display.setMode();
-    if (!showTitleScreen(program)) return false;
+    if (!showTitleScreen(program.display, program.keyboard)) return false;
     loadDialsAndPalette(program.reader, program.world, program.display);
     sizeTables(program.world, program.frame);
     buildAngleTables(program.angles);
@@ -16,6 +19,7 @@ bool startUp(Program& program) {
     buildPanel(program.display, program.world, program.angles, program.panel);
     loadShapes(program.reader, program.world, program.display);
     program.flight = FlightState{};
+    program.nextDrawPage = 1;
     return true;
 }
 

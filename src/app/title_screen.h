@@ -5,7 +5,8 @@
 
 namespace tarnwick {
 
-struct Program;
+class RasterDisplay;
+class Keyboard;
 
 constexpr std::array<std::string_view, 22> titleLines = {
     "Tarnwick by Marrowby",
@@ -35,6 +36,6 @@ constexpr std::array<std::string_view, 22> titleLines = {
 // Prints the title lines, then polls until any key comes; the key is
 // consumed and its value is not used (SPACE only starts the flight). False
 // when the host asked to end the program before a key came.
-bool showTitleScreen(Program& program);
+bool showTitleScreen(RasterDisplay& display, Keyboard& keyboard);
 
 }  // namespace tarnwick

@@ -23,11 +23,11 @@ StrutPass strutPass(int16_t c) {
     };
 }
 
-void drawCockpitFrame(RasterDisplay& display) {
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
     // The first side names the frame attribute, the others ask for the
     // foreground; both give 15.
     for (std::size_t i = 0; i < frameOutline.size(); ++i) {
-        const int16_t attribute = i == 0 ? frameAttribute : foregroundRequest;
+        const int16_t attribute = i == 0 ? borderAttribute : foregroundRequest;
         drawLine(display, frameOutline[i], frameOutline[(i + 1) % frameOutline.size()], attribute);
     }
 
@@ -35,7 +35,7 @@ void drawCockpitFrame(RasterDisplay& display) {
     // fill stopped at a run already black, such as a face edge lying across
     // the narrow strip beside the window.
     for (const PixelPoint& seed : surroundSeeds) {
-        floodFill(display, seed.x, seed.y, coverAttribute, frameAttribute);
+        floodFill(display, queue, seed.x, seed.y, coverAttribute, borderAttribute);
     }
 
     // Drawn after the fills, so the struts run on through the surround to

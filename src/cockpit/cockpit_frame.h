@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "common/frame_rules.h"
 #include "drawing/line.h"
 
 namespace tarnwick {
 
 class RasterDisplay;
+class FillQueue;
 
 // The window's corners in drawing order; the outline closes back to the
 // first. It keeps a margin on every side of the page, so the outside of the
@@ -15,8 +17,6 @@ class RasterDisplay;
 constexpr std::array<PixelPoint, 8> frameOutline{{
     {59, 29}, {260, 29}, {310, 80}, {310, 185}, {240, 160}, {79, 160}, {9, 185}, {9, 80},
 }};
-constexpr int16_t frameAttribute = 15;  // the outline and the surround fills' border
-constexpr int16_t coverAttribute = 0;   // the surround and every strut line
 constexpr std::array<PixelPoint, 2> surroundSeeds{{{10, 10}, {10, 190}}};
 // Two parallel lines, a two-column gap, three more: each strut is a band.
 constexpr std::array<int16_t, 5> strutOffsets{1, 2, 5, 6, 7};
@@ -43,6 +43,6 @@ StrutPass strutPass(int16_t c);
 
 // The window outline, the solid surround outside it and the two canopy
 // struts, over whatever the frame has drawn so far.
-void drawCockpitFrame(RasterDisplay& display);
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
 
 }  // namespace tarnwick

@@ -1,8 +1,8 @@
 #include "cockpit/horizon.h"
 
+#include "common/angle_tables.h"
 #include "common/conversions.h"
 #include "drawing/fill.h"
-#include "render/angle_tables.h"
 #include "render/view_transform.h"
 
 namespace tarnwick {
@@ -23,7 +23,7 @@ int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle) {
     return roundTo16(static_cast<double>(tables.tanTable[pitchAngle]) * focalLength);
 }
 
-void drawHorizon(RasterDisplay& display, const AngleTables& tables, int16_t bankAngle,
+void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, int16_t bankAngle,
                  int16_t pitchAngle) {
     const int16_t bank = bankOffset(tables, bankAngle);
     const int16_t pitch = pitchOffset(tables, pitchAngle);
@@ -33,8 +33,8 @@ void drawHorizon(RasterDisplay& display, const AngleTables& tables, int16_t bank
     drawLine(display, PixelPoint{0, yLeft}, PixelPoint{lineRightEnd, yRight}, groundAttribute);
     // The ground fill takes the line's attribute as its border and so merges
     // with it; the sky fill then stops at the line.
-    floodFill(display, groundSeed.x, groundSeed.y, groundAttribute, groundAttribute);
-    floodFill(display, skySeed.x, skySeed.y, skyAttribute, groundAttribute);
+    floodFill(display, queue, groundSeed.x, groundSeed.y, groundAttribute, groundAttribute);
+    floodFill(display, queue, skySeed.x, skySeed.y, skyAttribute, groundAttribute);
 }
 
 }  // namespace tarnwick

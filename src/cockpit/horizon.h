@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "common/frame_rules.h"
 #include "drawing/line.h"
 
 namespace tarnwick {
 
 class RasterDisplay;
+class FillQueue;
 struct AngleTables;
 
 // Half the page width: the line rises tan(bank) x 160 from the centre column
@@ -14,8 +16,6 @@ struct AngleTables;
 constexpr float bankScale = 160.0f;
 // The row of the view axis, where a level view puts the horizon.
 constexpr int16_t horizonRow = 100;
-constexpr int16_t groundAttribute = 14;  // the line and the ground
-constexpr int16_t skyAttribute = 13;
 constexpr PixelPoint groundSeed{160, 190};
 constexpr PixelPoint skySeed{160, 10};
 
@@ -26,7 +26,7 @@ int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle);
 
 // The background of every frame, on a freshly cleared page: the horizon line,
 // then ground below it and sky above it.
-void drawHorizon(RasterDisplay& display, const AngleTables& tables, int16_t bankAngle,
+void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, int16_t bankAngle,
                  int16_t pitchAngle);
 
 }  // namespace tarnwick

@@ -1,13 +1,16 @@
 #include "cockpit/instrument_panel.h"
 
+#include "common/angle_tables.h"
 #include "drawing/image.h"
 #include "drawing/line.h"
 #include "drawing/pixel.h"
-#include "render/angle_tables.h"
 #include "render/view_transform.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
+
+static_assert(rasterImageBytes(panelRight - panelLeft + 1, panelBottom - panelTop + 1) <= panelImageBytes,
+              "the panel's capture fits its buffer");
 
 namespace {
 

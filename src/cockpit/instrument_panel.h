@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/frame_rules.h"
+
 namespace tarnwick {
 
 class RasterDisplay;
@@ -10,14 +12,9 @@ struct AngleTables;
 struct ViewBasis;
 struct WorldTables;
 
-// The captured panel strip in the display's image layout: 1801 16-bit words.
-using PanelImage = std::array<uint8_t, 3602>;
-
-// The panel rectangle, both corners included: 161 x 40 pixels.
-constexpr int16_t panelLeft = 80;
-constexpr int16_t panelTop = 160;
-constexpr int16_t panelRight = 240;
-constexpr int16_t panelBottom = 199;
+// The captured panel strip (panelLeft to panelBottom) in the display's
+// image layout.
+using PanelImage = std::array<uint8_t, panelImageBytes>;
 
 constexpr int16_t tickSpacing = 20;  // degrees between tick dots
 constexpr int16_t tickInset = 4;     // tick dots lie this far inside the rim

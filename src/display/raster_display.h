@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drawing/fill_queue.h"
-
 namespace tarnwick {
 
 constexpr int pageWidth = 320;
@@ -61,9 +59,6 @@ public:
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
 
-    // Scratch queue of the flood fill, sized once with the display.
-    FillQueue& fillQueue() { return fillQueue_; }
-
 private:
     void putCharacter(char c);
     void newLine();
@@ -76,7 +71,6 @@ private:
     int shownPage_ = 0;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
-    FillQueue fillQueue_;
 };
 
 inline int pixelIndex(int x, int y) { return y * pageWidth + x; }

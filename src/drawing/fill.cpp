@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "common/illegal_function_call.h"
-#include "drawing/fill_queue.h"
 #include "display/raster_display.h"
+#include "drawing/fill_queue.h"
 
 namespace tarnwick {
 
@@ -185,12 +185,12 @@ void scan(const FillContext& c, const FillScan r) {
 
 }  // namespace
 
-void floodFill(RasterDisplay& display, int16_t x, int16_t y, int16_t fillAttribute,
+void floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, int16_t fillAttribute,
                int16_t borderAttribute) {
     if (fillAttribute < 0 || fillAttribute >= attributeCount) illegalFunctionCall();
     if (borderAttribute < 0 || borderAttribute >= attributeCount) illegalFunctionCall();
     Page& page = display.drawing();
-    const FillContext c{page, display.fillQueue(), static_cast<uint8_t>(fillAttribute),
+    const FillContext c{page, queue, static_cast<uint8_t>(fillAttribute),
                         static_cast<uint8_t>(borderAttribute)};
     if (!onPage(x, y) || page[pixelIndex(x, y)] == c.border) return;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/flight_state.h"
+#include "common/angle_tables.h"
 #include "common/conversions.h"
+#include "flight/flight_state.h"
 #include "input/joystick.h"
-#include "render/angle_tables.h"
 
 namespace tarnwick {
 

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
+#include "common/frame_rules.h"
+
 namespace tarnwick {
 
 struct FlightState;
 struct AngleTables;
 class Joystick;
-
-// Axis readings from axisLow to axisHigh, both included, are the stick at rest.
-constexpr int16_t axisLow = 50;
-constexpr int16_t axisHigh = 100;
 
 constexpr int16_t turnStep = 4;
 constexpr float turnDivisor = 5.0f;  // turnRate counts fifths of a degree per frame

@@ -3,21 +3,19 @@
 #include <cstdint>
 
 #include "common/conversions.h"
+#include "common/frame_rules.h"
 #include "drawing/fill.h"
 #include "drawing/line.h"
 #include "drawing/pixel.h"
+#include "render/frame_tables.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
 
 namespace {
 
-// The first outline and the border of every face fill.
-constexpr int16_t borderAttribute = 15;
 // The pre-fill of a face whose centre already shows its colour.
 constexpr int16_t scratchAttribute = 14;
-// The final outline, which leaves no border pixel for later fills.
-constexpr int16_t outlineAttribute = 0;
 
 void outline(RasterDisplay& display, const ScreenFace& face, int16_t attribute) {
     const int n = face.pointCount;
@@ -28,7 +26,7 @@ void outline(RasterDisplay& display, const ScreenFace& face, int16_t attribute) 
     }
 }
 
-void paintFace(RasterDisplay& display, const ScreenFace& face) {
+void paintFace(RasterDisplay& display, FillQueue& queue, const ScreenFace& face) {
     const int n = face.pointCount;
     const int16_t cx = face.pointX[n + 1];
     const int16_t cy = face.pointY[n + 1];
@@ -50,20 +48,20 @@ void paintFace(RasterDisplay& display, const ScreenFace& face) {
     // A fill does not spread through rows already wholly of its attribute,
     // so an area showing the face's colour is first turned to another.
     if (centreReading == face.colour) {
-        floodFill(display, cx, cy, scratchAttribute, borderAttribute);
+        floodFill(display, queue, cx, cy, scratchAttribute, borderAttribute);
     }
     if (centreReading < borderAttribute) {
-        floodFill(display, cx, cy, face.colour, borderAttribute);
+        floodFill(display, queue, cx, cy, face.colour, borderAttribute);
     }
 
-    outline(display, face, outlineAttribute);
+    outline(display, face, coverAttribute);
 }
 
 }  // namespace
 
-void paintFaces(RasterDisplay& display, const FrameTables& frame) {
+void paintFaces(RasterDisplay& display, FillQueue& queue, const FrameTables& frame) {
     for (int i = 1; i <= frame.visibleFaceCount; ++i) {
-        paintFace(display, frame.screenFaces[frame.depthOrder[i]]);
+        paintFace(display, queue, frame.screenFaces[frame.depthOrder[i]]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "render/insert_by_depth.h"
 
+#include "render/frame_tables.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {

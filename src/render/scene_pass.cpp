@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "app/flight_state.h"
+#include "common/angle_tables.h"
 #include "common/conversions.h"
-#include "render/angle_tables.h"
+#include "flight/bounce.h"
+#include "flight/flight_state.h"
+#include "render/frame_tables.h"
 #include "render/insert_by_depth.h"
 #include "render/view_transform.h"
 #include "world/world_tables.h"
@@ -107,12 +109,7 @@ void scenePass(FlightState& flight, const WorldTables& world, const AngleTables&
         // A hit sets the helicopter back a frame and reverses it. The front
         // test below keeps the offsets taken before the bounce; the faces
         // are seen from the restored position.
-        if (object.radiusSq > squaredDistance(o)) {
-            flight.speed = wrap16(-flight.speed);
-            flight.posX = flight.prevX;
-            flight.posY = flight.prevY;
-            flight.posZ = flight.prevZ;
-        }
+        if (object.radiusSq > squaredDistance(o)) bounce(flight);
 
         const int16_t ahead = roundTo16(double(o.dz) * tables.cosTable[flight.heading] +
                                         double(o.dx) * tables.sinTable[flight.heading]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/frame_rules.h"
+
 namespace tarnwick {
 
 struct FlightState;
@@ -7,14 +9,6 @@ struct WorldTables;
 struct FrameTables;
 struct AngleTables;
 struct ViewBasis;
-
-// DepthOrder ends with a marker after the last face, and its last position
-// is tableCapacity: at most this many faces are listed in a frame. Faces
-// beyond it are left out.
-constexpr int visibleFaceLimit = 799;
-// A ScreenFace holds its corners and then its centre in point slots 1 to 13;
-// a face of more corners is never listed.
-constexpr int drawableCornerLimit = 12;
 
 // Empties the visible-face list: no faces, DepthOrder holding only the end
 // marker.

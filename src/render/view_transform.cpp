@@ -1,8 +1,8 @@
 #include "render/view_transform.h"
 
-#include "app/flight_state.h"
+#include "common/angle_tables.h"
 #include "common/conversions.h"
-#include "render/angle_tables.h"
+#include "flight/flight_state.h"
 
 namespace tarnwick {
 

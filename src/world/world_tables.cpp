@@ -95,19 +95,11 @@ void loadDialsAndPalette(WorldReader& reader, WorldTables& world, RasterDisplay&
     }
 }
 
-void sizeTables(WorldTables& world, FrameTables& frame) {
+void sizeWorldTables(WorldTables& world) {
     constexpr int entries = tableCapacity + 1;
     world.vertices.assign(entries, {});
     world.faceDefs.assign(entries, {});
     world.objects.assign(entries, {});
-    frame.screenFaces.assign(entries, {});
-    frame.depthOrder.assign(entries, 0);
-    frame.vertexCache.done.assign(entries, 0);
-    frame.vertexCache.cachedX.assign(entries, 0);
-    frame.vertexCache.cachedY.assign(entries, 0);
-    frame.vertexCache.touched.assign(entries, 0);
-    frame.vertexCache.touchedCount = 0;
-    frame.visibleFaceCount = 0;
 }
 
 void loadShapes(WorldReader& reader, WorldTables& world, RasterDisplay& display) {

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/frame_rules.h"
+
 namespace tarnwick {
 
 class RasterDisplay;
 class WorldReader;
 
-constexpr int tableCapacity = 800;
 constexpr int dialCapacity = 10;
 constexpr int faceEntrySlots = 21;  // slots 0 to 20; 1..n corners, n+1 base, n+2 tip
 constexpr int faceIndexSlots = 11;  // slots 0 to 10
@@ -48,7 +49,8 @@ struct WorldObject {
 };
 
 // The world in memory. Records are numbered from 1; index 0 is never filled.
-// The dial table exists from the start; the others are made by sizeTables.
+// The dial table exists from the start; the others are made by
+// sizeWorldTables.
 struct WorldTables {
     std::array<DialSpec, dialCapacity + 1> dials{};
     std::vector<ShapeVertex> vertices;
@@ -60,34 +62,6 @@ struct WorldTables {
     int16_t objectCount = 0;
 };
 
-constexpr int pointSlots = 14;  // slots 0 to 13; 1..n corners, n+1 the centre
-
-struct ScreenFace {
-    int16_t pointCount = 0;
-    std::array<int16_t, pointSlots> pointX{};
-    std::array<int16_t, pointSlots> pointY{};
-    int16_t depth = 0;
-    int16_t colour = 0;
-};
-
-// Screen points of the vertices projected for the object in hand. Only the
-// entries listed in touched are ever set, and only those are reset.
-struct VertexCache {
-    std::vector<int16_t> done;
-    std::vector<int16_t> cachedX;
-    std::vector<int16_t> cachedY;
-    std::vector<int16_t> touched;
-    int16_t touchedCount = 0;
-};
-
-// The per-frame tables: rewritten by every scene pass, read by the painter.
-struct FrameTables {
-    std::vector<ScreenFace> screenFaces;
-    std::vector<int16_t> depthOrder;
-    VertexCache vertexCache;
-    int16_t visibleFaceCount = 0;
-};
-
 // Loading stops with "Illegal function call" at the first value that does
 // not fit where it goes: a count past its table, a 16-bit field given a wider
 // number, or a vertex or face-definition number that names no record. So the
@@ -96,8 +70,8 @@ struct FrameTables {
 // Reads the dials and the palette; each palette entry takes effect on the
 // display as it is read.
 void loadDialsAndPalette(WorldReader& reader, WorldTables& world, RasterDisplay& display);
-// Creates the world and per-frame tables, zero-filled; the only allocation.
-void sizeTables(WorldTables& world, FrameTables& frame);
+// Creates the vertex, face-definition and object tables, zero-filled.
+void sizeWorldTables(WorldTables& world);
 // Reads vertices, face definitions and objects to the end of the stream,
 // printing each object's face numbers as it reads them.
 void loadShapes(WorldReader& reader, WorldTables& world, RasterDisplay& display);

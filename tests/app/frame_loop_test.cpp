@@ -38,7 +38,7 @@ TEST(FrameLoop, FirstFrameIsDrawnOnTheShownPageThenPagesAlternate) {
     EXPECT_EQ(flight.output.swaps, expected);
     // Frame k is drawn on the page the swap of frame k - 1 made the drawing
     // page: 0 (with page 0 shown), then 1, 0, 1, 0.
-    EXPECT_EQ(flight.program->flight.nextDrawPage, 0);
+    EXPECT_EQ(flight.program->nextDrawPage, 0);
     EXPECT_TRUE(flight.errors.str().empty());
 }
 

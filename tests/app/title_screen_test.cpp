@@ -41,7 +41,7 @@ TEST(TitleScreen, PrintsTwentyTwoLinesThenWaitsForAnyKeyPollingWithoutEnd) {
     testing::ScheduledKeys keys(batches);
     auto program = std::make_unique<Program>(Backend{&output, &keys, nullptr, nullptr});
     program->display.setMode();
-    showTitleScreen(*program);
+    showTitleScreen(program->display, program->keyboard);
 
     EXPECT_EQ(keys.pumps, 501);
     EXPECT_EQ(output.refreshes, 501);  // the page being drawn is the page on view
@@ -58,7 +58,7 @@ TEST(TitleScreen, ATwoCharacterKeyStartsTheFlightToo) {
     testing::ScheduledKeys keys({{KeyText::scanCode(59)}});
     auto program = std::make_unique<Program>(Backend{nullptr, &keys, nullptr, nullptr});
     program->display.setMode();
-    showTitleScreen(*program);
+    showTitleScreen(program->display, program->keyboard);
     EXPECT_EQ(keys.pumps, 1);
 }
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "cockpit/horizon.h"
-#include "drawing/pixel.h"
+#include "common/angle_tables.h"
 #include "display/raster_display.h"
-#include "render/angle_tables.h"
+#include "drawing/fill_queue.h"
+#include "drawing/pixel.h"
 #include "support/picture.h"
 
 namespace tarnwick {
@@ -26,7 +27,7 @@ protected:
     // when no face is visible.
     void horizon(int16_t bank, int16_t pitch) {
         display.clearPage();
-        drawHorizon(display, tables, bank, pitch);
+        drawHorizon(display, queue, tables, bank, pitch);
     }
 
     int at(int x, int y) const {
@@ -35,6 +36,7 @@ protected:
 
     AngleTables tables;
     RasterDisplay display;
+    FillQueue queue;
 };
 
 // Where a pixel centre lies relative to the ideal outline: inside or
@@ -94,7 +96,7 @@ TEST(CockpitFrameStruts, CrossbarRowsAreQuarterStepsAbove130) {
 
 TEST_F(CockpitFrame, CrossbarIsThreeRowsThickFrom128To130) {
     horizon(0, 0);
-    drawCockpitFrame(display);
+    drawCockpitFrame(display, queue);
     const Picture expected = {
         "eeeee",
         "eeeee",
@@ -109,7 +111,7 @@ TEST_F(CockpitFrame, CrossbarIsThreeRowsThickFrom128To130) {
 
 TEST_F(CockpitFrame, EachStrutIsABandOfTwoLinesAGapOfTwoAndThreeLines) {
     horizon(0, 0);
-    drawCockpitFrame(display);
+    drawCockpitFrame(display, queue);
     // Row 100 crosses the upper part of both struts inside the window.
     std::vector<int> left, right;
     for (int x = 20; x < 300; ++x) {
@@ -130,7 +132,7 @@ TEST_F(CockpitFrame, SurroundCoversEverythingOutsideTheClosedOutline) {
     constexpr Attitude attitudes[] = {{0, 0}, {14, 19}, {346, 348}, {6, 5}};
     for (const Attitude& attitude : attitudes) {
         horizon(attitude.bank, attitude.pitch);
-        drawCockpitFrame(display);
+        drawCockpitFrame(display, queue);
         for (int y = 0; y < pageHeight; ++y) {
             for (int x = 0; x < pageWidth; ++x) {
                 const Placement place = placeOf(x, y);
@@ -167,7 +169,7 @@ TEST_F(CockpitFrame, SecondSeedCoversTheLowerSurroundWhenBlackRunsCutTheSideStri
     // in 0 can leave them: the fill from the top stops at them.
     for (int x = 0; x <= 8; ++x) display.drawing()[pixelIndex(x, 120)] = 0;
     for (int x = 311; x < pageWidth; ++x) display.drawing()[pixelIndex(x, 120)] = 0;
-    drawCockpitFrame(display);
+    drawCockpitFrame(display, queue);
     for (int y = 121; y < pageHeight; ++y) {
         for (int x : {0, 4, 8, 311, 315, 319}) ASSERT_EQ(at(x, y), 0) << x << "," << y;
     }

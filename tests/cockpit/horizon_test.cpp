@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/pixel.h"
+#include "common/angle_tables.h"
 #include "display/raster_display.h"
-#include "render/angle_tables.h"
+#include "drawing/fill_queue.h"
+#include "drawing/pixel.h"
 
 namespace tarnwick {
 namespace {
@@ -22,10 +23,11 @@ protected:
 
     AngleTables tables;
     RasterDisplay display;
+    FillQueue queue;
 };
 
 TEST_F(Horizon, LevelViewPutsSkyAboveRow100AndGroundFromIt) {
-    drawHorizon(display, tables, 0, 0);
+    drawHorizon(display, queue, tables, 0, 0);
     for (int y = 0; y < pageHeight; ++y) {
         for (int x = 0; x < pageWidth; ++x) {
             ASSERT_EQ(at(x, y), y < 100 ? 13 : 14) << x << "," << y;
@@ -44,7 +46,7 @@ TEST_F(Horizon, OffsetsAtTheEndsOfTheFlightRanges) {
 TEST_F(Horizon, SteepestClimbingLeftBankFillsTheTopLeftCornerAsGround) {
     // yLeft = 100 - 69 - 40 = -9, yRight = 100 - 69 + 40 = 71: the line
     // leaves the top edge near x = 36.
-    drawHorizon(display, tables, 14, 19);
+    drawHorizon(display, queue, tables, 14, 19);
     for (int y = 0; y < pageHeight; ++y) EXPECT_EQ(at(0, y), 14) << y;
     for (int x = 0; x <= 34; ++x) EXPECT_EQ(at(x, 0), 14) << x;
     for (int x = 40; x < pageWidth; ++x) EXPECT_EQ(at(x, 0), 13) << x;
@@ -61,7 +63,7 @@ TEST_F(Horizon, EveryAttitudeOfTheFlightModelSplitsEachColumnIntoSkyThenGround) 
         for (int pitch = 0; pitch < 360; ++pitch) {
             if (pitch > 19 && pitch < 348) continue;
             display.clearPage();
-            drawHorizon(display, tables, static_cast<int16_t>(bank), static_cast<int16_t>(pitch));
+            drawHorizon(display, queue, tables, static_cast<int16_t>(bank), static_cast<int16_t>(pitch));
             const int crossing = 100 - pitchOffset(tables, static_cast<int16_t>(pitch));
             ASSERT_EQ(at(160, crossing), 14) << bank << "/" << pitch;
             ASSERT_EQ(at(160, crossing - 1), 13) << bank << "/" << pitch;

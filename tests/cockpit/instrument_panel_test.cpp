@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/flight_state.h"
 #include "cockpit/cockpit_frame.h"
 #include "cockpit/horizon.h"
-#include "drawing/pixel.h"
+#include "common/angle_tables.h"
 #include "display/raster_display.h"
-#include "render/angle_tables.h"
+#include "drawing/fill_queue.h"
+#include "drawing/pixel.h"
+#include "flight/flight_state.h"
 #include "render/view_transform.h"
 #include "support/picture.h"
 #include "world/world_tables.h"
@@ -45,6 +46,7 @@ protected:
 
     AngleTables tables;
     RasterDisplay display;
+    FillQueue queue;
     WorldTables world;
     PanelImage panel{};
 };
@@ -111,8 +113,8 @@ TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
     const Picture clean = strip();
 
     display.clearPage();
-    drawHorizon(display, tables, 14, 19);
-    drawCockpitFrame(display);
+    drawHorizon(display, queue, tables, 14, 19);
+    drawCockpitFrame(display, queue);
     drawPanel(display, panel, world, basisAt(90));
     EXPECT_EQ(strip(), clean);
     // Outside the strip the frame is untouched.

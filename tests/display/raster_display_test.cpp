@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "common/illegal_function_call.h"
 #include "support/fake_backend.h"
@@ -102,6 +103,27 @@ TEST_F(RasterDisplayTest, IntegersPrintAsSignDigitsAndTrailingSpace) {
         display->printLine(c.number);
         EXPECT_EQ(display->drawing(), expected.drawing()) << c.number;
     }
+}
+
+TEST_F(RasterDisplayTest, TextPastColumn40WrapsOntoTheNextRow) {
+    // 41 characters: the 41st goes to column 1 of row 2, and the line then
+    // ends there, so the next line starts on row 3.
+    const std::string text = std::string(40, 'X') + "Y";
+    display->printLine(text);
+    EXPECT_EQ(display->cursorRow(), 3);
+    EXPECT_EQ(display->cursorColumn(), 1);
+
+    auto expected = std::make_unique<RasterDisplay>();
+    expected->setMode();
+    expected->printLine(std::string(40, 'X'));
+    expected->printLine("Y");
+    EXPECT_EQ(display->drawing(), expected->drawing());
+
+    // Exactly 40 fills the row and does not wrap: the line ends on row 4.
+    display->printLine(std::string(40, 'Z'));
+    EXPECT_EQ(display->cursorRow(), 4);
+    EXPECT_TRUE(rowHasInk(0, 3));
+    EXPECT_FALSE(rowHasInk(0, 4));
 }
 
 TEST_F(RasterDisplayTest, EmptyTextOnlyMovesTheCursor) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/illegal_function_call.h"
-#include "drawing/fill_queue.h"
 #include "display/raster_display.h"
+#include "drawing/fill_queue.h"
 #include "support/picture.h"
 
 namespace tarnwick {
@@ -39,11 +39,12 @@ protected:
             display.drawing()[pixelIndex(before.width(), row)] = borderAttribute;
         for (int column = 0; column <= before.width(); ++column)
             display.drawing()[pixelIndex(column, before.height())] = borderAttribute;
-        floodFill(display, x, y, fillAttribute, borderAttribute);
+        floodFill(display, queue, x, y, fillAttribute, borderAttribute);
         return readPicture(display, 0, 0, before.width(), before.height(), fillKey);
     }
 
     RasterDisplay display;
+    FillQueue queue;
 };
 
 TEST_F(FloodFill, DoesNotCrossADiagonalGap) {
@@ -131,7 +132,7 @@ TEST_F(FloodFill, SeedOffThePageOrOnABorderChangesNothing) {
     for (auto [x, y] : {std::pair<int16_t, int16_t>{-1, 0}, {320, 0}, {0, -1}, {0, 200},
                         {-32768, 32767}}) {
         display.clearPage();
-        floodFill(display, x, y, fill, border);
+        floodFill(display, queue, x, y, fill, border);
         EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(),
                                 [](uint8_t a) { return a == 0; }))
             << x << ',' << y;
@@ -155,8 +156,8 @@ TEST_F(FloodFill, FillEqualToBorderStopsAtTheFirstBorderPixels) {
 TEST_F(FloodFill, AttributeOutsideTheRangeIsFatal) {
     constexpr std::pair<int16_t, int16_t> attributes[] = {{-1, 15}, {16, 15}, {4, -1}, {4, 16}};
     for (const auto& [fillAttribute, borderAttribute] : attributes) {
-        EXPECT_THROW(floodFill(display, 10, 10, fillAttribute, borderAttribute), IllegalFunctionCall);
-        EXPECT_THROW(floodFill(display, -1, 10, fillAttribute, borderAttribute), IllegalFunctionCall);
+        EXPECT_THROW(floodFill(display, queue, 10, 10, fillAttribute, borderAttribute), IllegalFunctionCall);
+        EXPECT_THROW(floodFill(display, queue, -1, 10, fillAttribute, borderAttribute), IllegalFunctionCall);
     }
     EXPECT_EQ(display.drawing()[pixelIndex(10, 10)], 0);
 }
@@ -262,21 +263,21 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
             const uint8_t fillAttribute = seed == 5 ? border : fill;
             const ReferenceResult expected = referenceFill(start, x, y, fillAttribute, border);
             display.drawing() = start;
-            floodFill(display, x, y, fillAttribute, border);
+            floodFill(display, queue, x, y, fillAttribute, border);
             ASSERT_TRUE(display.drawing() == expected.page) << p.name << " from " << x << ',' << y;
-            ASSERT_LE(display.fillQueue().highWater(), FillQueue::capacity) << p.name;
-            overallHighWater = std::max(overallHighWater, display.fillQueue().highWater());
+            ASSERT_LE(queue.highWater(), FillQueue::capacity) << p.name;
+            overallHighWater = std::max(overallHighWater, queue.highWater());
         }
     }
     RecordProperty("fillQueueHighWater", overallHighWater);
 }
 
 TEST_F(FloodFill, FillsTheWholeBlankPage) {
-    floodFill(display, 160, 100, fill, border);
+    floodFill(display, queue, 160, 100, fill, border);
     EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(),
                             [](uint8_t a) { return a == fill; }));
-    EXPECT_LE(display.fillQueue().highWater(), FillQueue::capacity);
-    EXPECT_TRUE(display.fillQueue().empty());
+    EXPECT_LE(queue.highWater(), FillQueue::capacity);
+    EXPECT_TRUE(queue.empty());
 }
 
 TEST(FillQueue, IsFirstInFirstOutAcrossTheWrapAndRefusesToOverflow) {

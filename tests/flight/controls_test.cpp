@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "app/flight_state.h"
+#include "common/angle_tables.h"
+#include "flight/flight_state.h"
 #include "input/joystick.h"
-#include "render/angle_tables.h"
 #include "support/fake_joystick.h"
 
 namespace tarnwick {

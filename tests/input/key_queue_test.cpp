@@ -39,5 +39,32 @@ TEST(KeyQueue, FullQueueDropsNewKeysAndKeepsOrder) {
     EXPECT_TRUE(queue.pop().empty());
 }
 
+TEST(KeyQueue, KeepsItsOrderAcrossTheRingsWrap) {
+    KeyQueue queue;
+    // Start the ring part way round, then keep it nearly full while the
+    // head passes its end several times.
+    for (int i = 0; i < 40; ++i) queue.push(KeyText::character('-'));
+    for (int i = 0; i < 40; ++i) queue.pop();
+    int pushed = 0;
+    int popped = 0;
+    for (; pushed < KeyQueue::capacity - 1; ++pushed) queue.push(KeyText::scanCode(static_cast<uint8_t>(pushed)));
+    for (int round = 0; round < 5 * KeyQueue::capacity; ++round) {
+        const KeyText key = queue.pop();
+        ASSERT_EQ(key, KeyText::scanCode(static_cast<uint8_t>(popped % 256))) << "key " << popped;
+        ++popped;
+        ASSERT_TRUE(queue.push(KeyText::scanCode(static_cast<uint8_t>(pushed++ % 256))));
+        ASSERT_EQ(queue.size(), KeyQueue::capacity - 1);
+    }
+    // Filled to the brim across the wrap: the last slot takes one more key,
+    // then nothing.
+    EXPECT_TRUE(queue.push(KeyText::character('y')));
+    EXPECT_FALSE(queue.push(KeyText::character('z')));
+    for (int i = 0; i < KeyQueue::capacity - 1; ++i) {
+        ASSERT_EQ(queue.pop(), KeyText::scanCode(static_cast<uint8_t>(popped++ % 256)));
+    }
+    EXPECT_EQ(queue.pop(), KeyText::character('y'));
+    EXPECT_TRUE(queue.pop().empty());
+}
+
 }  // namespace
 }  // namespace tarnwick

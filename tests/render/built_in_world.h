@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include "app/flight_state.h"
+#include "common/angle_tables.h"
 #include "display/raster_display.h"
-#include "render/angle_tables.h"
+#include "drawing/fill_queue.h"
+#include "flight/flight_state.h"
+#include "render/frame_tables.h"
 #include "render/scene_pass.h"
 #include "render/view_transform.h"
 #include "world/world_reader.h"
@@ -30,6 +32,7 @@ struct BuiltInWorld {
     }
 
     std::unique_ptr<RasterDisplay> display = std::make_unique<RasterDisplay>();
+    FillQueue queue;
     WorldTables world;
     FrameTables frame;
     AngleTables angles;

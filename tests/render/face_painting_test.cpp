@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "display/raster_display.h"
+#include "drawing/fill_queue.h"
 #include "render/built_in_world.h"
+#include "render/frame_tables.h"
 #include "render/insert_by_depth.h"
 #include "render/scene_pass.h"
 #include "support/picture.h"
@@ -43,6 +45,7 @@ protected:
     }
 
     std::unique_ptr<RasterDisplay> display = std::make_unique<RasterDisplay>();
+    FillQueue queue;
     WorldTables world;
     FrameTables frame;
 };
@@ -50,7 +53,7 @@ protected:
 TEST_F(FacePainting, FillsWithinTheOutlineAndLeavesItInZero) {
     drawPicture(*display, Picture(std::vector<std::string>(8, std::string(10, 'e'))), 0, 0);
     listFace({{2, 1}, {8, 1}, {8, 6}, {2, 6}, {5, 3}}, 8);
-    paintFaces(*display, frame);
+    paintFaces(*display, queue, frame);
     const Picture after = {
         "eeeeeeeeee",
         "ee.......e",
@@ -67,7 +70,7 @@ TEST_F(FacePainting, FillsWithinTheOutlineAndLeavesItInZero) {
 TEST_F(FacePainting, FaceOnOneRowIsOutlinedOnly) {
     drawPicture(*display, Picture(std::vector<std::string>(3, std::string(20, 'e'))), 150, 106);
     listFace({{153, 107}, {167, 107}, {167, 107}, {153, 107}, {160, 107}}, 8);
-    paintFaces(*display, frame);
+    paintFaces(*display, queue, frame);
     const Picture after = {
         "eeeeeeeeeeeeeeeeeeee",
         "eee...............ee",
@@ -79,7 +82,7 @@ TEST_F(FacePainting, FaceOnOneRowIsOutlinedOnly) {
 TEST_F(FacePainting, CentreOffThePageIsNotFilled) {
     drawPicture(*display, Picture(std::vector<std::string>(15, std::string(15, 'd'))), 305, 93);
     listFace({{310, 95}, {330, 95}, {330, 105}, {310, 105}, {320, 100}}, 8);
-    paintFaces(*display, frame);
+    paintFaces(*display, queue, frame);
     const Picture after = {
         "ddddddddddddddd",
         "ddddddddddddddd",
@@ -118,7 +121,7 @@ TEST_F(FacePainting, CentreAlreadyInTheFaceColourIsFilledTwice) {
     };
     drawPicture(*display, before, 0, 0);
     listFace({{1, 1}, {10, 1}, {10, 9}, {1, 9}, {5, 5}}, 8);
-    paintFaces(*display, frame);
+    paintFaces(*display, queue, frame);
     const Picture after = {
         "dddddddddddd",
         "d..........d",
@@ -141,7 +144,7 @@ TEST(FacePaintingBuiltIn, FirstFrameLeavesNoBorderAttribute) {
     Page& page = w.display->drawing();
     std::fill(page.begin(), page.begin() + pixelIndex(0, 100), 13);
     std::fill(page.begin() + pixelIndex(0, 100), page.end(), 14);
-    paintFaces(*w.display, w.frame);
+    paintFaces(*w.display, w.queue, w.frame);
     EXPECT_EQ(std::count(page.begin(), page.end(), 15), 0);
     // The cubes' sides and the pyramids are filled; the cubes' tops, seen
     // almost edge-on from this height, stay outlines.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "render/frame_tables.h"
 #include "render/scene_pass.h"
 #include "world/world_tables.h"
 

@@ -6,9 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/flight_state.h"
-#include "render/angle_tables.h"
+#include "common/angle_tables.h"
+#include "flight/flight_state.h"
 #include "render/built_in_world.h"
+#include "render/frame_tables.h"
 #include "render/view_transform.h"
 #include "world/world_tables.h"
 

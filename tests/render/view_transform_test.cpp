@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/flight_state.h"
-#include "render/angle_tables.h"
+#include "common/angle_tables.h"
+#include "flight/flight_state.h"
 
 namespace tarnwick {
 namespace {

@@ -17,11 +17,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/flight_state.h"
 #include "app/frame_loop.h"
 #include "app/program.h"
 #include "app/start_up.h"
 #include "common/conversions.h"
+#include "flight/flight_state.h"
+#include "hosts/common/headless_input.h"
+#include "render/frame_tables.h"
 #include "render/scene_pass.h"
 #include "world/world_tables.h"
 
@@ -153,7 +155,6 @@ std::string flightRangeFault(const FlightState& f) {
         why << " bankAngle";
     if (!((f.pitchAngle >= 0 && f.pitchAngle <= 19) || (f.pitchAngle >= 348 && f.pitchAngle <= 359)))
         why << " pitchAngle";
-    if (f.nextDrawPage != 0 && f.nextDrawPage != 1) why << " nextDrawPage";
     return why.str();
 }
 
@@ -188,48 +189,37 @@ struct Coverage {
 // Random input in stretches, and tasks the autopilot flies in a fixed cycle:
 // into every object in table order, a run at full speed until the position
 // wraps, a climb to the ceiling and back down, then random stretches.
-class Pilot final : public KeySource, public JoystickDevice {
+class Pilot final : public HeadlessInput {
 public:
-    Pilot(const Coverage& coverage, int64_t frames) : coverage_(coverage), lastFrame_(frames) {}
+    Pilot(const Coverage& coverage, int64_t frames) : HeadlessInput(frames), coverage_(coverage) {}
 
-    void attach(Program& program) { program_ = &program; }
-
-    // Frame k's key poll, right before its controls: choose frame k's input
-    // and tick the button poll, now and then not, as a slow poll would miss
-    // a frame.
-    void pumpKeys(KeyQueue& queue) override {
-        if (!titleKeyGiven_) {
-            titleKeyGiven_ = true;
-            queue.push(KeyText::character('\r'));
-            return;
-        }
-        ++frame_;
-        if (frame_ == lastFrame_) {
-            queue.push(KeyText::character(' '));
-            return;
-        }
-        input_ = plan(program_->flight);
-        if (tickPercent_ == 100 || random_.percent(tickPercent_)) program_->joystick.pollButtons();
-        // Any other key is taken and ignored, two-character keys included.
-        if (random_.percent(3)) {
-            queue.push(random_.percent(50) ? KeyText::character(static_cast<char>('a' + random_.below(26)))
-                                           : KeyText::scanCode(static_cast<uint8_t>(59 + random_.below(30))));
-        }
-    }
-
-    void sampleAxes(std::array<uint8_t, axisCount>& readings) override {
-        readings = {input_.axis0, input_.axis1, static_cast<uint8_t>(random_.below(256)),
-                    static_cast<uint8_t>(random_.below(256))};
-    }
-    bool buttonDown(int button) override {
-        if (button == 0) return input_.climb;
-        if (button == 1) return input_.descend;
-        return false;
+    void fly(Program& program) {
+        program_ = &program;
+        attach(program.joystick);
     }
 
     int missedObjects() const { return missed_; }
 
 private:
+    // Frame k's input, right before its controls. The button poll now and
+    // then does not tick, as a slow poll would miss a frame; now and then a
+    // key is typed, which the program takes and ignores, two-character keys
+    // included. Axes 2 and 3, which the program never reads, take any value.
+    HeadlessFrame frameInput(int64_t) override {
+        const Input input = plan(program_->flight);
+        HeadlessFrame frame;
+        frame.tick = tickPercent_ == 100 || random_.percent(tickPercent_);
+        if (random_.percent(3)) {
+            frame.key = random_.percent(50) ? KeyText::character(static_cast<char>('a' + random_.below(26)))
+                                            : KeyText::scanCode(static_cast<uint8_t>(59 + random_.below(30)));
+        }
+        frame.axes = {input.axis0, input.axis1, static_cast<uint8_t>(random_.below(256)),
+                      static_cast<uint8_t>(random_.below(256))};
+        frame.buttonA = input.climb;
+        frame.buttonC = input.descend;
+        return frame;
+    }
+
     enum class Task { intoObject, wrapRun, ceilingClimb, random };
     enum class Leg { climb, travel, level, approach };
 
@@ -391,12 +381,8 @@ private:
     }
 
     const Coverage& coverage_;
-    const int64_t lastFrame_;
     Program* program_ = nullptr;
     Random random_{soakSeed};
-    bool titleKeyGiven_ = false;
-    int64_t frame_ = 0;
-    Input input_;
     int tickPercent_ = 100;
 
     Task task_ = Task::intoObject;
@@ -485,7 +471,7 @@ TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) {
     Coverage coverage;
     Pilot pilot(coverage, soakFrames);
     auto program = std::make_unique<Program>(Backend{nullptr, &pilot, &pilot, nullptr});
-    pilot.attach(*program);
+    pilot.fly(*program);
     ASSERT_TRUE(startUp(*program));
 
     MidFrameCheck check;
@@ -505,6 +491,7 @@ TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) {
             if (const std::string why = flightRangeFault(flight); !why.empty()) {
                 check.fail("out of range:" + why + ": " + describe(flight));
             }
+            if (program->nextDrawPage != 0 && program->nextDrawPage != 1) check.fail("nextDrawPage out of range");
         }
         if (std::abs(flight.posX - before.posX) > 32768 || std::abs(flight.posZ - before.posZ) > 32768) {
             ++coverage.wraps;

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "input/input_devices.h"
-#include "input/key_queue.h"
 #include "display/page_output.h"
 #include "display/raster_display.h"
+#include "input/input_devices.h"
+#include "input/key_queue.h"
 
 namespace tarnwick::testing {
 

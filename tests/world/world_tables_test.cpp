@@ -19,7 +19,6 @@ constexpr int sectionTwoEnd = 17 + 16;  // dials and palette
 struct Loaded {
     std::unique_ptr<RasterDisplay> display = std::make_unique<RasterDisplay>();
     WorldTables world;
-    FrameTables frame;
 };
 
 TEST(WorldTables, FirstPhaseLoadsDialsAndAppliesThePalette) {
@@ -54,7 +53,7 @@ struct FullyLoaded : Loaded {
     FullyLoaded() {
         display->setMode();
         loadDialsAndPalette(reader, world, *display);
-        sizeTables(world, frame);
+        sizeWorldTables(world);
         loadShapes(reader, world, *display);
     }
 };
@@ -67,8 +66,6 @@ TEST(WorldTables, LoadingConsumesTheWholeStream) {
     EXPECT_EQ(l.world.faceDefCount, 9);
     EXPECT_EQ(l.world.objectCount, 19);
     EXPECT_EQ(l.world.vertices.size(), tableCapacity + 1u);
-    EXPECT_EQ(l.frame.screenFaces.size(), tableCapacity + 1u);
-    EXPECT_EQ(l.frame.vertexCache.touched.size(), tableCapacity + 1u);
 }
 
 TEST(WorldTables, RecordsHoldTheirValuesAndZerosBeyondTheirCounts) {
@@ -122,7 +119,7 @@ TEST(WorldTables, PrintsEachFaceNumberAsItIsRead) {
     const std::span<const int32_t> cut = all.subspan(sectionTwoEnd, 94 + 69 + 1 + 4 + 5);
     Loaded l;
     l.display->setMode();
-    sizeTables(l.world, l.frame);
+    sizeWorldTables(l.world);
     WorldReader reader(cut);
     EXPECT_THROW(loadShapes(reader, l.world, *l.display), IllegalFunctionCall);
 
@@ -163,7 +160,7 @@ TEST(WorldTables, RefusesStreamsThatDoNotFit) {
     };
     for (const Case& c : cases) {
         Loaded l;
-        sizeTables(l.world, l.frame);
+        sizeWorldTables(l.world);
         WorldReader reader(c.shapes);
         EXPECT_THROW(loadShapes(reader, l.world, *l.display), IllegalFunctionCall) << c.what;
         EXPECT_EQ(reader.position(), c.stopsAfter) << c.what;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/page_output.h"
 #include "hosts/common/flight_script.h"
 #include "input/input_devices.h"
-#include "display/page_output.h"
 
 namespace tarnwick {
 

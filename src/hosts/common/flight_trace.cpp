@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "app/flight_state.h"
+#include "flight/flight_state.h"
 
 namespace tarnwick {
 

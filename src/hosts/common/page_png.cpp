@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "hosts/common/standard_colours.h"
+#include "hosts/common/page_colours.h"
 
 namespace tarnwick {
 
@@ -25,9 +25,10 @@ bool writePagePng(std::FILE* file, const Page& page, const Palette& palette) {
     png_set_IHDR(png, info, pageWidth, pageHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
+    const AttributeColours colours = attributeColours(palette);
     for (int y = 0; y < pageHeight; ++y) {
         for (int x = 0; x < pageWidth; ++x) {
-            const uint32_t rgb = standardColours[palette[page[pixelIndex(x, y)] & 15]];
+            const uint32_t rgb = colours[page[pixelIndex(x, y)] & 15];
             row[x * 3 + 0] = static_cast<png_byte>(rgb >> 16);
             row[x * 3 + 1] = static_cast<png_byte>(rgb >> 8);
             row[x * 3 + 2] = static_cast<png_byte>(rgb);

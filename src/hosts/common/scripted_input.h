@@ -4,38 +4,22 @@
 #include <cstdint>
 
 #include "hosts/common/flight_script.h"
+#include "hosts/common/headless_input.h"
 #include "input/input_devices.h"
 #include "input/key_queue.h"
 
 namespace tarnwick {
 
-class Joystick;
-
-// A flight script as the program's keyboard, joystick and button ticker.
-// The title wait gets one key at once; after that every key poll is one
-// frame's: it loads that frame's input and ticks the button poll once, so
-// the latches hold exactly the buttons the script gives for the frame, and
-// the key poll of the script's last frame answers SPACE. Nothing runs on
-// its own, so a script flies the same frames on every host.
-class ScriptedInput final : public KeySource, public JoystickDevice, public ButtonTicker {
+// A flight script as the program's keyboard, joystick and button ticker:
+// frame k flies the script's k-th frame, axes 2 and 3 reading 0.
+class ScriptedInput final : public HeadlessInput {
 public:
-    explicit ScriptedInput(const FlightScript& script) : script_(script), cursor_(script) {}
-
-    // The joystick whose poll the script ticks.
-    void attach(Joystick& joystick) { joystick_ = &joystick; }
-
-    void pumpKeys(KeyQueue& queue) override;
-    void sampleAxes(std::array<uint8_t, axisCount>& readings) override;
-    bool buttonDown(int button) override;
-    void start(Joystick&) override {}
-    void stop() override {}
+    explicit ScriptedInput(const FlightScript& script) : HeadlessInput(script.frameCount()), cursor_(script) {}
 
 private:
-    const FlightScript& script_;
+    HeadlessFrame frameInput(int64_t frame) override;
+
     FrameCursor cursor_;
-    Joystick* joystick_ = nullptr;
-    FrameInput input_;
-    bool titleKeyGiven_ = false;
 };
 
 // The keys of a flight played back on a host with a user in front of it:

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "app/program.h"
+#include "app/backend.h"
+#include "hosts/common/steady_frame_clock.h"
 #include "hosts/sdl/button_timer.h"
 #include "hosts/sdl/sdl_video.h"
-#include "hosts/common/steady_frame_clock.h"
 
 namespace tarnwick::sdl {
 

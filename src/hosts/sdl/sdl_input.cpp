@@ -1,11 +1,11 @@
 #include "hosts/sdl/sdl_input.h"
 
-#include "input/key_queue.h"
 #include "hosts/common/key_texts.h"
+#include "hosts/common/stick_mapping.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/sdl_video.h"
 #include "hosts/sdl/x11_loss.h"
-#include "hosts/common/stick_mapping.h"
+#include "input/key_queue.h"
 
 namespace tarnwick::sdl {
 
@@ -39,23 +39,23 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     case SDL_KEYUP: {
         const bool pressed = event.type == SDL_KEYDOWN;
         const SDL_Keysym& key = event.key.keysym;
+        // The arrows are found by their place, A and C by their letter.
         switch (key.scancode) {
-        case SDL_SCANCODE_LEFT: left_ = pressed; break;
-        case SDL_SCANCODE_RIGHT: right_ = pressed; break;
-        case SDL_SCANCODE_UP: up_ = pressed; break;
-        case SDL_SCANCODE_DOWN: down_ = pressed; break;
+        case SDL_SCANCODE_LEFT: stick_.set(StickKey::left, pressed); break;
+        case SDL_SCANCODE_RIGHT: stick_.set(StickKey::right, pressed); break;
+        case SDL_SCANCODE_UP: stick_.set(StickKey::forward, pressed); break;
+        case SDL_SCANCODE_DOWN: stick_.set(StickKey::back, pressed); break;
         default: break;
         }
-        if (key.sym == SDLK_a) keyA_ = pressed;
-        if (key.sym == SDLK_c) keyC_ = pressed;
+        if (key.sym == SDLK_a) stick_.set(StickKey::climb, pressed);
+        if (key.sym == SDLK_c) stick_.set(StickKey::descend, pressed);
         if (!pressed) break;
-        // The auto-repeat of a key that holds the stick is not typed: the
-        // stick holds it down already. (A and C type through the text event
-        // that follows.)
-        const bool stickKey = key.scancode == SDL_SCANCODE_LEFT || key.scancode == SDL_SCANCODE_RIGHT ||
-                              key.scancode == SDL_SCANCODE_UP || key.scancode == SDL_SCANCODE_DOWN;
+        // The auto-repeat of a stick key is not typed. (A and C type
+        // through the text event that follows.)
+        const bool arrow = key.scancode == SDL_SCANCODE_LEFT || key.scancode == SDL_SCANCODE_RIGHT ||
+                           key.scancode == SDL_SCANCODE_UP || key.scancode == SDL_SCANCODE_DOWN;
         dropRepeatedText_ = event.key.repeat && (key.sym == SDLK_a || key.sym == SDLK_c);
-        if (event.key.repeat && stickKey) break;
+        if (event.key.repeat && arrow) break;
         if (isFullScreenToggle(key.sym, key.mod)) {
             if (!event.key.repeat) video_.toggleFullScreen();
         } else if (isScreenshotKey(key.sym)) {
@@ -88,10 +88,7 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         }
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys released while another window had focus send no key-up.
-            left_ = right_ = up_ = down_ = keyA_ = keyC_ = false;
-        }
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stick_.releaseAll();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             video_.markDirty();
@@ -107,28 +104,26 @@ void SdlInput::type(KeyQueue& queue, KeyText key) {
     if (!queueTypedKey(queue, key)) endRequested_ = true;
 }
 
+std::optional<StickReading> SdlInput::controllerReading() const {
+    if (!controller_) return std::nullopt;
+    return StickReading{
+        controllerAxisReading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)),
+        controllerAxisReading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)),
+        SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0,
+        SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_B) != 0,
+    };
+}
+
 void SdlInput::updateButtons() {
-    bool a = keyA_;
-    bool c = keyC_;
-    if (controller_) {
-        a = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0;
-        c = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_B) != 0;
-    }
-    buttonsDown_[0].store(a);
-    buttonsDown_[1].store(c);
+    const StickReading stick = combinedReading(stick_, controllerReading());
+    buttonsDown_[0].store(stick.buttonA);
+    buttonsDown_[1].store(stick.buttonC);
 }
 
 void SdlInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {
-    if (controller_) {
-        SDL_GameControllerUpdate();
-        readings[0] = controllerAxisReading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
-        readings[1] = controllerAxisReading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
-    } else {
-        readings[0] = keyboardAxisReading(left_, right_);
-        readings[1] = keyboardAxisReading(up_, down_);
-    }
-    readings[2] = stickRest;
-    readings[3] = stickRest;
+    if (controller_) SDL_GameControllerUpdate();
+    const StickReading stick = combinedReading(stick_, controllerReading());
+    readings = {stick.axis0, stick.axis1, stickRest, stickRest};
 }
 
 bool SdlInput::buttonDown(int button) {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 
+#include "hosts/common/keyboard_stick.h"
 #include "input/input_devices.h"
 #include "input/key_queue.h"
 
@@ -32,14 +34,15 @@ private:
     // A typed key into the queue; a SPACE it cannot take ends the flight.
     void type(KeyQueue& queue, KeyText key);
     void openController(int deviceIndex);
+    // The open controller's stick and buttons A and B; none without one.
+    std::optional<StickReading> controllerReading() const;
     void updateButtons();
 
     SdlVideo& video_;
     SDL_GameController* controller_ = nullptr;
     bool endRequested_ = false;
     bool dropRepeatedText_ = false;
-    // The keyboard stick: left, right, forward (up), back (down), A, C.
-    bool left_ = false, right_ = false, up_ = false, down_ = false, keyA_ = false, keyC_ = false;
+    KeyboardStick stick_;
     std::array<std::atomic<bool>, buttonCount> buttonsDown_{};
 };
 

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "hosts/common/page_colours.h"
 #include "hosts/common/screenshots.h"
 #include "hosts/sdl/presentation.h"
 #include "hosts/sdl/x11_loss.h"
-#include "hosts/common/standard_colours.h"
 
 namespace tarnwick::sdl {
 
@@ -97,10 +97,8 @@ void SdlVideo::toggleFullScreen() {
 }
 
 void SdlVideo::upload(const RasterDisplay& display) {
-    std::array<Uint32, attributeCount> argb{};
-    for (int a = 0; a < attributeCount; ++a) {
-        argb[a] = 0xFF000000u | standardColours[display.palette()[a]];
-    }
+    AttributeColours argb = attributeColours(display.palette());
+    for (uint32_t& colour : argb) colour |= 0xFF000000u;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;
@@ -132,7 +130,7 @@ void SdlVideo::pageShown(const RasterDisplay& display) {
 }
 
 void SdlVideo::refresh(const RasterDisplay& display) {
-    if (!dirty_ && anyPresented_ && display.shown() == lastPage_ && display.palette() == lastPalette_) {
+    if (!dirty_ && !shown_.differsFrom(display)) {
         // A sleep until the next refresh; the key poll then takes in what
         // the user did meanwhile. (SDL's own event wait is not used: on X11
         // with a GL renderer it was seen to miss the window's close request.)
@@ -144,10 +142,8 @@ void SdlVideo::refresh(const RasterDisplay& display) {
 }
 
 void SdlVideo::present(const RasterDisplay& display) {
-    lastPage_ = display.shown();
-    lastPalette_ = display.palette();
+    shown_.take(display);
     dirty_ = false;
-    anyPresented_ = true;
     // A window destroyed from outside is not drawn to: the flight ends
     // after this frame.
     if (windowLost()) return;
@@ -174,7 +170,7 @@ void SdlVideo::present(const RasterDisplay& display) {
 void SdlVideo::saveScreenshot() {
     std::string path;
     std::string error;
-    if (tarnwick::saveScreenshot(screenshotFolder_, framesShown_, lastPage_, lastPalette_, path, error)) return;
+    if (tarnwick::saveScreenshot(screenshotFolder_, framesShown_, shown_.page(), shown_.palette(), path, error)) return;
     std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
 }
 

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/common/frame_pacer.h"
 #include "display/page_output.h"
 #include "display/raster_display.h"
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/page_colours.h"
 #include "hosts/sdl/desktop_options.h"
 
 namespace tarnwick::sdl {
@@ -61,10 +62,8 @@ private:
     int scaledMultiple_ = 0;
     bool targets_ = false;
     bool dirty_ = true;
-    bool anyPresented_ = false;
     int64_t framesShown_ = 0;
-    Page lastPage_{};
-    Palette lastPalette_{};
+    ShownPicture shown_;
 };
 
 }  // namespace tarnwick::sdl

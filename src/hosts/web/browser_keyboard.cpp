@@ -1,7 +1,6 @@
 #include "hosts/web/browser_keyboard.h"
 
 #include "hosts/common/key_texts.h"
-#include "hosts/common/stick_mapping.h"
 
 namespace tarnwick::web {
 
@@ -50,12 +49,12 @@ bool keepsBrowserAction(const DomKeyEvent& event) {
 }
 
 void BrowserKeyboard::hold(const DomKeyEvent& event, bool down) {
-    if (event.code == "ArrowLeft") left_ = down;
-    if (event.code == "ArrowRight") right_ = down;
-    if (event.code == "ArrowUp") up_ = down;
-    if (event.code == "ArrowDown") down_ = down;
-    if (isLetter(event, 'a')) keyA_ = down;
-    if (isLetter(event, 'c')) keyC_ = down;
+    if (event.code == "ArrowLeft") stick_.set(StickKey::left, down);
+    if (event.code == "ArrowRight") stick_.set(StickKey::right, down);
+    if (event.code == "ArrowUp") stick_.set(StickKey::forward, down);
+    if (event.code == "ArrowDown") stick_.set(StickKey::back, down);
+    if (isLetter(event, 'a')) stick_.set(StickKey::climb, down);
+    if (isLetter(event, 'c')) stick_.set(StickKey::descend, down);
 }
 
 bool BrowserKeyboard::keyDown(const DomKeyEvent& event) {
@@ -70,15 +69,12 @@ bool BrowserKeyboard::keyDown(const DomKeyEvent& event) {
 
 void BrowserKeyboard::keyUp(const DomKeyEvent& event) { hold(event, false); }
 
-void BrowserKeyboard::focusLost() { left_ = right_ = up_ = down_ = keyA_ = keyC_ = false; }
+void BrowserKeyboard::focusLost() { stick_.releaseAll(); }
 
 void BrowserKeyboard::moveTyped(KeyQueue& queue) {
     while (typed_.size() > 0) {
         if (!queueTypedKey(queue, typed_.pop())) spaceLost_ = true;
     }
 }
-
-uint8_t BrowserKeyboard::axis0() const { return keyboardAxisReading(left_, right_); }
-uint8_t BrowserKeyboard::axis1() const { return keyboardAxisReading(up_, down_); }
 
 }  // namespace tarnwick::web

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/common/keyboard_stick.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::web {
@@ -34,11 +35,10 @@ std::optional<KeyText> domKeyText(const DomKeyEvent& event);
 bool keepsBrowserAction(const DomKeyEvent& event);
 
 // The keyboard as key events give it: the keys typed since the last key
-// poll, and the keyboard stick. The arrow keys hold the stick fully over
-// (found by their place, like the desktop's scan codes), A and C hold
-// buttons A and C (found by the letter they type) and are still typed; the
-// auto-repeats of these stick keys are not, since the stick already holds
-// them down. A SPACE that a full queue cannot take asks to end the flight.
+// poll, and the keyboard stick. The arrow keys are found by their place,
+// like the desktop's scan codes, and A and C by the letter they type; A and
+// C are still typed. A SPACE that a full queue cannot take asks to end the
+// flight.
 class BrowserKeyboard {
 public:
     // Returns whether the browser's own action for the key is to be kept.
@@ -51,16 +51,14 @@ public:
     void moveTyped(KeyQueue& queue);
     bool spaceLost() const { return spaceLost_; }
 
-    uint8_t axis0() const;
-    uint8_t axis1() const;
-    bool buttonA() const { return keyA_; }
-    bool buttonC() const { return keyC_; }
+    StickReading stick() const { return stick_.reading(); }
+    const KeyboardStick& keyboardStick() const { return stick_; }
 
 private:
     void hold(const DomKeyEvent& event, bool down);
 
     KeyQueue typed_;
-    bool left_ = false, right_ = false, up_ = false, down_ = false, keyA_ = false, keyC_ = false;
+    KeyboardStick stick_;
     bool spaceLost_ = false;
 };
 

@@ -1,15 +1,15 @@
 #include "hosts/web/rgba_page.h"
 
-#include "hosts/common/standard_colours.h"
+#include "hosts/common/page_colours.h"
 
 namespace tarnwick::web {
 
 void pageToRgba(const Page& page, const Palette& palette, RgbaPage& rgba) {
+    const AttributeColours rgb = attributeColours(palette);
     std::array<std::array<uint8_t, 4>, attributeCount> colours{};
     for (int a = 0; a < attributeCount; ++a) {
-        const uint32_t rgb = standardColours[palette[a] & 15];
-        colours[a] = {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                      static_cast<uint8_t>(rgb), 255};
+        colours[a] = {static_cast<uint8_t>(rgb[a] >> 16), static_cast<uint8_t>(rgb[a] >> 8),
+                      static_cast<uint8_t>(rgb[a]), 255};
     }
     uint8_t* out = rgba.data();
     for (const uint8_t attribute : page) {

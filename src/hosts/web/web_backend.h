@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/program.h"
+#include "app/backend.h"
 #include "hosts/web/button_interval.h"
 #include "hosts/web/web_input.h"
 #include "hosts/web/web_video.h"

@@ -42,36 +42,31 @@ EM_BOOL WebInput::onBlur(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
-bool WebInput::readGamepad() {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
+std::optional<StickReading> WebInput::readGamepad() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return std::nullopt;
     const int count = emscripten_get_num_gamepads();
     for (int i = 0; i < count; ++i) {
         if (emscripten_get_gamepad_status(i, &pad_) == EMSCRIPTEN_RESULT_SUCCESS && pad_.connected) {
-            return true;
+            return StickReading{
+                pad_.numAxes > 0 ? unitAxisReading(pad_.axis[0]) : stickRest,
+                pad_.numAxes > 1 ? unitAxisReading(pad_.axis[1]) : stickRest,
+                padButtonA < pad_.numButtons && pad_.digitalButton[padButtonA] != 0,
+                padButtonC < pad_.numButtons && pad_.digitalButton[padButtonC] != 0,
+            };
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 void WebInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {
-    if (readGamepad()) {
-        readings[0] = pad_.numAxes > 0 ? unitAxisReading(pad_.axis[0]) : stickRest;
-        readings[1] = pad_.numAxes > 1 ? unitAxisReading(pad_.axis[1]) : stickRest;
-    } else {
-        readings[0] = keyboard_.axis0();
-        readings[1] = keyboard_.axis1();
-    }
-    readings[2] = stickRest;
-    readings[3] = stickRest;
+    const StickReading stick = combinedReading(keyboard_.keyboardStick(), readGamepad());
+    readings = {stick.axis0, stick.axis1, stickRest, stickRest};
 }
 
 bool WebInput::buttonDown(int button) {
     if (button != 0 && button != 1) return false;
-    if (readGamepad()) {
-        const int index = button == 0 ? padButtonA : padButtonC;
-        return index < pad_.numButtons && pad_.digitalButton[index] != 0;
-    }
-    return button == 0 ? keyboard_.buttonA() : keyboard_.buttonC();
+    const StickReading stick = combinedReading(keyboard_.keyboardStick(), readGamepad());
+    return button == 0 ? stick.buttonA : stick.buttonC;
 }
 
 }  // namespace tarnwick::web

@@ -3,9 +3,10 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <optional>
 
-#include "input/input_devices.h"
 #include "hosts/web/browser_keyboard.h"
+#include "input/input_devices.h"
 
 namespace tarnwick::web {
 
@@ -30,8 +31,9 @@ public:
 private:
     static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
-    // The first connected gamepad, read into pad_; false when there is none.
-    bool readGamepad();
+    // The first connected gamepad's stick and buttons; none when no pad is
+    // connected.
+    std::optional<StickReading> readGamepad();
 
     BrowserKeyboard keyboard_;
     EmscriptenGamepadEvent pad_{};

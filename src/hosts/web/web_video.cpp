@@ -26,10 +26,8 @@ EM_JS(void, tarnwick_page_shown, (), {
 namespace tarnwick::web {
 
 void WebVideo::put(const RasterDisplay& display) {
-    lastPage_ = display.shown();
-    lastPalette_ = display.palette();
-    shownOnce_ = true;
-    pageToRgba(lastPage_, lastPalette_, rgba_);
+    shown_.take(display);
+    pageToRgba(shown_.page(), shown_.palette(), rgba_);
     tarnwick_put_page(rgba_.data(), pageWidth, pageHeight);
 }
 
@@ -56,7 +54,7 @@ void WebVideo::pageShown(const RasterDisplay& display) {
 }
 
 void WebVideo::refresh(const RasterDisplay& display) {
-    if (!shownOnce_ || display.shown() != lastPage_ || display.palette() != lastPalette_) put(display);
+    if (shown_.differsFrom(display)) put(display);
     waitForCallback();
 }
 

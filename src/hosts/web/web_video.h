@@ -1,8 +1,9 @@
 #pragma once
 
-#include "hosts/common/frame_pacer.h"
 #include "display/page_output.h"
 #include "display/raster_display.h"
+#include "hosts/common/frame_pacer.h"
+#include "hosts/common/page_colours.h"
 #include "hosts/web/rgba_page.h"
 
 namespace tarnwick::web {
@@ -28,9 +29,7 @@ private:
 
     FramePacer pacer_;
     RgbaPage rgba_{};
-    bool shownOnce_ = false;
-    Page lastPage_{};
-    Palette lastPalette_{};
+    ShownPicture shown_;
     bool haveCallback_ = false;
     Nanoseconds callbackTime_ = 0;
     Nanoseconds callbackInterval_ = 0;

@@ -30,12 +30,5 @@ TEST(StickMapping, UnitAxisFollowsTheSameMapping) {
     for (const Case& c : cases) EXPECT_EQ(unitAxisReading(c.value), c.reading) << c.value;
 }
 
-TEST(StickMapping, KeyboardStickHoldsFullDeflectionOrRest) {
-    EXPECT_EQ(keyboardAxisReading(false, false), 75);
-    EXPECT_EQ(keyboardAxisReading(true, false), 0);
-    EXPECT_EQ(keyboardAxisReading(false, true), 150);
-    EXPECT_EQ(keyboardAxisReading(true, true), 75);
-}
-
 }  // namespace
 }  // namespace tarnwick

@@ -72,34 +72,34 @@ TEST(BrowserKeyboard, TypedKeysWaitForThePollInOrder) {
 
 TEST(BrowserKeyboard, ArrowsHoldTheStickAndLettersTheButtons) {
     BrowserKeyboard keyboard;
-    EXPECT_EQ(keyboard.axis0(), 75);
-    EXPECT_EQ(keyboard.axis1(), 75);
+    EXPECT_EQ(keyboard.stick().axis0, 75);
+    EXPECT_EQ(keyboard.stick().axis1, 75);
     keyboard.keyDown(press("ArrowLeft", "ArrowLeft"));
     keyboard.keyDown(press("ArrowDown", "ArrowDown"));
-    EXPECT_EQ(keyboard.axis0(), 0);
-    EXPECT_EQ(keyboard.axis1(), 150);
+    EXPECT_EQ(keyboard.stick().axis0, 0);
+    EXPECT_EQ(keyboard.stick().axis1, 150);
     keyboard.keyDown(press("ArrowRight", "ArrowRight"));  // both ways cancel out
-    EXPECT_EQ(keyboard.axis0(), 75);
+    EXPECT_EQ(keyboard.stick().axis0, 75);
     keyboard.keyUp(press("ArrowLeft", "ArrowLeft"));
-    EXPECT_EQ(keyboard.axis0(), 150);
+    EXPECT_EQ(keyboard.stick().axis0, 150);
 
     keyboard.keyDown(press("a", "KeyA"));
     keyboard.keyDown(press("C", "KeyC"));  // with Shift held
-    EXPECT_TRUE(keyboard.buttonA());
-    EXPECT_TRUE(keyboard.buttonC());
+    EXPECT_TRUE(keyboard.stick().buttonA);
+    EXPECT_TRUE(keyboard.stick().buttonC);
     keyboard.keyUp(press("A", "KeyA"));  // Shift pressed meanwhile
-    EXPECT_FALSE(keyboard.buttonA());
-    EXPECT_TRUE(keyboard.buttonC());
+    EXPECT_FALSE(keyboard.stick().buttonA);
+    EXPECT_TRUE(keyboard.stick().buttonC);
 
     // The number pad's arrows with Num Lock off type cursor keys, but the
     // stick is the arrow keys' own, as on the desktop.
     keyboard.keyDown(press("ArrowUp", "Numpad8"));
-    EXPECT_EQ(keyboard.axis1(), 150);
+    EXPECT_EQ(keyboard.stick().axis1, 150);
 
     keyboard.focusLost();
-    EXPECT_EQ(keyboard.axis0(), 75);
-    EXPECT_EQ(keyboard.axis1(), 75);
-    EXPECT_FALSE(keyboard.buttonC());
+    EXPECT_EQ(keyboard.stick().axis0, 75);
+    EXPECT_EQ(keyboard.stick().axis1, 75);
+    EXPECT_FALSE(keyboard.stick().buttonC);
 }
 
 TEST(BrowserKeyboard, ASpaceAFullQueueCannotTakeEndsTheFlight) {
@@ -133,8 +133,8 @@ TEST(BrowserKeyboard, RepeatsOfTheStickKeysAreNotTyped) {
     KeyQueue queue;
     keyboard.moveTyped(queue);
     EXPECT_EQ(queue.size(), 2);  // the first ArrowLeft and the repeated x
-    EXPECT_EQ(keyboard.axis0(), 0);
-    EXPECT_TRUE(keyboard.buttonA());
+    EXPECT_EQ(keyboard.stick().axis0, 0);
+    EXPECT_TRUE(keyboard.stick().buttonA);
 }
 
 }  // namespace

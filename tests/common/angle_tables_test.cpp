@@ -1,4 +1,4 @@
-#include "render/angle_tables.h"
+#include "common/angle_tables.h"
 
 #include <gtest/gtest.h>
 

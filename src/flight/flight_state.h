@@ -18,7 +18,6 @@ struct FlightState {
     int16_t climbRate = 0;
     int16_t bankAngle = 0;
     int16_t pitchAngle = 0;
-    int16_t nextDrawPage = 1;
 };
 
 }  // namespace tarnwick

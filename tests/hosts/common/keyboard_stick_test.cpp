@@ -1,0 +1,58 @@
+#include "hosts/common/keyboard_stick.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace tarnwick {
+namespace {
+
+KeyboardStick holding(std::initializer_list<StickKey> keys) {
+    KeyboardStick stick;
+    for (StickKey key : keys) stick.set(key, true);
+    return stick;
+}
+
+TEST(KeyboardStick, ArrowsHoldFullDeflectionAndOppositeArrowsCancel) {
+    using enum StickKey;
+    struct Case { std::initializer_list<StickKey> held; StickReading reading; };
+    const Case cases[] = {
+        {{}, {75, 75, false, false}},
+        {{left}, {0, 75, false, false}},
+        {{right}, {150, 75, false, false}},
+        {{forward}, {75, 0, false, false}},
+        {{back}, {75, 150, false, false}},
+        {{left, right}, {75, 75, false, false}},
+        {{forward, back, right}, {150, 75, false, false}},
+        {{left, back, climb}, {0, 150, true, false}},
+        {{climb, descend}, {75, 75, true, true}},  // both buttons may be down
+    };
+    for (const Case& c : cases) {
+        const StickReading r = holding(c.held).reading();
+        EXPECT_EQ(r, c.reading) << int(r.axis0) << ' ' << int(r.axis1) << ' ' << r.buttonA << r.buttonC;
+    }
+}
+
+TEST(KeyboardStick, ReleasingOneOfTwoOppositeArrowsLeavesTheOther) {
+    KeyboardStick stick = holding({StickKey::left, StickKey::right});
+    stick.set(StickKey::left, false);
+    EXPECT_EQ(stick.reading().axis0, 150);
+}
+
+TEST(KeyboardStick, LosingTheFocusLetsEveryKeyGo) {
+    KeyboardStick stick = holding({StickKey::left, StickKey::back, StickKey::climb, StickKey::descend});
+    stick.releaseAll();
+    EXPECT_EQ(stick.reading(), StickReading{});
+}
+
+TEST(KeyboardStick, AConnectedPadIsTheJoystick) {
+    const KeyboardStick stick = holding({StickKey::left, StickKey::climb});
+    EXPECT_EQ(combinedReading(stick, std::nullopt), stick.reading());
+    const StickReading pad{120, 30, false, true};
+    EXPECT_EQ(combinedReading(stick, pad), pad);
+    // An idle pad rests, whatever the keys hold.
+    EXPECT_EQ(combinedReading(stick, StickReading{}), StickReading{});
+}
+
+}  // namespace
+}  // namespace tarnwick

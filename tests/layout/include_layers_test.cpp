@@ -1,0 +1,130 @@
+// The folders of src/ are layers. The core's folders, lowest first, each
+// include only themselves and the folders below; the hosts include the
+// core, and each host its own folder and the hosts' common one. Only the
+// desktop host sees SDL and X11, only the page sees Emscripten.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* coreLayers[] = {"common", "display", "drawing", "input", "world",
+                                      "flight", "render",  "cockpit", "app"};
+
+struct Include {
+    std::string file;  // relative to src/
+    int line;
+    std::string target;  // what is between the quotes or the angle brackets
+    bool system;         // <...>
+};
+
+std::vector<Include> includesUnder(const fs::path& src) {
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        int number = 0;
+        while (std::getline(in, text)) {
+            ++number;
+            std::smatch m;
+            if (std::regex_search(text, m, include)) {
+                found.push_back({fs::relative(entry.path(), src).generic_string(), number, m[2], m[1] == "<"});
+            }
+        }
+    }
+    return found;
+}
+
+// The folder a path under src/ lies in: "render", or "hosts/sdl" for the
+// hosts.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string top = path.substr(0, slash);
+    if (top != "hosts" || slash == std::string::npos) return top;
+    const size_t next = path.find('/', slash + 1);
+    return path.substr(0, next);
+}
+
+int coreRank(const std::string& folder) {
+    const auto* at = std::find(std::begin(coreLayers), std::end(coreLayers), folder);
+    return at == std::end(coreLayers) ? -1 : static_cast<int>(at - std::begin(coreLayers));
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool windowSystemHeader(const std::string& target) {
+    return startsWith(target, "SDL") || startsWith(target, "X11/");
+}
+
+// Why the include breaks the layering, or empty when it does not.
+std::string fault(const Include& include) {
+    const std::string from = folderOf(include.file);
+    const bool fromCore = coreRank(from) >= 0;
+    if (include.system) {
+        if (windowSystemHeader(include.target) && from != "hosts/sdl") return "SDL and X11 are the desktop's";
+        if (startsWith(include.target, "emscripten") && from != "hosts/web") return "Emscripten is the page's";
+        return "";
+    }
+    const std::string to = folderOf(include.target);
+    if (fromCore) {
+        const int rank = coreRank(to);
+        if (rank < 0) return "a core file includes outside the core";
+        if (rank > coreRank(from)) return "an include runs up the layers";
+        return "";
+    }
+    if (from == "hosts/common" && startsWith(to, "hosts/") && to != "hosts/common") {
+        return "the hosts' common code includes one host";
+    }
+    if (startsWith(from, "hosts/") && startsWith(to, "hosts/") && to != from && to != "hosts/common") {
+        return "one host includes another";
+    }
+    return "";
+}
+
+TEST(IncludeLayers, NoIncludeRunsUpTheLayersOrReachesAnotherHost) {
+    const std::vector<Include> includes = includesUnder(fs::path(TARNWICK_SOURCE_DIR) / "src");
+    ASSERT_GT(includes.size(), 100u);
+    std::string faults;
+    for (const Include& include : includes) {
+        if (const std::string why = fault(include); !why.empty()) {
+            faults += include.file + ":" + std::to_string(include.line) + ": " + include.target + ": " + why + "\n";
+        }
+    }
+    EXPECT_EQ(faults, "");
+}
+
+TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
+    struct Case { Include include; bool faulty; };
+    const Case cases[] = {
+        {{"render/scene_pass.cpp", 1, "flight/bounce.h", false}, false},
+        {{"drawing/fill.cpp", 1, "display/raster_display.h", false}, false},
+        {{"display/raster_display.h", 1, "drawing/fill_queue.h", false}, true},
+        {{"render/scene_pass.cpp", 1, "app/program.h", false}, true},
+        {{"world/world_tables.cpp", 1, "hosts/common/key_texts.h", false}, true},
+        {{"input/joystick.cpp", 1, "SDL.h", true}, true},
+        {{"app/entry.cpp", 1, "emscripten.h", true}, true},
+        {{"hosts/sdl/sdl_input.cpp", 1, "SDL.h", true}, false},
+        {{"hosts/sdl/sdl_input.cpp", 1, "hosts/web/browser_keyboard.h", false}, true},
+        {{"hosts/common/flight_recorder.cpp", 1, "hosts/sdl/sdl_video.h", false}, true},
+        {{"hosts/web/main.cpp", 1, "app/entry.h", false}, false},
+        {{"hosts/common/page_png.cpp", 1, "SDL.h", true}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!fault(c.include).empty(), c.faulty) << c.include.file << " -> " << c.include.target;
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick
