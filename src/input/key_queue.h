@@ -21,7 +21,7 @@ struct KeyText {
     bool operator==(const KeyText& other) const { return view() == other.view(); }
 };
 
-// The platform's first-in, first-out queue of typed keys. Fixed capacity: a
+// The machine's first-in, first-out queue of typed keys. Fixed capacity: a
 // key typed while it is full is dropped, as a full keyboard buffer does.
 class KeyQueue {
 public:

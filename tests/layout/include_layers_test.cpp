@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,23 @@ struct Include {
     bool system;         // <...>
 };
 
+// The target of an include line ("x.h" or <x.h>), or false for any other
+// line.
+bool parseInclude(const std::string& line, std::string& target, bool& system) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return false;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+    system = line[i] == '<';
+    const size_t end = line.find(system ? '>' : '"', i + 1);
+    if (end == std::string::npos) return false;
+    target = line.substr(i + 1, end - i - 1);
+    return true;
+}
+
 std::vector<Include> includesUnder(const fs::path& src) {
-    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const std::string ext = entry.path().extension().string();
@@ -38,9 +52,10 @@ std::vector<Include> includesUnder(const fs::path& src) {
         int number = 0;
         while (std::getline(in, text)) {
             ++number;
-            std::smatch m;
-            if (std::regex_search(text, m, include)) {
-                found.push_back({fs::relative(entry.path(), src).generic_string(), number, m[2], m[1] == "<"});
+            std::string target;
+            bool system = false;
+            if (parseInclude(text, target, system)) {
+                found.push_back({fs::relative(entry.path(), src).generic_string(), number, target, system});
             }
         }
     }
