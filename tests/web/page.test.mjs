@@ -153,10 +153,11 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   const atRest = await readCanvas(page);
   assert.deepEqual(misplaced(atRest, cockpitAtRest), []);
 
-  // With a gamepad connected the arrow keys are no stick.
+  // An idle pad does not lock the keyboard out: the arrows still turn.
   await hold(page, ['ArrowLeft'], 300);
-  await waitForPages(page, 2);
-  assert.equal(changedPixels(atRest, await readCanvas(page), view), 0);
+  await waitForPages(page, 40);  // the turn dies away, the view stands still
+  const turned = await readCanvas(page);
+  assert.ok(changedPixels(atRest, turned, headingDial) > 0, 'the arrow did not turn with a pad connected');
 
   // Button 0 alone climbs: the towers ahead sink in the view, the heading
   // stays. (Only the button poll's latches carry the press to the program.)
@@ -165,8 +166,8 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   await page.evaluate(() => { Object.assign(window.fakeGamepad.buttons[0], { pressed: false, value: 0 }); });
   await waitForPages(page, 2);
   const climbed = await readCanvas(page);
-  assert.ok(changedPixels(atRest, climbed, view) > 0, 'button 0 did not climb');
-  assert.equal(changedPixels(atRest, climbed, headingDial), 0, 'button 0 turned');
+  assert.ok(changedPixels(turned, climbed, view) > 0, 'button 0 did not climb');
+  assert.equal(changedPixels(turned, climbed, headingDial), 0, 'button 0 turned');
 
   // Full right on the left stick: the view banks and the heading turns.
   await page.evaluate(() => { window.fakeGamepad.axes[0] = 1; });

@@ -46,4 +46,17 @@ bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers) {
 
 bool isScreenshotKey(SDL_Keycode key) { return key == SDLK_F12; }
 
+std::optional<StickKey> stickKeyOf(SDL_Scancode place, SDL_Keycode key) {
+    switch (place) {
+    case SDL_SCANCODE_LEFT: return StickKey::left;
+    case SDL_SCANCODE_RIGHT: return StickKey::right;
+    case SDL_SCANCODE_UP: return StickKey::forward;
+    case SDL_SCANCODE_DOWN: return StickKey::back;
+    default: break;
+    }
+    if (place == SDL_SCANCODE_A || key == SDLK_a) return StickKey::climb;
+    if (place == SDL_SCANCODE_C || key == SDLK_c) return StickKey::descend;
+    return std::nullopt;
+}
+
 }  // namespace tarnwick::sdl

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "hosts/common/keyboard_stick.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::sdl {
@@ -19,5 +20,10 @@ std::optional<KeyText> pressedKeyText(SDL_Keycode key, Uint16 modifiers);
 // toggle full screen, F12 saves a screenshot.
 bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers);
 bool isScreenshotKey(SDL_Keycode key);
+
+// The stick key a key is, if any: the arrows by their place, climb and
+// descend by the place of A and C on a US keyboard or by the letters A and
+// C, whichever layout types them.
+std::optional<StickKey> stickKeyOf(SDL_Scancode place, SDL_Keycode key);
 
 }  // namespace tarnwick::sdl

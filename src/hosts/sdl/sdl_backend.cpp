@@ -80,8 +80,8 @@ bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
     }
     initialised_ = true;
     if (!openVideo(error)) return false;
-    // Game controllers are welcome but not required: without them the
-    // keyboard is the stick.
+    // Game pads are welcome but not required: the keyboard is always a
+    // stick too. (Game controllers bring the joystick subsystem with them.)
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     video_ = std::make_unique<SdlVideo>(clock_);
     if (!video_->open(options, error)) return false;

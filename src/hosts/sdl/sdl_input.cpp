@@ -1,7 +1,6 @@
 #include "hosts/sdl/sdl_input.h"
 
 #include "hosts/common/key_texts.h"
-#include "hosts/common/stick_mapping.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/sdl_video.h"
 #include "hosts/sdl/x11_loss.h"
@@ -9,19 +8,9 @@
 
 namespace tarnwick::sdl {
 
-SdlInput::SdlInput(SdlVideo& video) : video_(video) {
-    SDL_StartTextInput();
-    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) openController(i);
-}
+SdlInput::SdlInput(SdlVideo& video) : video_(video) { SDL_StartTextInput(); }
 
-SdlInput::~SdlInput() {
-    if (controller_) SDL_GameControllerClose(controller_);
-}
-
-void SdlInput::openController(int deviceIndex) {
-    if (controller_ || !SDL_IsGameController(deviceIndex)) return;
-    controller_ = SDL_GameControllerOpen(deviceIndex);
-}
+SdlInput::~SdlInput() = default;
 
 void SdlInput::pumpKeys(KeyQueue& queue) {
     SDL_Event event;
@@ -39,23 +28,14 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     case SDL_KEYUP: {
         const bool pressed = event.type == SDL_KEYDOWN;
         const SDL_Keysym& key = event.key.keysym;
-        // The arrows are found by their place, A and C by their letter.
-        switch (key.scancode) {
-        case SDL_SCANCODE_LEFT: stick_.set(StickKey::left, pressed); break;
-        case SDL_SCANCODE_RIGHT: stick_.set(StickKey::right, pressed); break;
-        case SDL_SCANCODE_UP: stick_.set(StickKey::forward, pressed); break;
-        case SDL_SCANCODE_DOWN: stick_.set(StickKey::back, pressed); break;
-        default: break;
-        }
-        if (key.sym == SDLK_a) stick_.set(StickKey::climb, pressed);
-        if (key.sym == SDLK_c) stick_.set(StickKey::descend, pressed);
+        const std::optional<StickKey> stickKey = stickKeyOf(key.scancode, key.sym);
+        if (stickKey) stick_.set(*stickKey, pressed);
         if (!pressed) break;
         // The auto-repeat of a stick key is not typed. (A and C type
-        // through the text event that follows.)
-        const bool arrow = key.scancode == SDL_SCANCODE_LEFT || key.scancode == SDL_SCANCODE_RIGHT ||
-                           key.scancode == SDL_SCANCODE_UP || key.scancode == SDL_SCANCODE_DOWN;
-        dropRepeatedText_ = event.key.repeat && (key.sym == SDLK_a || key.sym == SDLK_c);
-        if (event.key.repeat && arrow) break;
+        // through the text event that follows, which is dropped instead.)
+        const bool letter = stickKey == StickKey::climb || stickKey == StickKey::descend;
+        dropRepeatedText_ = event.key.repeat && letter;
+        if (event.key.repeat && stickKey && !letter) break;
         if (isFullScreenToggle(key.sym, key.mod)) {
             if (!event.key.repeat) video_.toggleFullScreen();
         } else if (isScreenshotKey(key.sym)) {
@@ -68,25 +48,12 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     case SDL_TEXTINPUT: {
         KeyText keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
         const int count = textKeys(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-        const bool repeatedStickLetter =
-            dropRepeatedText_ && count == 1 && keys[0].length == 1 &&
-            (keys[0].chars[0] == 'a' || keys[0].chars[0] == 'A' || keys[0].chars[0] == 'c' || keys[0].chars[0] == 'C');
+        const bool repeatedStickLetter = dropRepeatedText_ && count == 1;
         dropRepeatedText_ = false;
         if (repeatedStickLetter) break;
         for (int i = 0; i < count; ++i) type(queue, keys[i]);
         break;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-        openController(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (controller_ &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
-            SDL_GameControllerClose(controller_);
-            controller_ = nullptr;
-            for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) openController(i);
-        }
-        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stick_.releaseAll();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -94,7 +61,11 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
             video_.markDirty();
         }
         break;
-    default: break;
+    default: {
+        std::optional<KeyText> typed;
+        if (pads_.handle(event, typed) && typed) type(queue, *typed);
+        break;
+    }
     }
 }
 
@@ -104,25 +75,23 @@ void SdlInput::type(KeyQueue& queue, KeyText key) {
     if (!queueTypedKey(queue, key)) endRequested_ = true;
 }
 
-std::optional<StickReading> SdlInput::controllerReading() const {
-    if (!controller_) return std::nullopt;
-    return StickReading{
-        controllerAxisReading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)),
-        controllerAxisReading(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)),
-        SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0,
-        SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_B) != 0,
-    };
+StickReading SdlInput::reading() const {
+    StickMerge merge;
+    merge.add(stick_.reading());
+    pads_.addReadings(merge);
+    return merge.merged();
 }
 
 void SdlInput::updateButtons() {
-    const StickReading stick = combinedReading(stick_, controllerReading());
+    const StickReading stick = reading();
     buttonsDown_[0].store(stick.buttonA);
     buttonsDown_[1].store(stick.buttonC);
 }
 
 void SdlInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {
-    if (controller_) SDL_GameControllerUpdate();
-    const StickReading stick = combinedReading(stick_, controllerReading());
+    // Fresh pad state without taking the events, which the key poll does.
+    SDL_JoystickUpdate();
+    const StickReading stick = reading();
     readings = {stick.axis0, stick.axis1, stickRest, stickRest};
 }
 

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <atomic>
-#include <optional>
 
 #include "hosts/common/keyboard_stick.h"
+#include "hosts/sdl/sdl_pads.h"
 #include "input/input_devices.h"
 #include "input/key_queue.h"
 
@@ -14,9 +14,10 @@ namespace tarnwick::sdl {
 
 class SdlVideo;
 
-// Keyboard, game controller and the keyboard stick. Events are taken on the
-// main thread at every key poll; the button state the poll thread reads is
-// kept in atomics, so that thread never calls into SDL.
+// The keyboard, the keyboard stick and every game pad, all counting at once.
+// Events are taken on the main thread at every key poll; the button state
+// the poll thread reads is kept in atomics, so that thread never calls into
+// SDL.
 class SdlInput final : public KeySource, public JoystickDevice {
 public:
     explicit SdlInput(SdlVideo& video);
@@ -33,13 +34,12 @@ private:
     void handle(const SDL_Event& event, KeyQueue& queue);
     // A typed key into the queue; a SPACE it cannot take ends the flight.
     void type(KeyQueue& queue, KeyText key);
-    void openController(int deviceIndex);
-    // The open controller's stick and buttons A and B; none without one.
-    std::optional<StickReading> controllerReading() const;
+    // The keyboard stick and every pad, merged.
+    StickReading reading() const;
     void updateButtons();
 
     SdlVideo& video_;
-    SDL_GameController* controller_ = nullptr;
+    SdlPads pads_;
     bool endRequested_ = false;
     bool dropRepeatedText_ = false;
     KeyboardStick stick_;

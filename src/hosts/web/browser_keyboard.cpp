@@ -53,13 +53,16 @@ void BrowserKeyboard::hold(const DomKeyEvent& event, bool down) {
     if (event.code == "ArrowRight") stick_.set(StickKey::right, down);
     if (event.code == "ArrowUp") stick_.set(StickKey::forward, down);
     if (event.code == "ArrowDown") stick_.set(StickKey::back, down);
-    if (isLetter(event, 'a')) stick_.set(StickKey::climb, down);
-    if (isLetter(event, 'c')) stick_.set(StickKey::descend, down);
+    // Climb and descend by where A and C sit on a US keyboard, or by the
+    // letter typed, whatever the layout.
+    if (event.code == "KeyA" || isLetter(event, 'a')) stick_.set(StickKey::climb, down);
+    if (event.code == "KeyC" || isLetter(event, 'c')) stick_.set(StickKey::descend, down);
 }
 
 bool BrowserKeyboard::keyDown(const DomKeyEvent& event) {
     hold(event, true);
-    const bool stickKey = event.code.rfind("Arrow", 0) == 0 || isLetter(event, 'a') || isLetter(event, 'c');
+    const bool stickKey = event.code.rfind("Arrow", 0) == 0 || event.code == "KeyA" || event.code == "KeyC" ||
+                          isLetter(event, 'a') || isLetter(event, 'c');
     if (event.repeat && stickKey) return keepsBrowserAction(event);
     if (const std::optional<KeyText> text = domKeyText(event)) {
         if (!queueTypedKey(typed_, *text)) spaceLost_ = true;

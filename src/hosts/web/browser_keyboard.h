@@ -36,8 +36,8 @@ bool keepsBrowserAction(const DomKeyEvent& event);
 
 // The keyboard as key events give it: the keys typed since the last key
 // poll, and the keyboard stick. The arrow keys are found by their place,
-// like the desktop's scan codes, and A and C by the letter they type; A and
-// C are still typed. A SPACE that a full queue cannot take asks to end the
+// like the desktop's scan codes, and A and C by their place or by the
+// letter they type; A and C are still typed. A SPACE that a full queue cannot take asks to end the
 // flight.
 class BrowserKeyboard {
 public:
@@ -52,7 +52,6 @@ public:
     bool spaceLost() const { return spaceLost_; }
 
     StickReading stick() const { return stick_.reading(); }
-    const KeyboardStick& keyboardStick() const { return stick_; }
 
 private:
     void hold(const DomKeyEvent& event, bool down);

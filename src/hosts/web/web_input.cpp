@@ -1,15 +1,53 @@
 #include "hosts/web/web_input.h"
 
+#include <emscripten.h>
+
+#include <cstring>
+
+#include "hosts/common/key_texts.h"
 #include "hosts/common/stick_mapping.h"
+
+namespace {
+
+// The touch stick (-1 to 1 on each axis) and buttons; 0 when the page has
+// no touch controls.
+EM_JS(int, tarnwick_touch_state, (double* axes), {
+    const touch = Module.tarnwickTouch;
+    if (!touch) return 0;
+    const clamp = (v) => (Number.isFinite(+v) ? Math.max(-1, Math.min(1, +v)) : 0);
+    HEAPF64[axes >> 3] = clamp(touch.axis0);
+    HEAPF64[(axes >> 3) + 1] = clamp(touch.axis1);
+    return 4 | (touch.a ? 1 : 0) | (touch.c ? 2 : 0);
+});
+
+// The next key the page's controls typed: 32 (End), 13 (the tap that
+// starts), 0 for anything else, -1 when none waits.
+EM_JS(int, tarnwick_take_page_key, (), {
+    const keys = Module.tarnwickTypedKeys;
+    if (!keys || keys.length === 0) return -1;
+    const key = keys.shift();
+    return key === ' ' ? 32 : key === String.fromCharCode(13) ? 13 : 0;
+});
+
+EM_JS(void, tarnwick_input_used, (const char* id, int standard), {
+    if (Module.onInputUsed) Module.onInputUsed('gamepad', UTF8ToString(id), standard !== 0);
+});
+
+}  // namespace
 
 namespace tarnwick::web {
 
 namespace {
 
-// Buttons 0 and 1 of the standard gamepad layout: the south and east face
-// buttons, as on the desktop.
-constexpr int padButtonA = 0;
-constexpr int padButtonC = 1;
+BrowserPad browserPad(const EmscriptenGamepadEvent& event) {
+    BrowserPad pad;
+    pad.standard = std::strcmp(event.mapping, "standard") == 0;
+    pad.axisCount = event.numAxes;
+    for (int i = 0; i < 2 && i < event.numAxes; ++i) pad.axes[i] = event.axis[i];
+    pad.buttonCount = event.numButtons < padButtons ? event.numButtons : padButtons;
+    for (int i = 0; i < pad.buttonCount; ++i) pad.buttons[i] = event.digitalButton[i] != 0;
+    return pad;
+}
 
 }  // namespace
 
@@ -42,30 +80,56 @@ EM_BOOL WebInput::onBlur(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
-std::optional<StickReading> WebInput::readGamepad() {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return std::nullopt;
+void WebInput::pumpKeys(KeyQueue& queue) {
+    keyboard_.moveTyped(queue);
+    for (int key = tarnwick_take_page_key(); key >= 0; key = tarnwick_take_page_key()) {
+        if (key != 0 && !queueTypedKey(queue, KeyText::character(static_cast<char>(key)))) spaceLost_ = true;
+    }
+    lookAtPads(queue);
+}
+
+void WebInput::lookAtPads(KeyQueue& queue) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int count = emscripten_get_num_gamepads();
-    for (int i = 0; i < count; ++i) {
-        if (emscripten_get_gamepad_status(i, &pad_) == EMSCRIPTEN_RESULT_SUCCESS && pad_.connected) {
-            return StickReading{
-                pad_.numAxes > 0 ? unitAxisReading(pad_.axis[0]) : stickRest,
-                pad_.numAxes > 1 ? unitAxisReading(pad_.axis[1]) : stickRest,
-                padButtonA < pad_.numButtons && pad_.digitalButton[padButtonA] != 0,
-                padButtonC < pad_.numButtons && pad_.digitalButton[padButtonC] != 0,
-            };
+    for (int slot = 0; slot < PadPresses::slots; ++slot) {
+        if (slot >= count || emscripten_get_gamepad_status(slot, &pad_) != EMSCRIPTEN_RESULT_SUCCESS ||
+            !pad_.connected) {
+            presses_.forget(slot);
+            continue;
+        }
+        const BrowserPad pad = browserPad(pad_);
+        const PadPresses::Look look = presses_.look(slot, pad, queue);
+        if (look.spaceLost) spaceLost_ = true;
+        if (look.used) tarnwick_input_used(pad_.id, pad.standard ? 1 : 0);
+    }
+}
+
+StickReading WebInput::reading() {
+    StickMerge merge;
+    merge.add(keyboard_.stick());
+    double axes[2] = {0, 0};
+    if (const int touch = tarnwick_touch_state(axes)) {
+        merge.add({unitAxisReading(axes[0]), unitAxisReading(axes[1]), (touch & 1) != 0, (touch & 2) != 0});
+    }
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int count = emscripten_get_num_gamepads();
+        for (int slot = 0; slot < count; ++slot) {
+            if (emscripten_get_gamepad_status(slot, &pad_) == EMSCRIPTEN_RESULT_SUCCESS && pad_.connected) {
+                merge.add(padReading(padState(browserPad(pad_))));
+            }
         }
     }
-    return std::nullopt;
+    return merge.merged();
 }
 
 void WebInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {
-    const StickReading stick = combinedReading(keyboard_.keyboardStick(), readGamepad());
+    const StickReading stick = reading();
     readings = {stick.axis0, stick.axis1, stickRest, stickRest};
 }
 
 bool WebInput::buttonDown(int button) {
     if (button != 0 && button != 1) return false;
-    const StickReading stick = combinedReading(keyboard_.keyboardStick(), readGamepad());
+    const StickReading stick = reading();
     return button == 0 ? stick.buttonA : stick.buttonC;
 }
 

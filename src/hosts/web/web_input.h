@@ -3,18 +3,20 @@
 #include <emscripten/html5.h>
 
 #include <array>
-#include <optional>
 
+#include "hosts/common/keyboard_stick.h"
 #include "hosts/web/browser_keyboard.h"
+#include "hosts/web/browser_pads.h"
 #include "input/input_devices.h"
 
 namespace tarnwick::web {
 
-// Keyboard and gamepad. Key events come from the browser while the program
-// waits for a frame and are kept until the next key poll. With a gamepad
-// connected (the browser shows one once a button has been pressed) its left
-// stick and buttons 0 and 1 are the joystick; without one the keyboard
-// stick is.
+// The keyboard, the page's touch controls and every gamepad, all counting
+// at once (StickMerge). Key events come from the browser while the program
+// waits for a frame and are kept until the next key poll; the touch
+// controls leave their state in Module.tarnwickTouch and their keys (End,
+// the tap that starts) in Module.tarnwickTypedKeys. A gamepad shows once a
+// button has been pressed; the page is told of each one that is used.
 class WebInput final : public KeySource, public JoystickDevice {
 public:
     WebInput();
@@ -22,21 +24,25 @@ public:
     WebInput(const WebInput&) = delete;
     WebInput& operator=(const WebInput&) = delete;
 
-    void pumpKeys(KeyQueue& queue) override { keyboard_.moveTyped(queue); }
-    bool endRequested() const override { return keyboard_.spaceLost(); }
+    void pumpKeys(KeyQueue& queue) override;
+    bool endRequested() const override { return keyboard_.spaceLost() || spaceLost_; }
     void sampleAxes(std::array<uint8_t, axisCount>& readings) override;
-    // Called from the button tick: reads the gamepad afresh, or the keys.
+    // Called from the button tick: reads the pads and the touch controls
+    // afresh, and the keys.
     bool buttonDown(int button) override;
 
 private:
     static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
-    // The first connected gamepad's stick and buttons; none when no pad is
-    // connected.
-    std::optional<StickReading> readGamepad();
+    // Every device's reading, merged.
+    StickReading reading();
+    // Looks at every pad for buttons that went down, typing their keys.
+    void lookAtPads(KeyQueue& queue);
 
     BrowserKeyboard keyboard_;
+    PadPresses presses_;
     EmscriptenGamepadEvent pad_{};
+    bool spaceLost_ = false;
 };
 
 }  // namespace tarnwick::web

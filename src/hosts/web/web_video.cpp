@@ -15,6 +15,8 @@ EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
     }
     Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     Module.tarnwickContext.putImageData(Module.tarnwickImage, 0, 0);
+    // The page shows the canvas through its own scaled view.
+    if (Module.onPut) Module.onPut();
 });
 
 EM_JS(void, tarnwick_page_shown, (), {

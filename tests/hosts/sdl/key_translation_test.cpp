@@ -47,5 +47,21 @@ TEST(KeyTranslation, AltEnterF11AndF12BelongToTheWindow) {
     EXPECT_FALSE(isScreenshotKey(SDLK_F10));
 }
 
+TEST(KeyTranslation, StickKeysByPlaceAndClimbAndDescendByLetterToo) {
+    struct Case { SDL_Scancode place; SDL_Keycode key; std::optional<StickKey> stick; };
+    const Case cases[] = {
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, StickKey::left},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, StickKey::back},
+        {SDL_SCANCODE_KP_8, SDLK_UP, std::nullopt},  // the number pad's arrow is not the stick
+        {SDL_SCANCODE_A, SDLK_a, StickKey::climb},
+        {SDL_SCANCODE_A, SDLK_q, StickKey::climb},    // where A sits, typing Q (AZERTY)
+        {SDL_SCANCODE_Q, SDLK_a, StickKey::climb},    // the key that types A (AZERTY)
+        {SDL_SCANCODE_C, SDLK_c, StickKey::descend},
+        {SDL_SCANCODE_I, SDLK_c, StickKey::descend},  // C typed from another place (Dvorak)
+        {SDL_SCANCODE_X, SDLK_x, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stickKeyOf(c.place, c.key), c.stick) << c.place;
+}
+
 }  // namespace
 }  // namespace tarnwick::sdl

@@ -102,6 +102,25 @@ TEST(BrowserKeyboard, ArrowsHoldTheStickAndLettersTheButtons) {
     EXPECT_FALSE(keyboard.stick().buttonC);
 }
 
+TEST(BrowserKeyboard, ClimbAndDescendFollowThePlaceOfAAndCAsWellAsTheLetters) {
+    struct Case { const char* key; const char* code; bool climb, descend; };
+    constexpr Case cases[] = {
+        {"q", "KeyA", true, false},   // AZERTY: where A sits types Q
+        {"a", "KeyQ", true, false},   // AZERTY: the key that types A
+        {"j", "KeyC", false, true},   // Dvorak: where C sits types J
+        {"c", "KeyI", false, true},
+        {"x", "KeyX", false, false},
+    };
+    for (const Case& c : cases) {
+        BrowserKeyboard keyboard;
+        keyboard.keyDown(press(c.key, c.code));
+        EXPECT_EQ(keyboard.stick().buttonA, c.climb) << c.code;
+        EXPECT_EQ(keyboard.stick().buttonC, c.descend) << c.code;
+        keyboard.keyUp(press(c.key, c.code));
+        EXPECT_EQ(keyboard.stick(), StickReading{}) << c.code;
+    }
+}
+
 TEST(BrowserKeyboard, ASpaceAFullQueueCannotTakeEndsTheFlight) {
     BrowserKeyboard keyboard;
     for (int i = 0; i < 150; ++i) keyboard.keyDown(press("x", "KeyX"));
