@@ -11,9 +11,11 @@ namespace {
 
 constexpr const char* description =
     "A helicopter flight over a world of cubes and pyramids, seen from the cockpit.\n"
-    "Any key leaves the title screen. The arrow keys (or a game controller's left\n"
-    "stick) turn and set the speed, A climbs, C descends, SPACE ends the flight.\n"
-    "Alt+Enter or F11 switches full screen, F12 saves a screenshot.";
+    "Any key or pad button leaves the title screen. The arrow keys (or a game pad's\n"
+    "left stick or D-pad) turn and set the speed, A climbs, C descends (a pad's south\n"
+    "and east buttons), SPACE or the pad's Start ends the flight. The keyboard and\n"
+    "every pad count at once. Alt+Enter or F11 switches full screen, F12 saves a\n"
+    "screenshot.";
 
 constexpr const char* footer =
     "A recording is a flight script, as tarnwick-replay reads it: replayed, it flies\n"
