@@ -3,9 +3,13 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}" \
-    "${tarnwick_web_packages[@]}" "${tarnwick_web_test_packages[@]}"
+    "${tarnwick_web_packages[@]}" "${tarnwick_web_test_packages[@]}" \
+    "${tarnwick_package_packages[@]}" "${tarnwick_package_test_packages[@]}"
 # The tested build takes any warning as an error.
-tarnwick_build -DTARNWICK_WERROR=ON -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir"
+tarnwick_build -DTARNWICK_WERROR=ON -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir" \
+    -DTARNWICK_PACKAGE_TESTS=ON
+# The Debian package, which the suite checks with lintian.
+"$tarnwick_root/scripts/package.sh"
 # The browser build and what its tests drive it with (ctest runs them).
 TARNWICK_WERROR=1 "$tarnwick_root/scripts/web.sh" --build-only
 tarnwick_web_test_modules

@@ -13,6 +13,10 @@ tarnwick_test_packages=(xvfb xdotool)
 tarnwick_fuzz_packages=(clang libclang-rt-14-dev)
 # scripts/bench.sh: Google Benchmark.
 tarnwick_bench_packages=(libbenchmark-dev)
+# The Debian package (scripts/package.sh), and the validators the suite runs
+# on it and on what is installed.
+tarnwick_package_packages=(dpkg-dev)
+tarnwick_package_test_packages=(desktop-file-utils appstream man-db lintian)
 
 # scripts/web.sh: Emscripten and CMake to drive it, and CLI11 (header only)
 # for the replay tool built for Node. The browser build goes

@@ -1,0 +1,95 @@
+# Installing: the two programs, the menu entry, the icons, the AppStream
+# metadata, the man pages and the package's own documents, placed as
+# GNUInstallDirs says; and the Debian package CPack makes of them
+# (scripts/package.sh).
+
+include(GNUInstallDirs)
+
+# The one id of the application: the desktop entry, the icons and the
+# metadata are all named after it.
+set(TARNWICK_APP_ID org.tarnwick.Tarnwick)
+set(TARNWICK_HOMEPAGE "https://tarnwick.example" CACHE STRING "The project's home page, named in the metadata")
+# No licence has been chosen for the project; the metadata says so plainly
+# rather than claim one.
+set(TARNWICK_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "The project's licence, as an SPDX expression")
+set(TARNWICK_ICON_SIZES 16 32 48 64 128 256)
+
+set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+set(staged ${CMAKE_BINARY_DIR}/packaging)
+
+# The icon is drawn by the program itself: the replay tool dumps the first
+# frame of scripts/flights/icon.txt, and tarnwick-icon cuts the square round
+# the tower out of it and scales it to each size with nearest-neighbour.
+add_executable(tarnwick-icon tools/icon/icon_main.cpp)
+target_link_libraries(tarnwick-icon PRIVATE tarnwick_host_common)
+set(iconFrame ${staged}/icon/frame-000001.png)
+add_custom_command(OUTPUT ${iconFrame}
+  COMMAND tarnwick-replay ${CMAKE_SOURCE_DIR}/scripts/flights/icon.txt --dump 1 --out ${staged}/icon
+  DEPENDS tarnwick-replay ${CMAKE_SOURCE_DIR}/scripts/flights/icon.txt
+  COMMENT "Rendering the icon's frame")
+set(icons)
+foreach(size IN LISTS TARNWICK_ICON_SIZES)
+  set(icon ${staged}/icons/${size}x${size}/${TARNWICK_APP_ID}.png)
+  # The tower stands in the 96 x 96 square at (112, 40) of the first frame.
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/icons/${size}x${size}
+    COMMAND tarnwick-icon ${iconFrame} 112 40 96 ${icon} ${size}
+    DEPENDS tarnwick-icon ${iconFrame})
+  list(APPEND icons ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# The metadata, man pages and changelog carry the version; man pages and the
+# changelog are installed compressed, as Debian keeps them.
+# The menu entry starts the program by name, found on the PATH; the Debian
+# package names /usr/games/tarnwick whole, since not every session's PATH
+# holds /usr/games.
+set(TARNWICK_DESKTOP_EXEC tarnwick CACHE STRING "The menu entry's Exec line")
+configure_file(${packaging}/${TARNWICK_APP_ID}.desktop.in ${staged}/${TARNWICK_APP_ID}.desktop @ONLY)
+configure_file(${packaging}/${TARNWICK_APP_ID}.metainfo.xml.in ${staged}/${TARNWICK_APP_ID}.metainfo.xml @ONLY)
+configure_file(${packaging}/copyright ${staged}/copyright @ONLY)
+set(compressed)
+foreach(page tarnwick.6 tarnwick-replay.6 changelog)
+  if(page STREQUAL "changelog")
+    configure_file(${packaging}/changelog.in ${staged}/${page} @ONLY)
+  else()
+    configure_file(${packaging}/${page} ${staged}/${page} @ONLY)
+  endif()
+  add_custom_command(OUTPUT ${staged}/${page}.gz
+    COMMAND gzip -9nc ${staged}/${page} > ${staged}/${page}.gz
+    DEPENDS ${staged}/${page})
+  list(APPEND compressed ${staged}/${page}.gz)
+endforeach()
+add_custom_target(tarnwick_installables ALL DEPENDS ${icons} ${compressed})
+
+# bin/ as GNUInstallDirs has it; the Debian package puts games in games/,
+# as Debian does (scripts/package.sh), which is on every user's PATH there.
+set(TARNWICK_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the programs are installed")
+install(TARGETS tarnwick tarnwick-replay RUNTIME DESTINATION ${TARNWICK_INSTALL_BINDIR})
+install(FILES ${staged}/${TARNWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${staged}/${TARNWICK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${staged}/tarnwick.6.gz ${staged}/tarnwick-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: its dependencies come from dpkg-shlibdeps reading the
+# programs, never from a list kept by hand.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarnwick)
+set(CPACK_PACKAGE_VERSION ${TARNWICK_VERSION})
+set(CPACK_PACKAGE_CONTACT "The Tarnwick developers <tarnwick@users.noreply.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "helicopter flight simulator over a world of cubes and pyramids")
+# CPack puts the summary above these lines as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarnwick is a small real-time helicopter flight simulator: a first-person
+cockpit view over a flat world of cubes and pyramids, drawn on a 320x200,
+16-colour raster with a horizon, a cockpit frame and four dials. Fly it
+with the keyboard or any game pad, record flights and play them back frame
+for frame; tarnwick-replay flies a recording without a window.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TARNWICK_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+include(CPack)
