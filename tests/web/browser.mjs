@@ -54,8 +54,64 @@ export async function readCanvas(page) {
   return Buffer.from(base64, 'base64');
 }
 
+export function colourAt(pixels, x, y) {
+  const i = (y * 320 + x) * 4;
+  return [pixels[i], pixels[i + 1], pixels[i + 2]];
+}
+
+// How many pixels of a box differ between two canvases.
+export function changedPixels(a, b, { left, top, right, bottom }) {
+  let changed = 0;
+  for (let y = top; y <= bottom; ++y) {
+    for (let x = left; x <= right; ++x) {
+      if (colourAt(a, x, y).join() !== colourAt(b, x, y).join()) ++changed;
+    }
+  }
+  return changed;
+}
+// The window onto the world, and the heading dial in the instrument panel.
+export const view = { left: 24, top: 30, right: 295, bottom: 155 };
+export const headingDial = { left: 132, top: 162, right: 168, bottom: 198 };
+
 // Resolves once the page has shown count more pages than it had.
 export async function waitForPages(page, count) {
   const start = await page.evaluate(() => window.tarnwick.pagesShown);
   await page.waitForFunction((target) => window.tarnwick.pagesShown >= target, start + count);
+}
+
+// Fingers on the page's touch screen (the context needs hasTouch), each
+// pressed, moved and lifted on its own, as CDP's touch events allow: a
+// lifted finger is sent as the end of its own touch. Each step returns once
+// the page has had it: a press or lift at once, a move at the page's next
+// animation frame, when the browser hands moves on.
+export async function fingers(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const down = new Map();
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    async press(id, x, y) {
+      down.set(id, { id, x, y });
+      await send('touchStart', [...down.values()]);
+    },
+    async move(id, x, y) {
+      down.set(id, { id, x, y });
+      await send('touchMove', [...down.values()]);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+    },
+    async lift(id) {
+      const point = down.get(id);
+      down.delete(id);
+      await send('touchEnd', [point]);
+    },
+    async tap(x, y) {
+      await this.press(0, x, y);
+      await this.lift(0);
+    },
+  };
+}
+
+// The centre of an element on the page, in CSS pixels.
+export async function centreOf(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2, radius: box.width / 2 };
 }

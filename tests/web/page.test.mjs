@@ -7,7 +7,9 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { launchChromium, servePage, readCanvas, waitForPages } from './browser.mjs';
+import {
+  launchChromium, servePage, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial,
+} from './browser.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
@@ -46,11 +48,6 @@ const cockpitAtRest = [
   [60, 140, green], [260, 140, green], [30, 150, green], [290, 150, green],
 ];
 
-function colourAt(pixels, x, y) {
-  const i = (y * 320 + x) * 4;
-  return [pixels[i], pixels[i + 1], pixels[i + 2]];
-}
-
 // The places whose colour is not the expected one, as readable lines.
 function misplaced(pixels, places) {
   return places
@@ -58,22 +55,10 @@ function misplaced(pixels, places) {
     .map(([x, y, colour]) => `(${x}, ${y}) is ${colourAt(pixels, x, y)}, expected ${colour}`);
 }
 
-// How many pixels of a box differ between two canvases.
-function changedPixels(a, b, { left, top, right, bottom }) {
-  let changed = 0;
-  for (let y = top; y <= bottom; ++y) {
-    for (let x = left; x <= right; ++x) {
-      if (colourAt(a, x, y).join() !== colourAt(b, x, y).join()) ++changed;
-    }
-  }
-  return changed;
-}
-const view = { left: 24, top: 30, right: 295, bottom: 155 };
-const headingDial = { left: 132, top: 162, right: 168, bottom: 198 };
 
-async function openPage(initScript, query = '') {
+async function openPage(initScript, query = '', initArgument = undefined) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
-  if (initScript) await context.addInitScript(initScript);
+  if (initScript) await context.addInitScript(initScript, initArgument);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -132,22 +117,48 @@ test('flies with the keyboard and ends on SPACE', async () => {
   await context.close();
 });
 
-// A gamepad the page finds through navigator.getGamepads, as the browser
-// would show a real one; the test moves its stick and presses its buttons.
-function fakeGamepad() {
-  const pad = {
-    id: 'Test gamepad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
-    timestamp: 0, axes: [0, 0, 0, 0],
+// Gamepads the page finds through navigator.getGamepads, as the browser
+// would show real ones: one in each slot given ({ id, mapping }), none where
+// the slot is null. The test moves their sticks and presses their buttons
+// through window.fakeGamepads.
+function fakeGamepads(slots) {
+  const pads = slots.map((slot, index) => slot && {
+    id: slot.id, index, connected: true, mapping: slot.mapping, timestamp: 0, axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
-  };
-  window.fakeGamepad = pad;
-  Object.defineProperty(Navigator.prototype, 'getGamepads', {
-    configurable: true, value: () => [pad, null, null, null],
   });
+  window.fakeGamepads = pads;
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {
+    configurable: true, value: () => [0, 1, 2, 3].map((slot) => pads[slot] ?? null),
+  });
+}
+const standardPad = { id: 'Test gamepad (STANDARD GAMEPAD)', mapping: 'standard' };
+
+const setButton = (page, slot, button, pressed) => page.evaluate(([s, b, p]) => {
+  Object.assign(window.fakeGamepads[s].buttons[b], { pressed: p, value: p ? 1 : 0 });
+}, [slot, button, pressed]);
+const setAxis = (page, slot, axis, value) => page.evaluate(([s, a, v]) => {
+  window.fakeGamepads[s].axes[a] = v;
+}, [slot, axis, value]);
+
+async function press(page, slot, button, ms) {
+  await setButton(page, slot, button, true);
+  await page.waitForTimeout(ms);
+  await setButton(page, slot, button, false);
+}
+
+// The turn rate of the last frame shown (?trace) after a change is held a
+// while, then the change undone and the turn left to die away.
+async function turnRateWhile(page, change, undo) {
+  await change();
+  await page.waitForTimeout(300);
+  const rate = Number((await page.evaluate(() => window.tarnwick.trace.at(-1))).split(' ')[5]);
+  await undo();
+  await waitForPages(page, 60);
+  return rate;
 }
 
 test('a gamepad stick turns the view and its button 0 climbs', async () => {
-  const { context, page, errors } = await openPage(fakeGamepad);
+  const { context, page, errors } = await openPage(fakeGamepads, '', [standardPad]);
   await page.keyboard.press('Enter');
   await waitForPages(page, 10);
   const atRest = await readCanvas(page);
@@ -158,26 +169,53 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   await waitForPages(page, 40);  // the turn dies away, the view stands still
   const turned = await readCanvas(page);
   assert.ok(changedPixels(atRest, turned, headingDial) > 0, 'the arrow did not turn with a pad connected');
+  assert.equal(await page.textContent('#input'), 'keyboard · SPACE ends the flight');
 
   // Button 0 alone climbs: the towers ahead sink in the view, the heading
   // stays. (Only the button poll's latches carry the press to the program.)
-  await page.evaluate(() => { Object.assign(window.fakeGamepad.buttons[0], { pressed: true, value: 1 }); });
-  await page.waitForTimeout(400);
-  await page.evaluate(() => { Object.assign(window.fakeGamepad.buttons[0], { pressed: false, value: 0 }); });
+  await press(page, 0, 0, 400);
   await waitForPages(page, 2);
   const climbed = await readCanvas(page);
   assert.ok(changedPixels(turned, climbed, view) > 0, 'button 0 did not climb');
   assert.equal(changedPixels(turned, climbed, headingDial), 0, 'button 0 turned');
+  assert.equal(await page.textContent('#input'), 'gamepad: Test gamepad (STANDARD GAMEPAD) · Start/Menu ends the flight');
 
   // Full right on the left stick: the view banks and the heading turns.
-  await page.evaluate(() => { window.fakeGamepad.axes[0] = 1; });
+  await page.evaluate(() => { window.fakeGamepads[0].axes[0] = 1; });
   await page.waitForTimeout(400);
   const turning = await readCanvas(page);
-  await page.evaluate(() => { window.fakeGamepad.axes[0] = 0; });
+  await page.evaluate(() => { window.fakeGamepads[0].axes[0] = 0; });
   const changed = changedPixels(climbed, turning, view);
   assert.ok(changed > 2000, `only ${changed} pixels of the view changed`);
   assert.ok(changedPixels(climbed, turning, headingDial) > 0, 'the heading needle did not move');
   assert.deepEqual(misplaced(turning, frameAndDials), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a pad in the second slot starts with any button, turns with its D-pad and stick, and ends on Start', async () => {
+  const { context, page, errors } = await openPage(fakeGamepads, '?trace', [null, standardPad]);
+  await press(page, 1, 3, 200);
+  await waitForPages(page, 10);
+
+  const right = await turnRateWhile(page, () => setButton(page, 1, 15, true), () => setButton(page, 1, 15, false));
+  const left = await turnRateWhile(page, () => setButton(page, 1, 14, true), () => setButton(page, 1, 14, false));
+  const stickLeft = await turnRateWhile(page, () => setAxis(page, 1, 0, -1), () => setAxis(page, 1, 0, 0));
+  assert.ok(right !== 0 && Math.sign(left) === -Math.sign(right), `the D-pad turns at ${right} right, ${left} left`);
+  assert.equal(Math.sign(stickLeft), Math.sign(left), `the stick turns at ${stickLeft} left`);
+
+  await press(page, 1, 9, 200);
+  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a pad of another layout starts the flight and is named on the input line as such', async () => {
+  const { context, page, errors } = await openPage(fakeGamepads, '', [{ id: 'Odd pad', mapping: '' }]);
+  await press(page, 0, 0, 200);
+  await waitForPages(page, 10);
+  assert.equal(await page.textContent('#input'), 'gamepad: Odd pad · may be laid out differently; SPACE ends the flight');
   assert.deepEqual(errors, []);
   await context.close();
 });
