@@ -8,7 +8,8 @@ namespace tarnwick {
 // A file that appears whole or not at all. Its bytes go to a file of its
 // own in the target's folder (unnamed where the system allows, so a killed
 // program leaves nothing behind), and only commit puts it under the
-// target's name. Until then the target keeps whatever it held before.
+// target's name. Until then the target keeps whatever it held before. A
+// target that is a device or a pipe is written in place instead.
 class AtomicFile {
 public:
     enum class Placement {
@@ -42,6 +43,7 @@ private:
     std::string path_;
     std::string tempPath_;  // empty while the file has no name
     std::FILE* file_ = nullptr;
+    bool direct_ = false;   // the target is a device or a pipe, written in place
     bool writeFailed_ = false;
     int writeErrno_ = 0;
 };
