@@ -16,6 +16,7 @@
 #include "hosts/common/command_line.h"
 #include "hosts/common/flight_script.h"
 #include "hosts/common/printable_text.h"
+#include "replay/flight_gif.h"
 #include "replay/scripted_backend.h"
 #include "version.h"
 
@@ -29,10 +30,17 @@ constexpr const char* description =
     "line is COUNT AXIS0 AXIS1 BUTTONS: the input held for COUNT frames, the two stick\n"
     "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.";
 
+#if TARNWICK_REPLAY_GIF
+constexpr const char* footer =
+    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
+    "argument or a malformed script (FILE:LINE: reason), 3 when a dump, the GIF or\n"
+    "the standard output cannot be written.";
+#else
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
     "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
     "standard output cannot be written.";
+#endif
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
     size_t start = 0;
@@ -62,6 +70,14 @@ struct FileStream : std::ostringstream {
     }
     std::FILE* file;
 };
+
+// Writes the standard output's last bytes; false (with the message on
+// errors) when they did not reach their reader.
+bool flushOut(std::FILE* out, std::ostream& errors) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+    errors << "tarnwick-replay: cannot write the standard output: " << std::strerror(errno ? errno : EIO) << '\n';
+    return false;
+}
 
 }  // namespace
 
@@ -99,6 +115,23 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     outDir->needs(dump);
     tarnwick::onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
                                                        "frame loop alone"));
+#if TARNWICK_REPLAY_GIF
+    CLI::Option* gif = app.add_option("--gif", options.gifPath,
+                                      "write the flight as a looping animated GIF: frames\n"
+                                      "1, 1+K, 1+2K, ... and the last, each on view until\n"
+                                      "the next, so K*100/60 hundredths of a second (the\n"
+                                      "rounding carried on, so the whole lasts as long as\n"
+                                      "the flight), never under 2, which browsers slow\n"
+                                      "down (K=1 gives 2). The first picture is the whole\n"
+                                      "page, each later one only the rectangle that\n"
+                                      "changed, in the palette's 16 colours")
+                           ->type_name("FILE")
+                           ->check(tarnwick::notAnOption());
+    app.add_option("--gif-every", options.gifEvery, "the K of --gif, 1 to 1000 (default 2)")
+        ->type_name("K")
+        ->check(CLI::Range(1, gifEveryMax))
+        ->needs(gif);
+#endif
     {
         FileStream usageOut(out);
         if (const auto status = tarnwick::parseCommandLine(app, args, usageOut, errors)) return *status;
@@ -140,6 +173,13 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     }
 
     ScriptedBackend scripted(parsed.script, options, out);
+    {
+        std::string why;
+        if (!scripted.startGif(why)) {
+            errors << "tarnwick-replay: " << why << '\n';
+            return exitOutput;
+        }
+    }
     auto program = std::make_unique<tarnwick::Program>(scripted.backend());
     scripted.attach(*program);
 
@@ -160,9 +200,14 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
                      seconds > 0 ? static_cast<double>(shown) / seconds : 0.0);
     }
     // A trace or a figure that did not reach its reader is a failed run.
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        errors << "tarnwick-replay: cannot write the standard output: " << std::strerror(errno ? errno : EIO) << '\n';
-        return exitOutput;
+    if (!flushOut(out, errors)) return exitOutput;
+    // The GIF goes in place only after a whole, successful run.
+    if (status == 0) {
+        std::string why;
+        if (!scripted.finishGif(why)) {
+            errors << "tarnwick-replay: " << why << '\n';
+            return exitOutput;
+        }
     }
     return status;
 }

@@ -28,6 +28,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* stream() { return file_; }
     bool write(const void* data, size_t size);
+    // Whether a write has failed; commit then refuses, with the reason.
+    bool writeFailed() const { return writeFailed_; }
 
     // Puts the file in place under the name given to open. False with a
     // reason when anything written or the placement failed; the file is
