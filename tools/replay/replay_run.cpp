@@ -17,6 +17,7 @@
 #include "hosts/common/flight_script.h"
 #include "hosts/common/printable_text.h"
 #include "replay/flight_gif.h"
+#include "replay/flight_link.h"
 #include "replay/scripted_backend.h"
 #include "version.h"
 
@@ -79,6 +80,35 @@ bool flushOut(std::FILE* out, std::ostream& errors) {
     return false;
 }
 
+#if TARNWICK_REPLAY_LINK
+// --link: the script is read once, checked as a flight would check it, and
+// compressed as it is read.
+int printLink(const std::string& scriptPath, const std::string& url, std::FILE* out, std::ostream& errors) {
+    FlightLink link(url);
+    const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath, &link);
+    if (!parsed.ok()) {
+        errors << parsed.error << '\n';
+        return tarnwick::exitUsage;
+    }
+    std::string text;
+    std::string why;
+    switch (link.finish(text, why)) {
+    case FlightLink::Result::Made:
+        break;
+    case FlightLink::Result::TooLong:
+        errors << "tarnwick-replay: " << tarnwick::printable(scriptPath) << ": the flight is too long for a link (over "
+               << maxLinkLength << " bytes); share the file instead\n";
+        return tarnwick::exitUsage;
+    case FlightLink::Result::Failed:
+        errors << "tarnwick-replay: cannot compress " << tarnwick::printable(scriptPath) << ": "
+               << tarnwick::printable(why) << '\n';
+        return exitOutput;
+    }
+    std::fprintf(out, "%s\n", text.c_str());
+    return flushOut(out, errors) ? 0 : exitOutput;
+}
+#endif
+
 }  // namespace
 
 int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors) {
@@ -132,6 +162,19 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         ->check(CLI::Range(1, gifEveryMax))
         ->needs(gif);
 #endif
+#if TARNWICK_REPLAY_LINK
+    std::string linkUrl;
+    app.add_option("--link", linkUrl,
+                   "fly nothing; print URL#flight=1.DATA, a link that opens\n"
+                   "the page at URL (http:// or https://, with no '#')\n"
+                   "and flies SCRIPT there: DATA is the file's bytes as\n"
+                   "they are, compressed by zlib (deflate) and written in\n"
+                   "base64url without padding. What follows '#' stays in\n"
+                   "the browser and never reaches the server. A link\n"
+                   "longer than 32768 bytes is refused")
+        ->type_name("URL")
+        ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));
+#endif
     {
         FileStream usageOut(out);
         if (const auto status = tarnwick::parseCommandLine(app, args, usageOut, errors)) return *status;
@@ -142,6 +185,20 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     }
     if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
     const bool haveDump = !options.dumpFrames.empty();
+
+#if TARNWICK_REPLAY_LINK
+    if (!linkUrl.empty()) {
+        // A link flies nothing, so nothing a flight makes goes with it.
+        for (const char* flown : {"--trace", "--dump", "--bench", "--gif"}) {
+            const CLI::Option* option = app.get_option_no_throw(flown);
+            if (option && option->count() > 0) {
+                errors << "tarnwick-replay: --link flies nothing, so it cannot go with " << flown << '\n' << app.help();
+                return tarnwick::exitUsage;
+            }
+        }
+        return printLink(scriptPath, linkUrl, out, errors);
+    }
+#endif
 
     const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath);
     if (!parsed.ok()) {

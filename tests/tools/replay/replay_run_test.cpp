@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <gif_lib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "support/decoded_gif.h"
 #include "support/temp_folder.h"
@@ -151,6 +153,16 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         {{script, "--gif", "a.gif", "--gif-every", "0"}, "--gif-every"},
         {{script, "--gif", "a.gif", "--gif-every", "1001"}, "--gif-every"},
         {{script, "--gif", "a.gif", "--gif-every", "two"}, "--gif-every"},
+        {{script, "--link"}, "--link"},
+        {{script, "--link", ""}, "--link"},
+        {{script, "--link", "ftp://example.org/"}, "http:// or https://"},
+        {{script, "--link", "example.org/tarnwick"}, "http:// or https://"},
+        {{script, "--link", "https://"}, "no host"},
+        {{script, "--link", "http:///tarnwick"}, "no host"},
+        {{script, "--link", "https://example.org/#top"}, "fragment"},
+        {{script, "--link", "https://example.org/a b"}, "spaces"},
+        {{script, "--link", "https://example.org/", "--trace"}, "--trace"},
+        {{script, "--link", "https://example.org/", "--gif", "a.gif"}, "--gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -169,7 +181,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
-    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--version"}) {
+    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--version"}) {
         EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(stderrText.empty());
@@ -407,6 +419,81 @@ TEST_F(ReplayGifTest, AGifThatCannotBeWrittenIsStatusThreeAndLeavesNothing) {
     std::string kept;
     old >> kept;
     EXPECT_EQ(kept, "old");
+}
+
+// base64url without padding back to bytes; false on any other character.
+bool fromBase64Url(const std::string& text, std::string& bytes) {
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    uint32_t bits = 0;
+    int count = 0;
+    bytes.clear();
+    for (char c : text) {
+        const size_t value = digits.find(c);
+        if (value == std::string::npos) return false;
+        bits = bits << 6 | static_cast<uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += static_cast<char>(bits >> count & 0xFF);
+        }
+    }
+    return text.size() % 4 != 1;
+}
+
+// A zlib stream (the RFC 1950 wrapper round deflate) back to its bytes.
+bool inflateZlib(const std::string& stream, std::string& bytes) {
+    uLongf size = 1 << 20;
+    bytes.assign(size, '\0');
+    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                   static_cast<uLong>(stream.size())) != Z_OK) {
+        return false;
+    }
+    bytes.resize(size);
+    return true;
+}
+
+TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
+    // A byte order mark, comments, CR LF and a lone CR: kept as they are.
+    const std::string text = "\xEF\xBB\xBF# a short flight\r\n10 150 75 -   # turn\r\n\n5 75 0 A\r3 75 75 -";
+    const std::string script = writeScript(text);
+    const std::string url = "https://example.org/tarnwick/?fps=30";
+    ASSERT_EQ(run({script, "--link", url}), 0) << stderrText;
+    EXPECT_TRUE(stderrText.empty());
+    ASSERT_EQ(stdoutLines().size(), 1u);
+    const std::string link = stdoutLines()[0];
+    const std::string prefix = url + "#flight=1.";
+    ASSERT_EQ(link.rfind(prefix, 0), 0u) << link;
+    std::string compressed, bytes;
+    ASSERT_TRUE(fromBase64Url(link.substr(prefix.size()), compressed)) << link;
+    ASSERT_TRUE(inflateZlib(compressed, bytes));
+    EXPECT_EQ(bytes, text);
+    // An upper-case scheme is a scheme too.
+    EXPECT_EQ(run({script, "--link", "HTTP://127.0.0.1:8080/"}), 0) << stderrText;
+    // A malformed script is refused as a flight would refuse it.
+    EXPECT_EQ(run({writeScript("1 75 75 Z\n"), "--link", url}), 2);
+    EXPECT_EQ(stderrText, script + ":1: BUTTONS must be one of - A C AC, found \"Z\"\n");
+    EXPECT_TRUE(stdoutText.empty());
+}
+
+TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
+    // Random lines compress to about 4 bytes each: a few thousand fit.
+    std::mt19937 random(11);
+    auto randomScript = [&](int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) {
+            text += std::to_string(random() % 100 + 1) + ' ' + std::to_string(random() % 256) + ' ' +
+                    std::to_string(random() % 256) + ' ' + "-AC"[random() % 3] + '\n';
+        }
+        return writeScript(text);
+    };
+    const std::string fits = randomScript(2000);
+    ASSERT_EQ(run({fits, "--link", "http://example.org/"}), 0) << stderrText;
+    EXPECT_LE(stdoutText.size(), 32768u + 1);
+    const std::string tooLong = randomScript(20000);
+    EXPECT_EQ(run({tooLong, "--link", "http://example.org/"}), 2);
+    EXPECT_EQ(stderrText, "tarnwick-replay: " + tooLong +
+                              ": the flight is too long for a link (over 32768 bytes); share the file instead\n");
+    EXPECT_TRUE(stdoutText.empty());
 }
 
 }  // namespace
