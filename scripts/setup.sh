@@ -4,8 +4,10 @@
 tarnwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
 
-# Debian packages the build and the tests need.
-tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev libx11-dev libcli11-dev)
+# Debian packages the build and the tests need (giflib for the replay
+# tool's GIFs, zlib for its flight links).
+tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev libx11-dev libcli11-dev
+    libgif-dev zlib1g-dev)
 # What the end-to-end test of the desktop window needs: a virtual X server
 # and a way to type at it.
 tarnwick_test_packages=(xvfb xdotool)

@@ -16,6 +16,8 @@
 #include "hosts/common/command_line.h"
 #include "hosts/common/flight_script.h"
 #include "hosts/common/printable_text.h"
+#include "replay/flight_gif.h"
+#include "replay/flight_link.h"
 #include "replay/scripted_backend.h"
 #include "version.h"
 
@@ -29,10 +31,17 @@ constexpr const char* description =
     "line is COUNT AXIS0 AXIS1 BUTTONS: the input held for COUNT frames, the two stick\n"
     "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.";
 
+#if TARNWICK_REPLAY_GIF
+constexpr const char* footer =
+    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
+    "argument or a malformed script (FILE:LINE: reason), 3 when a dump, the GIF or\n"
+    "the standard output cannot be written.";
+#else
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
     "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
     "standard output cannot be written.";
+#endif
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
     size_t start = 0;
@@ -62,6 +71,43 @@ struct FileStream : std::ostringstream {
     }
     std::FILE* file;
 };
+
+// Writes the standard output's last bytes; false (with the message on
+// errors) when they did not reach their reader.
+bool flushOut(std::FILE* out, std::ostream& errors) {
+    if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+    errors << "tarnwick-replay: cannot write the standard output: " << std::strerror(errno ? errno : EIO) << '\n';
+    return false;
+}
+
+#if TARNWICK_REPLAY_LINK
+// --link: the script is read once, checked as a flight would check it, and
+// compressed as it is read.
+int printLink(const std::string& scriptPath, const std::string& url, std::FILE* out, std::ostream& errors) {
+    FlightLink link(url);
+    const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath, &link);
+    if (!parsed.ok()) {
+        errors << parsed.error << '\n';
+        return tarnwick::exitUsage;
+    }
+    std::string text;
+    std::string why;
+    switch (link.finish(text, why)) {
+    case FlightLink::Result::Made:
+        break;
+    case FlightLink::Result::TooLong:
+        errors << "tarnwick-replay: " << tarnwick::printable(scriptPath) << ": the flight is too long for a link (over "
+               << maxLinkLength << " bytes); share the file instead\n";
+        return tarnwick::exitUsage;
+    case FlightLink::Result::Failed:
+        errors << "tarnwick-replay: cannot compress " << tarnwick::printable(scriptPath) << ": "
+               << tarnwick::printable(why) << '\n';
+        return exitOutput;
+    }
+    std::fprintf(out, "%s\n", text.c_str());
+    return flushOut(out, errors) ? 0 : exitOutput;
+}
+#endif
 
 }  // namespace
 
@@ -99,6 +145,36 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     outDir->needs(dump);
     tarnwick::onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
                                                        "frame loop alone"));
+#if TARNWICK_REPLAY_GIF
+    CLI::Option* gif = app.add_option("--gif", options.gifPath,
+                                      "write the flight as a looping animated GIF: frames\n"
+                                      "1, 1+K, 1+2K, ... and the last, each on view until\n"
+                                      "the next, so K*100/60 hundredths of a second (the\n"
+                                      "rounding carried on, so the whole lasts as long as\n"
+                                      "the flight), never under 2, which browsers slow\n"
+                                      "down (K=1 gives 2). The first picture is the whole\n"
+                                      "page, each later one only the rectangle that\n"
+                                      "changed, in the palette's 16 colours")
+                           ->type_name("FILE")
+                           ->check(tarnwick::notAnOption());
+    app.add_option("--gif-every", options.gifEvery, "the K of --gif, 1 to 1000 (default 2)")
+        ->type_name("K")
+        ->check(CLI::Range(1, gifEveryMax))
+        ->needs(gif);
+#endif
+#if TARNWICK_REPLAY_LINK
+    std::string linkUrl;
+    app.add_option("--link", linkUrl,
+                   "fly nothing; print URL#flight=1.DATA, a link that opens\n"
+                   "the page at URL (http:// or https://, with no '#')\n"
+                   "and flies SCRIPT there: DATA is the file's bytes as\n"
+                   "they are, compressed by zlib (deflate) and written in\n"
+                   "base64url without padding. What follows '#' stays in\n"
+                   "the browser and never reaches the server. A link\n"
+                   "longer than 32768 bytes is refused")
+        ->type_name("URL")
+        ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));
+#endif
     {
         FileStream usageOut(out);
         if (const auto status = tarnwick::parseCommandLine(app, args, usageOut, errors)) return *status;
@@ -109,6 +185,20 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     }
     if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
     const bool haveDump = !options.dumpFrames.empty();
+
+#if TARNWICK_REPLAY_LINK
+    if (!linkUrl.empty()) {
+        // A link flies nothing, so nothing a flight makes goes with it.
+        for (const char* flown : {"--trace", "--dump", "--bench", "--gif"}) {
+            const CLI::Option* option = app.get_option_no_throw(flown);
+            if (option && option->count() > 0) {
+                errors << "tarnwick-replay: --link flies nothing, so it cannot go with " << flown << '\n' << app.help();
+                return tarnwick::exitUsage;
+            }
+        }
+        return printLink(scriptPath, linkUrl, out, errors);
+    }
+#endif
 
     const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath);
     if (!parsed.ok()) {
@@ -140,6 +230,13 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     }
 
     ScriptedBackend scripted(parsed.script, options, out);
+    {
+        std::string why;
+        if (!scripted.startGif(why)) {
+            errors << "tarnwick-replay: " << why << '\n';
+            return exitOutput;
+        }
+    }
     auto program = std::make_unique<tarnwick::Program>(scripted.backend());
     scripted.attach(*program);
 
@@ -160,9 +257,14 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
                      seconds > 0 ? static_cast<double>(shown) / seconds : 0.0);
     }
     // A trace or a figure that did not reach its reader is a failed run.
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        errors << "tarnwick-replay: cannot write the standard output: " << std::strerror(errno ? errno : EIO) << '\n';
-        return exitOutput;
+    if (!flushOut(out, errors)) return exitOutput;
+    // The GIF goes in place only after a whole, successful run.
+    if (status == 0) {
+        std::string why;
+        if (!scripted.finishGif(why)) {
+            errors << "tarnwick-replay: " << why << '\n';
+            return exitOutput;
+        }
     }
     return status;
 }

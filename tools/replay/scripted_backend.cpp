@@ -14,7 +14,27 @@ namespace replay {
 using namespace tarnwick;
 
 ScriptedBackend::ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut)
-    : input_(script), options_(std::move(options)), traceOut_(traceOut) {}
+    : input_(script), options_(std::move(options)), traceOut_(traceOut) {
+#if TARNWICK_REPLAY_GIF
+    if (!options_.gifPath.empty()) gif_ = std::make_unique<FlightGif>(options_.gifEvery, script.frameCount());
+#endif
+}
+
+bool ScriptedBackend::startGif(std::string& error) {
+#if TARNWICK_REPLAY_GIF
+    if (gif_) return gif_->open(options_.gifPath, error);
+#endif
+    (void)error;
+    return true;
+}
+
+bool ScriptedBackend::finishGif(std::string& error) {
+#if TARNWICK_REPLAY_GIF
+    if (gif_) return gif_->finish(error);
+#endif
+    (void)error;
+    return true;
+}
 
 void ScriptedBackend::attach(Program& program) {
     program_ = &program;
@@ -39,6 +59,12 @@ void ScriptedBackend::pageShown(const RasterDisplay& display) {
         dump(display);
         ++nextDump_;
     }
+#if TARNWICK_REPLAY_GIF
+    std::string error;
+    if (gif_ && gif_->takes(framesShown_) && !gif_->add(framesShown_, display.shown(), display.palette(), error)) {
+        throw std::runtime_error(error);
+    }
+#endif
 }
 
 void ScriptedBackend::dump(const RasterDisplay& display) const {

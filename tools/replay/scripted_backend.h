@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
 #include "hosts/common/flight_script.h"
 #include "hosts/common/scripted_input.h"
+#include "replay/flight_gif.h"
 
 namespace replay {
 
@@ -15,6 +17,8 @@ struct ReplayOptions {
     bool trace = false;
     std::vector<int64_t> dumpFrames;  // sorted, no repeats
     std::string outDir;
+    std::string gifPath;  // empty: no GIF
+    int gifEvery = 2;
 };
 
 // The backend of the replay tool: the script is the keyboard and the
@@ -30,6 +34,12 @@ public:
 
     int64_t framesShown() const { return framesShown_; }
 
+    // The GIF of --gif: started before the flight, so that a file that
+    // cannot be written is found at once, and put in place after it. False
+    // with a reason naming the file.
+    bool startGif(std::string& error);
+    bool finishGif(std::string& error);
+
     void pageShown(const tarnwick::RasterDisplay& display) override;
     void refresh(const tarnwick::RasterDisplay&) override {}
 
@@ -42,6 +52,9 @@ private:
     tarnwick::Program* program_ = nullptr;
     int64_t framesShown_ = 0;
     size_t nextDump_ = 0;
+#if TARNWICK_REPLAY_GIF
+    std::unique_ptr<FlightGif> gif_;
+#endif
 };
 
 }  // namespace replay

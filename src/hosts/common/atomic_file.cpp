@@ -60,13 +60,22 @@ bool AtomicFile::open(const std::string& path, std::string& error) {
     // A folder in the way would only be found at the rename, after all the
     // work of writing the file.
     struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return fail(error, "write", EISDIR);
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) return fail(error, "write", EISDIR);
     int fd = -1;
-#ifdef O_TMPFILE
-    fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-#endif
     tempPath_.clear();
-    if (fd < 0) {
+    direct_ = exists && !S_ISREG(target.st_mode);
+    if (direct_) {
+        // A device or a pipe (/dev/null, /dev/stdout, a FIFO) takes the
+        // bytes as they come: there is no torn file to guard against, and
+        // renaming a file over it would replace the device itself.
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return fail(error, "write", errno);
+    }
+#ifdef O_TMPFILE
+    if (!direct_) fd = ::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    if (fd < 0 && !direct_) {
         // No unnamed files here (an older kernel, another file system): a
         // hidden temporary name instead.
         tempPath_ = temporaryName(path);
@@ -111,7 +120,12 @@ bool AtomicFile::commit(Placement placement, std::string& error, bool* taken) {
     }
     const int fd = fileno(file_);
     bool placed = false;
-    if (tempPath_.empty()) {
+    if (direct_) {
+        // The bytes are already where they go; a name that must be new is
+        // taken by the device.
+        placed = placement == Placement::Replace;
+        errno = EEXIST;
+    } else if (tempPath_.empty()) {
         if (placement == Placement::NoReplace) {
             placed = nameUnnamed(fd, path_);
         } else {

@@ -8,7 +8,8 @@ namespace tarnwick {
 // A file that appears whole or not at all. Its bytes go to a file of its
 // own in the target's folder (unnamed where the system allows, so a killed
 // program leaves nothing behind), and only commit puts it under the
-// target's name. Until then the target keeps whatever it held before.
+// target's name. Until then the target keeps whatever it held before. A
+// target that is a device or a pipe is written in place instead.
 class AtomicFile {
 public:
     enum class Placement {
@@ -27,6 +28,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* stream() { return file_; }
     bool write(const void* data, size_t size);
+    // Whether a write has failed; commit then refuses, with the reason.
+    bool writeFailed() const { return writeFailed_; }
 
     // Puts the file in place under the name given to open. False with a
     // reason when anything written or the placement failed; the file is
@@ -42,6 +45,7 @@ private:
     std::string path_;
     std::string tempPath_;  // empty while the file has no name
     std::FILE* file_ = nullptr;
+    bool direct_ = false;   // the target is a device or a pipe, written in place
     bool writeFailed_ = false;
     int writeErrno_ = 0;
 };

@@ -50,16 +50,18 @@ private:
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(std::FILE* file) : file_(file) {}
+    FileSource(std::FILE* file, ByteObserver* observer) : file_(file), observer_(observer) {}
     size_t read(char* buffer, size_t size) override {
         const size_t n = std::fread(buffer, 1, size, file_);
         if (n == 0 && std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
+        if (n != 0 && observer_) observer_->bytesRead(std::string_view(buffer, n));
         return n;
     }
     int errorNumber() const override { return error_; }
 
 private:
     std::FILE* file_;
+    ByteObserver* observer_;
     int error_ = 0;
 };
 
@@ -221,7 +223,7 @@ ParseResult parseScript(std::string_view text, std::string_view name) {
     return parseScript(source, name);
 }
 
-ParseResult parseScriptFile(const std::string& path) {
+ParseResult parseScriptFile(const std::string& path, ByteObserver* observer) {
     auto refused = [&](int code) {
         ParseResult result;
         result.error = printable(path) + ":0: cannot read the file: " + std::strerror(code);
@@ -234,7 +236,7 @@ ParseResult parseScriptFile(const std::string& path) {
         std::fclose(file);
         return refused(EISDIR);
     }
-    FileSource source(file);
+    FileSource source(file, observer);
     ParseResult result = parseScript(source, path);
     std::fclose(file);
     return result;

@@ -75,7 +75,16 @@ public:
 // CR LF or a lone CR. name is used in messages.
 ParseResult parseScript(ByteSource& source, std::string_view name);
 ParseResult parseScript(std::string_view text, std::string_view name);
-ParseResult parseScriptFile(const std::string& path);
+
+// Sees a file's bytes as they are read, every one in order, so that a
+// script read once can also be kept or passed on exactly as it was given.
+class ByteObserver {
+public:
+    virtual ~ByteObserver() = default;
+    virtual void bytesRead(std::string_view bytes) = 0;
+};
+
+ParseResult parseScriptFile(const std::string& path, ByteObserver* observer = nullptr);
 
 // A whole decimal number from low to high and nothing else: an optional
 // '+', then digits. The one number grammar of scripts and of the tools'

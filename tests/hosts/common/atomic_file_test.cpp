@@ -80,5 +80,20 @@ TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsNamedInTheError) {
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
 
+TEST_F(AtomicFileTest, ADeviceIsWrittenInPlaceAndStaysADevice) {
+    AtomicFile file;
+    std::string error;
+    ASSERT_TRUE(file.open("/dev/null", error)) << error;
+    file.write("gone", 4);
+    EXPECT_TRUE(file.commit(AtomicFile::Placement::Replace, error)) << error;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    ASSERT_TRUE(file.open("/dev/full", error)) << error;
+    file.write("full", 4);
+    EXPECT_FALSE(file.commit(AtomicFile::Placement::Replace, error));
+    EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 }  // namespace
 }  // namespace tarnwick

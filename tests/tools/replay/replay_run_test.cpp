@@ -7,8 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include <gif_lib.h>
+#include <png.h>
+#include <zlib.h>
+
+#include "support/decoded_gif.h"
 #include "support/temp_folder.h"
 #include "version.h"
 
@@ -140,6 +146,23 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         {{script, "--frobnicate"}, "--frobnicate"},
         {{script, "--trace", "--trace"}, "--trace"},
         {{script, script}, script},
+        {{script, "--gif"}, "--gif"},
+        {{script, "--gif", "--trace"}, "--gif"},
+        {{script, "--gif", "a.gif", "--gif", "b.gif"}, "--gif"},
+        {{script, "--gif-every", "2"}, "--gif"},
+        {{script, "--gif", "a.gif", "--gif-every", "0"}, "--gif-every"},
+        {{script, "--gif", "a.gif", "--gif-every", "1001"}, "--gif-every"},
+        {{script, "--gif", "a.gif", "--gif-every", "two"}, "--gif-every"},
+        {{script, "--link"}, "--link"},
+        {{script, "--link", ""}, "--link"},
+        {{script, "--link", "ftp://example.org/"}, "http:// or https://"},
+        {{script, "--link", "example.org/tarnwick"}, "http:// or https://"},
+        {{script, "--link", "https://"}, "no host"},
+        {{script, "--link", "http:///tarnwick"}, "no host"},
+        {{script, "--link", "https://example.org/#top"}, "fragment"},
+        {{script, "--link", "https://example.org/a b"}, "spaces"},
+        {{script, "--link", "https://example.org/", "--trace"}, "--trace"},
+        {{script, "--link", "https://example.org/", "--gif", "a.gif"}, "--gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
@@ -158,7 +181,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
-    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--version"}) {
+    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--version"}) {
         EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(stderrText.empty());
@@ -259,6 +282,218 @@ TEST_F(ReplayRunTest, ADumpThatCannotBeWrittenLeavesNoPartOfItself) {
     EXPECT_TRUE(fs::exists(out / "frame-000001.png"));
     EXPECT_FALSE(fs::exists(out / "frame-000002.attr"));
     EXPECT_FALSE(fs::exists(out / "frame-000003.attr"));
+}
+
+// A dumped PNG as 0xRRGGBB pixels; empty when it cannot be read.
+std::vector<uint32_t> pngPixels(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+    std::vector<uint32_t> pixels;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        pixels.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    }
+    return pixels;
+}
+
+class ReplayGifTest : public ReplayRunTest {
+protected:
+    tarnwick::testing::DecodedGif decode(const fs::path& path) {
+        tarnwick::testing::DecodedGif gif;
+        std::string error;
+        EXPECT_TRUE(tarnwick::testing::decodeGif(path.string(), gif, error)) << error;
+        return gif;
+    }
+};
+
+// Turning on the spot changes the view in every frame, so no frame is
+// merged into the one before.
+TEST_F(ReplayGifTest, FramesOneEveryKthAndTheLastAreShownForTheirShareOfTheFlight) {
+    struct Case {
+        int frames;
+        std::vector<std::string> every;  // the --gif-every arguments, if any
+        std::vector<int> delays;
+        int total;  // the flight's length in hundredths, rounded
+    };
+    const Case cases[] = {
+        // Frames 1, 3, 5, 7 (the default K of 2): 3.33 hundredths each,
+        // the rounding carried; the last one frame, so at least 2.
+        {7, {}, {3, 4, 3, 2}, 12},
+        // Frames 1, 4, 7 and 9, the last, three frames short of the next.
+        {9, {"--gif-every", "3"}, {5, 5, 3, 2}, 15},
+        // Every frame: 1.67 hundredths each, shown as 2, so longer.
+        {4, {"--gif-every", "1"}, {2, 2, 2, 2}, 8},
+        {3, {"--gif-every", "1000"}, {3, 2}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        const std::string script = writeScript(std::to_string(c.frames) + " 150 75 -\n");
+        std::vector<std::string> args = {script, "--gif", (dir / "flight.gif").string()};
+        args.insert(args.end(), c.every.begin(), c.every.end());
+        ASSERT_EQ(run(args), 0) << stderrText;
+        EXPECT_TRUE(stdoutText.empty());
+        const tarnwick::testing::DecodedGif gif = decode(dir / "flight.gif");
+        std::vector<int> delays;
+        for (const auto& image : gif.images) delays.push_back(image.delay);
+        EXPECT_EQ(delays, c.delays);
+        EXPECT_TRUE(gif.loopsForever);
+        EXPECT_EQ(gif.totalDelay(), c.total);
+    }
+}
+
+TEST_F(ReplayGifTest, ThePicturesLaidOverEachOtherAreTheDumpedFrames) {
+    const std::string script = writeScript("5 150 75 -\n4 75 0 -\n");
+    const fs::path frames = dir / "frames";
+    ASSERT_EQ(run({script, "--gif", (dir / "flight.gif").string(), "--gif-every", "3", "--dump", "1,4,7,9", "--out",
+                   frames.string()}),
+              0)
+        << stderrText;
+    const tarnwick::testing::DecodedGif gif = decode(dir / "flight.gif");
+    ASSERT_EQ(gif.width, 320);
+    ASSERT_EQ(gif.height, 200);
+    ASSERT_EQ(gif.globalColours.size(), 16u);
+    ASSERT_EQ(gif.images.size(), 4u);
+    const auto pictures = gif.composed();
+    std::vector<uint32_t> before;
+    const int shown[] = {1, 4, 7, 9};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(shown[i]);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", shown[i]);
+        const std::vector<uint32_t> dumped = pngPixels(frames / name);
+        ASSERT_EQ(dumped.size(), 64000u);
+        EXPECT_TRUE(pictures[i] == dumped);
+        const auto& image = gif.images[i];
+        EXPECT_EQ(image.disposal, DISPOSE_DO_NOT);
+        EXPECT_TRUE(image.localColours.empty());  // the palette is the same all flight
+        // The whole page first, then just the rectangle of what changed.
+        int left = 0, top = 0, right = 319, bottom = 199;
+        if (i > 0) {
+            left = 320, top = 200, right = -1, bottom = -1;
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    if (dumped[y * 320 + x] == before[y * 320 + x]) continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+            ASSERT_GE(right, left);
+            EXPECT_LT((right - left + 1) * (bottom - top + 1), 64000);
+        }
+        EXPECT_EQ(image.left, left);
+        EXPECT_EQ(image.top, top);
+        EXPECT_EQ(image.width, right - left + 1);
+        EXPECT_EQ(image.height, bottom - top + 1);
+        before = dumped;
+    }
+}
+
+TEST_F(ReplayGifTest, AGifThatCannotBeWrittenIsStatusThreeAndLeavesNothing) {
+    const std::string script = writeScript("60 150 75 -\n");
+    const std::string missing = (dir / "missing" / "flight.gif").string();
+    EXPECT_EQ(run({script, "--gif", missing}), 3);
+    EXPECT_EQ(stderrText, "tarnwick-replay: cannot write " + missing + ": No such file or directory\n");
+    EXPECT_EQ(run({script, "--gif", dir.string()}), 3);
+    EXPECT_EQ(stderrText, "tarnwick-replay: cannot write " + dir.string() + ": Is a directory\n");
+    // A full disk.
+    EXPECT_EQ(run({script, "--gif", "/dev/full"}), 3);
+    EXPECT_EQ(stderrText, "tarnwick-replay: cannot write /dev/full: No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+    // Files may not grow past 10240 bytes: the GIF fails part way through
+    // the flight, and the file it was to replace keeps its bytes.
+    const fs::path out = dir / "gif";
+    fs::create_directories(out);
+    std::ofstream(out / "flight.gif") << "old";
+    std::string err;
+    EXPECT_EQ(runBuilt("trap \"\" XFSZ; ulimit -f 20; exec " + std::string(TARNWICK_REPLAY_PATH) + " " + script +
+                           " --gif " + (out / "flight.gif").string(),
+                       dir / "err.txt", err),
+              3);
+    EXPECT_EQ(err, "tarnwick-replay: cannot write " + (out / "flight.gif").string() + ": File too large\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    std::ifstream old(out / "flight.gif");
+    std::string kept;
+    old >> kept;
+    EXPECT_EQ(kept, "old");
+}
+
+// base64url without padding back to bytes; false on any other character.
+bool fromBase64Url(const std::string& text, std::string& bytes) {
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    uint32_t bits = 0;
+    int count = 0;
+    bytes.clear();
+    for (char c : text) {
+        const size_t value = digits.find(c);
+        if (value == std::string::npos) return false;
+        bits = bits << 6 | static_cast<uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += static_cast<char>(bits >> count & 0xFF);
+        }
+    }
+    return text.size() % 4 != 1;
+}
+
+// A zlib stream (the RFC 1950 wrapper round deflate) back to its bytes.
+bool inflateZlib(const std::string& stream, std::string& bytes) {
+    uLongf size = 1 << 20;
+    bytes.assign(size, '\0');
+    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                   static_cast<uLong>(stream.size())) != Z_OK) {
+        return false;
+    }
+    bytes.resize(size);
+    return true;
+}
+
+TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
+    // A byte order mark, comments, CR LF and a lone CR: kept as they are.
+    const std::string text = "\xEF\xBB\xBF# a short flight\r\n10 150 75 -   # turn\r\n\n5 75 0 A\r3 75 75 -";
+    const std::string script = writeScript(text);
+    const std::string url = "https://example.org/tarnwick/?fps=30";
+    ASSERT_EQ(run({script, "--link", url}), 0) << stderrText;
+    EXPECT_TRUE(stderrText.empty());
+    ASSERT_EQ(stdoutLines().size(), 1u);
+    const std::string link = stdoutLines()[0];
+    const std::string prefix = url + "#flight=1.";
+    ASSERT_EQ(link.rfind(prefix, 0), 0u) << link;
+    std::string compressed, bytes;
+    ASSERT_TRUE(fromBase64Url(link.substr(prefix.size()), compressed)) << link;
+    ASSERT_TRUE(inflateZlib(compressed, bytes));
+    EXPECT_EQ(bytes, text);
+    // An upper-case scheme is a scheme too.
+    EXPECT_EQ(run({script, "--link", "HTTP://127.0.0.1:8080/"}), 0) << stderrText;
+    // A malformed script is refused as a flight would refuse it.
+    EXPECT_EQ(run({writeScript("1 75 75 Z\n"), "--link", url}), 2);
+    EXPECT_EQ(stderrText, script + ":1: BUTTONS must be one of - A C AC, found \"Z\"\n");
+    EXPECT_TRUE(stdoutText.empty());
+}
+
+TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
+    // Random lines compress to about 4 bytes each: a few thousand fit.
+    std::mt19937 random(11);
+    auto randomScript = [&](int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) {
+            text += std::to_string(random() % 100 + 1) + ' ' + std::to_string(random() % 256) + ' ' +
+                    std::to_string(random() % 256) + ' ' + "-AC"[random() % 3] + '\n';
+        }
+        return writeScript(text);
+    };
+    const std::string fits = randomScript(2000);
+    ASSERT_EQ(run({fits, "--link", "http://example.org/"}), 0) << stderrText;
+    EXPECT_LE(stdoutText.size(), 32768u + 1);
+    const std::string tooLong = randomScript(20000);
+    EXPECT_EQ(run({tooLong, "--link", "http://example.org/"}), 2);
+    EXPECT_EQ(stderrText, "tarnwick-replay: " + tooLong +
+                              ": the flight is too long for a link (over 32768 bytes); share the file instead\n");
+    EXPECT_TRUE(stdoutText.empty());
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "hosts/common/flight_script.h"
+
+// Whether this build makes flight links (zlib). The browser build of the
+// tool has no zlib and offers no --link.
+#ifndef TARNWICK_REPLAY_LINK
+#define TARNWICK_REPLAY_LINK 1
+#endif
+
+#if TARNWICK_REPLAY_LINK
+
+// A flight link opens the page and flies one script. Its form, version 1:
+//
+//   URL#flight=1.DATA
+//
+// URL is the page's http:// or https:// address, without a fragment of its
+// own. DATA is the script file's bytes, exactly as they are in the file
+// (comments, line ends and a byte order mark included, so the page parses
+// what the tool parses), compressed into a zlib stream (RFC 1950: a
+// two-byte header, deflate data, an Adler-32 of the bytes; what the
+// browser's CompressionStream("deflate") and DecompressionStream("deflate")
+// write and read), then written in base64url (RFC 4648 section 5: A-Z a-z
+// 0-9 '-' '_') without '=' padding or line breaks. A page reads a fragment
+// that starts with "flight=1." as such a flight; another form of the data
+// will take another number. A whole link is at most 32768 bytes.
+
+namespace replay {
+
+constexpr size_t maxLinkLength = 32768;
+constexpr std::string_view flightFragment = "flight=1.";
+
+// Why url cannot start a link, as a sentence; empty when it can.
+std::string linkUrlProblem(std::string_view url);
+
+// bytes in base64url, without padding.
+std::string base64Url(std::string_view bytes);
+
+// Makes the link from the script's bytes as the parser reads them, so the
+// script is read once and whatever its size only as much as a link holds
+// is kept.
+class FlightLink final : public tarnwick::ByteObserver {
+public:
+    explicit FlightLink(std::string url);
+    ~FlightLink() override;
+    FlightLink(const FlightLink&) = delete;
+    FlightLink& operator=(const FlightLink&) = delete;
+
+    void bytesRead(std::string_view bytes) override;
+
+    enum class Result { Made, TooLong, Failed };
+    // After the last bytes: the link, or TooLong when it would pass
+    // maxLinkLength, or Failed (why says why) when zlib could not run.
+    Result finish(std::string& link, std::string& why);
+
+private:
+    struct Deflater;
+
+    bool deflateSome(int flush);
+
+    std::string url_;
+    std::unique_ptr<Deflater> deflater_;
+    std::string compressed_;  // room for the most a link holds, and one byte more
+    bool tooLong_ = false;
+    std::string failure_;
+};
+
+}  // namespace replay
+
+#endif
