@@ -12,7 +12,9 @@ set(TARNWICK_HOMEPAGE "https://tarnwick.example" CACHE STRING "The project's hom
 # No licence has been chosen for the project; the metadata says so plainly
 # rather than claim one.
 set(TARNWICK_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "The project's licence, as an SPDX expression")
-set(TARNWICK_ICON_SIZES 16 32 48 64 128 256)
+# 192 and 512 are the sizes a browser wants of a page to install; the page
+# shows these same icons.
+set(TARNWICK_ICON_SIZES 16 32 48 64 128 192 256 512)
 
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(staged ${CMAKE_BINARY_DIR}/packaging)

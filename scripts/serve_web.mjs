@@ -1,5 +1,6 @@
 // A small static server for the browser build: serves the files at the top
-// of one folder (the page, its .js and .wasm) on 127.0.0.1, nothing else.
+// of one folder (the page, its .js and .wasm, the manifest and the icons) on
+// 127.0.0.1, nothing else.
 //   node scripts/serve_web.mjs DIR [PORT]     (PORT 0 or none: a free port)
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -11,6 +12,7 @@ const types = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Starts serving dir; resolves to the server and the page's address.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the browser version into build/web/ (index.html, tarnwick.js and
-# tarnwick.wasm, with the replay tool for Node beside them in cmake/) and
-# serves the page on 127.0.0.1. Installs what is missing first.
+# Builds the browser version into build/web/ (index.html, tarnwick.js,
+# tarnwick.wasm, the manifest and the icons, with the replay tool for Node
+# beside them in cmake/) and serves the page on 127.0.0.1. Installs what is
+# missing first. The icons are the desktop's, drawn by the native build in
+# build/, which is made (its icons only) when it is not there.
 #
 #   scripts/web.sh [--build-only] [PORT]
 #
@@ -22,15 +24,24 @@ for arg in "$@"; do
     esac
 done
 
-tarnwick_install "${tarnwick_web_packages[@]}"
+tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_web_packages[@]}"
+# The icons come from the native build, which draws them with its replay
+# tool: configured here when it is not, and brought up to date (nothing to
+# do after ./run.sh or ./test.sh).
+jobs="$(nproc 2>/dev/null || echo 2)"
+if [ ! -f "$tarnwick_build/CMakeCache.txt" ]; then
+    cmake -S "$tarnwick_root" -B "$tarnwick_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$tarnwick_build" --target tarnwick_installables -j "$jobs"
 # Emscripten's tools run on the machine's Node, which finds Debian's
 # JavaScript modules (acorn and the like) only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 werror=OFF
 [ "${TARNWICK_WERROR:-0}" = 1 ] && werror=ON
 emcmake cmake -S "$tarnwick_root/web" -B "$tarnwick_web_dir/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DTARNWICK_SITE_DIR="$tarnwick_web_dir" -DTARNWICK_WERROR="$werror" >/dev/null
-cmake --build "$tarnwick_web_dir/cmake" -j "$(nproc 2>/dev/null || echo 2)"
+    -DTARNWICK_SITE_DIR="$tarnwick_web_dir" -DTARNWICK_ICON_DIR="$tarnwick_build/packaging/icons" \
+    -DTARNWICK_WERROR="$werror" >/dev/null
+cmake --build "$tarnwick_web_dir/cmake" -j "$jobs"
 
 if [ "$build_only" = 1 ]; then
     echo "tarnwick: the page is built in $tarnwick_web_dir"

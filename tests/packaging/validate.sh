@@ -33,7 +33,7 @@ install)
         share/man/man6/tarnwick.6.gz share/man/man6/tarnwick-replay.6.gz share/doc/tarnwick/copyright; do
         [ -f "$dest/usr/$file" ] || { echo "not installed: $file" >&2; exit 1; }
     done
-    for size in 16 32 48 64 128 256; do
+    for size in 16 32 48 64 128 192 256 512; do
         icon="$dest/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
         [ -f "$icon" ] || { echo "no ${size}x${size} icon" >&2; exit 1; }
         # The PNG header holds the size: bytes 16 to 23, width then height.
