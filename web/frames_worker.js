@@ -57,6 +57,8 @@ function tarHeader(name, size, mtime) {
 let lastError = '';
 let onTraceLine = () => {};
 
+const notStarted = (why) => new Error(`the replay tool did not start (${String(why?.message ?? why)})`);
+
 function loadTool() {
   return new Promise((resolve, reject) => {
     self.Module = {
@@ -64,7 +66,7 @@ function loadTool() {
       print: () => onTraceLine(),
       printErr: (text) => { lastError = text; },
       onRuntimeInitialized: () => resolve(self.Module),
-      onAbort: (what) => reject(new Error(`the replay tool did not start (${what})`)),
+      onAbort: (what) => reject(notStarted(what)),
     };
     importScripts('tarnwick-frames.js');
   });
@@ -121,5 +123,5 @@ self.onmessage = (event) => {
 // through onAbort: reported once here, not left as an unhandled error.
 self.addEventListener('unhandledrejection', (event) => {
   event.preventDefault();
-  fail(event.reason);
+  fail(notStarted(event.reason));
 });

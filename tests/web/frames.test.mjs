@@ -185,7 +185,7 @@ test('a save that cannot start the replay tool ends in one line and leaves the b
     await page.click('#save-frames');
     await page.waitForFunction(() => /^Saving frames failed/.test(document.getElementById('status').textContent));
     assert.equal(await page.isDisabled('#save-frames'), false);
-    assert.match(await page.textContent('#status'), /^Saving frames failed: [^\n]+\.Fly again$/);
+    assert.match(await page.textContent('#status'), /^Saving frames failed: the replay tool did not start \([^\n]+\)\.Fly again$/);
     assert.deepEqual(errors, []);
     await context.close();
   } finally {

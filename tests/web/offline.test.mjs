@@ -31,7 +31,7 @@ async function serveLogged(dir) {
 }
 
 async function openPage(site, query = '') {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 } });
+  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -126,6 +126,15 @@ test('after one visit the page loads and flies offline, with a query or without'
     await page.waitForFunction(() => window.tarnwick.state === 'running');
     await fly(page);
     assert.ok((await page.evaluate(() => window.tarnwick.trace.length)) > 10, 'no trace of the flight');
+
+    // "Save frames" runs its worker from the kept files as well.
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    const frames = page.waitForEvent('download');
+    await page.click('#save-frames');
+    await page.waitForFunction(() => !document.getElementById('save-frames').disabled);
+    assert.match(await page.textContent('#status'), /^Saved \d+ frames/);
+    assert.equal((await frames).suggestedFilename(), 'tarnwick-frames.tar');
 
     // The manifest and every icon it names are there too, and decode to
     // the sizes it states.
