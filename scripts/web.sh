@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version into build/web/ (index.html, tarnwick.js,
-# tarnwick.wasm, the manifest and the icons, with the replay tool for Node
-# beside them in cmake/) and serves the page on 127.0.0.1. Installs what is
+# tarnwick.wasm, the service worker, the manifest and the icons, and the
+# replay tool for the page's "Save frames", with the one for Node beside
+# them in cmake/) and serves the page on 127.0.0.1. Installs what is
 # missing first. The icons are the desktop's, drawn by the native build in
 # build/, which is made (its icons only) when it is not there.
 #
