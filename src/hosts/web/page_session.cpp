@@ -14,30 +14,37 @@ EM_JS(int, tarnwick_requested_fps, (), {
 
 EM_JS(int, tarnwick_trace_requested, (), { return new URLSearchParams(location.search).has('trace') ? 1 : 0; });
 
-// The flight "Play a flight" left for this page, part 0 its file name and
-// part 1 its text: the byte length (-1 when there is none), then a copy.
-EM_JS(int, tarnwick_played_length, (int part), {
+// The flight this page flies, if any, moved into Module.tarnwickFlight
+// ({ name, text }) and taken once: one the page read from a link is there
+// already, before the program starts; else one that "Play a flight" left in
+// sessionStorage for the reloaded page. Either way the sessionStorage keys
+// are cleared, so a reload after it flies with the user's own input again.
+EM_JS(void, tarnwick_take_played, (), {
     try {
-        const value = sessionStorage.getItem(part === 0 ? 'tarnwick-play-name' : 'tarnwick-play-text');
-        return value === null ? -1 : lengthBytesUTF8(value);
-    } catch (e) {
-        return -1;
-    }
-});
-
-EM_JS(void, tarnwick_played_copy, (int part, char* out, int size), {
-    const value = sessionStorage.getItem(part === 0 ? 'tarnwick-play-name' : 'tarnwick-play-text') || String();
-    stringToUTF8(value, out, size);
-});
-
-// Taken once: a reload after it flies with the user's own input again.
-EM_JS(void, tarnwick_played_forget, (), {
-    try {
+        const name = sessionStorage.getItem('tarnwick-play-name');
+        if (!Module.tarnwickFlight && name !== null) {
+            Module.tarnwickFlight = { name, text: sessionStorage.getItem('tarnwick-play-text') || String() };
+        }
         sessionStorage.removeItem('tarnwick-play-name');
         sessionStorage.removeItem('tarnwick-play-text');
     } catch (e) {
     }
 });
+
+// The name (field 0) or the text (field 1) of the flight taken: its byte
+// length (-1 when there is no flight), then a copy.
+EM_JS(int, tarnwick_played_length, (int field), {
+    const flight = Module.tarnwickFlight;
+    return flight ? lengthBytesUTF8(field === 0 ? flight.name : flight.text) : -1;
+});
+
+EM_JS(void, tarnwick_played_copy, (int field, char* out, int size), {
+    const flight = Module.tarnwickFlight;
+    stringToUTF8(field === 0 ? flight.name : flight.text, out, size);
+});
+
+// The program holds its own copy; the page's can go.
+EM_JS(void, tarnwick_played_forget, (), { delete Module.tarnwickFlight; });
 
 EM_JS(void, tarnwick_record_chunk, (const char* text, int length), {
     (Module.tarnwickRecording = Module.tarnwickRecording || []).push(UTF8ToString(text, length));
@@ -51,11 +58,11 @@ EM_JS(void, tarnwick_script_refused, (const char* message), {
     if (Module.onScriptRefused) Module.onScriptRefused(UTF8ToString(message));
 });
 
-std::optional<std::string> played(int part) {
-    const int length = tarnwick_played_length(part);
+std::optional<std::string> played(int field) {
+    const int length = tarnwick_played_length(field);
     if (length < 0) return std::nullopt;
     std::string value(static_cast<size_t>(length) + 1, '\0');
-    tarnwick_played_copy(part, value.data(), length + 1);
+    tarnwick_played_copy(field, value.data(), length + 1);
     value.resize(static_cast<size_t>(length));
     return value;
 }
@@ -69,6 +76,7 @@ PageRequest readPageRequest() {
     const int fps = tarnwick_requested_fps();
     if (fps >= 0) request.framesPerSecond = fps;
     request.trace = tarnwick_trace_requested() != 0;
+    tarnwick_take_played();
     request.playedName = played(0);
     if (request.playedName) request.playedText = played(1).value_or("");
     tarnwick_played_forget();

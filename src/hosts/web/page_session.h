@@ -10,12 +10,13 @@
 namespace tarnwick::web {
 
 // What the page asked of this run: ?fps=N sets the frame rate (0 to 1000,
-// 0 unpaced), ?trace keeps a trace line per frame, and a flight chosen
-// with "Play a flight" is handed over from the page that was reloaded.
+// 0 unpaced), ?trace keeps a trace line per frame, and a flight to fly is
+// handed over by the page: one opened from a link, or one chosen with
+// "Play a flight" before the page was reloaded.
 struct PageRequest {
     int framesPerSecond = 60;
     bool trace = false;
-    std::optional<std::string> playedName;  // the script's file name
+    std::optional<std::string> playedName;  // the script's file name, or what the page calls it
     std::string playedText;
 };
 
