@@ -1,0 +1,211 @@
+// Flights as links in Debian's headless Chromium: a link made by the native
+// replay tool flies its trace, and a damaged link runs nothing.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { deflateRawSync, deflateSync } from 'node:zlib';
+import { launchChromium, servePage } from './browser.mjs';
+
+const root = resolve(new URL('../..', import.meta.url).pathname);
+const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
+
+let browser;
+let site;
+let work;
+before(async () => {
+  site = await servePage();
+  // What the server is asked for, the service worker's requests included.
+  site.requests = [];
+  site.server.on('request', (request) => site.requests.push(request.url));
+  browser = await launchChromium();
+  work = mkdtempSync(join(tmpdir(), 'tarnwick-link-'));
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+function replay(...args) {
+  const run = spawnSync(nativeReplay, args, { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout.trimEnd();
+}
+
+function scriptFile(name, bytes) {
+  const path = join(work, name);
+  writeFileSync(path, bytes);
+  return path;
+}
+
+const dataOf = (link) => link.slice(link.indexOf('#flight=1.') + '#flight=1.'.length);
+
+// A page opened at url, with every request it makes and every console line
+// kept; it is not waited for.
+async function open(url, initScript) {
+  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
+  if (initScript) await context.addInitScript(initScript);
+  const page = await context.newPage();
+  const requests = [];
+  const console = [];
+  const errors = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('console', (message) => console.push(message.text()));
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  return { context, page, requests, console, errors };
+}
+
+// Neither a request (as the page made it or as the server saw it) nor the
+// console carries any of the flight's data.
+function assertDataStayed({ requests, console }, data) {
+  const piece = data.slice(0, 24);
+  const carrying = (url) => url.includes('flight=') || url.includes(piece);
+  assert.deepEqual(requests.filter(carrying), []);
+  assert.deepEqual(site.requests.filter(carrying), []);
+  assert.deepEqual(console.filter((line) => line.includes(piece)), []);
+}
+
+test('a link made by tarnwick-replay --link flies the native trace frame for frame', async () => {
+  // Comments and CR LF line ends travel in the link as they are.
+  const script = scriptFile('tower.txt', readFileSync(join(root, 'scripts/flights/into-the-tower.txt'), 'utf8')
+    .replaceAll('\n', '\r\n'));
+  const link = replay(script, '--link', site.url + '?trace');
+  const opened = await open(link);
+  const { context, page, errors } = opened;
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(await page.textContent('#status'), 'Playing the shared flight; SPACE ends it.');
+  await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
+  assert.deepEqual(await page.evaluate(() => window.tarnwick.trace), replay(script, '--trace').split('\n'));
+  assert.ok(opened.requests.some((url) => new URL(url).pathname === '/tarnwick.wasm'));
+  assertDataStayed(opened, dataOf(link));
+
+  // "Fly again" leaves the shared flight for the user's own, on the title.
+  await Promise.all([page.waitForEvent('load'), page.click('#status button')]);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(new URL(page.url()).hash, '');
+  assert.equal(await page.evaluate(() => window.tarnwick.playing), false);
+  assert.match(await page.textContent('#status'), /to start\.$/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a malformed script in a sound link is refused by the program, naming the shared flight and line', async () => {
+  // The replay tool makes no link of a malformed script; another maker might.
+  const link = site.url + '#flight=1.' + deflateSync('1 75 75 -\n1 75 300 -\n').toString('base64url');
+  const { context, page, errors } = await open(link);
+  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2);
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
+  assert.match(await page.textContent('#status'), /the shared flight:2: AXIS1 must be 0 to 255, found "300"/);
+
+  // A flight chosen with "Play a flight" then flies in place of the link's.
+  const chosen = scriptFile('short.txt', '20 150 75 A\n');
+  await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', chosen)]);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(new URL(page.url()).hash, '');
+  assert.match(await page.textContent('#status'), /^Playing short\.txt;/);
+  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 20);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A link of url whose data is what change makes of the sound one's.
+const withData = (link, change) => link.slice(0, link.indexOf('#')) + '#flight=1.' + change(dataOf(link));
+const flipped = (data, at) => data.slice(0, at) + (data[at] === 'A' ? 'B' : 'A') + data.slice(at + 1);
+// The same bytes with a bit set that base64url leaves clear in its last
+// character, which a lax decoder would take as the same flight.
+function spareBitSet(data) {
+  const digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
+  assert.notEqual(data.length % 4, 0, 'the fixture has no spare bits in its last character');
+  return data.slice(0, -1) + digits[digits.indexOf(data.at(-1)) | 1];
+}
+
+test('a damaged or foreign link is refused with a line saying why, and nothing runs', async () => {
+  const script = readFileSync(join(root, 'scripts/flights/into-the-tower.txt'));
+  const link = replay(scriptFile('tower.txt', script), '--link', site.url);
+  const data = dataOf(link);
+  const base = link.slice(0, link.indexOf('#'));
+  const zlibData = (bytes) => Buffer.from(bytes).toString('base64url');
+  const cases = [
+    ['a flipped character', withData(link, (d) => flipped(d, d.length >> 1)), /its zlib stream (is damaged or cut short|fails its Adler-32 check)/],
+    ['its last four characters cut off', withData(link, (d) => d.slice(0, -4)), /its zlib stream is damaged or cut short/],
+    ['half its data cut off', withData(link, (d) => d.slice(0, (d.length >> 3) * 4)), /its zlib stream is damaged or cut short/],
+    ['its Adler-32 changed', base + '#flight=1.' + zlibData(Buffer.from(deflateSync(script)).map((b, i, all) => (i === all.length - 1 ? b ^ 1 : b))),
+      /its zlib stream (is damaged or cut short|fails its Adler-32 check)/],
+    ['a character of base64, not base64url', withData(link, (d) => d.slice(0, 10) + '+' + d.slice(11)), /character 11 of its data, "\+", is not base64url/],
+    ['padding', withData(link, (d) => d + '='), /is not base64url/],
+    ['a length base64url never has', withData(link, (d) => d + (d.length % 4 === 0 ? 'A' : d.length % 4 === 2 ? 'AAA' : 'AA')), /a length base64url never has/],
+    ['a spare bit set', base + '#flight=1.' + spareBitSet(zlibData(deflateSync(script))), /its data ends in a character that base64url never ends with/],
+    ['raw deflate with no zlib header', base + '#flight=1.' + zlibData(deflateRawSync(script)), /its data is not a zlib stream/],
+    ['no data', base + '#flight=1.', /it holds no flight/],
+    ['an unknown version', base + '#flight=2.' + data, /its form, flight=2\., is not one this page reads \(flight=1\.\)/],
+    ['bytes that are not UTF-8', base + '#flight=1.' + zlibData(deflateSync(Buffer.concat([Buffer.from('# caf\xe9\n', 'latin1'), script]))),
+      /its flight is not UTF-8 text/],
+    ['more than a link holds', base + '#flight=1.' + 'A'.repeat(32768), /the link is longer than 32768 bytes/],
+    ['more text than the page can fly', base + '#flight=1.' + zlibData(deflateSync(Buffer.alloc(9 << 20, '#'), { level: 9 })),
+      /it unpacks to more than 8 MB, more than the page can fly/],
+  ];
+  for (const [what, damaged, why] of cases) {
+    const opened = await open(damaged);
+    const { context, page, requests, errors } = opened;
+    await page.waitForFunction(() => window.tarnwick.state === 'refused');
+    const line = await page.textContent('#status');
+    assert.match(line, /^This link's flight cannot be read: /, what);
+    assert.match(line, why, what);
+    await page.waitForTimeout(100);
+    assert.deepEqual(requests.filter((url) => /\/tarnwick\.(js|wasm)$/.test(url)), [], what);
+    assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0, what);
+    assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), null, what);
+    assert.deepEqual(errors, [], what);
+    await context.close();
+  }
+});
+
+test('a stream cut short is refused by its Adler-32 even where the browser would unpack it', async () => {
+  const script = readFileSync(join(root, 'scripts/flights/past-the-towers.txt'));
+  const packed = deflateSync(script);
+  const { context, page, errors } = await open(site.url);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  // An inflater that gives what it unpacked and never fails, as a lenient
+  // browser's might on a stream with its end cut off.
+  const results = await page.evaluate(async ([whole, cut]) => {
+    const lenient = async (bytes) => {
+      const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+      const parts = [];
+      try {
+        for (let read = await reader.read(); !read.done; read = await reader.read()) parts.push(...read.value);
+      } catch (error) {
+        // a lenient inflater does not say
+      }
+      return new Uint8Array(parts);
+    };
+    const read = (data) => flightFromLink('https://tarnwick.example/#flight=1.' + data, lenient)
+      .then((text) => text.length, (error) => error.message);
+    return [await read(whole), await read(cut)];
+  }, [packed.toString('base64url'), packed.subarray(0, packed.length - 1).toString('base64url')]);
+  assert.deepEqual(results, [script.length, 'its zlib stream fails its Adler-32 check']);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a fragment that is not a flight is left alone, and a link put over the address later is flown', async () => {
+  const { context, page, requests, errors } = await open(site.url + '#top');
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(await page.evaluate(() => window.tarnwick.playing), false);
+  assert.match(await page.textContent('#status'), /to start\.$/);
+  assert.ok(requests.some((url) => url.endsWith('/tarnwick.wasm')));
+
+  // Only the fragment changes, which loads nothing by itself.
+  const link = replay(scriptFile('tower.txt', readFileSync(join(root, 'scripts/flights/into-the-tower.txt'))), '--link', site.url);
+  await Promise.all([page.waitForEvent('load'), page.evaluate((hash) => { location.hash = hash; }, new URL(link).hash)]);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(await page.textContent('#status'), 'Playing the shared flight; SPACE ends it.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
