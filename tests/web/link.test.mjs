@@ -1,13 +1,14 @@
 // Flights as links in Debian's headless Chromium: a link made by the native
-// replay tool flies its trace, and a damaged link runs nothing.
+// replay tool flies its trace, a flight shared from the page flies again
+// from its link, and a damaged link runs nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { deflateRawSync, deflateSync } from 'node:zlib';
-import { launchChromium, servePage } from './browser.mjs';
+import { deflateRawSync, deflateSync, inflateSync } from 'node:zlib';
+import { launchChromium, servePage, waitForPages } from './browser.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
@@ -111,6 +112,120 @@ test('a malformed script in a sound link is refused by the program, naming the s
   assert.match(await page.textContent('#status'), /^Playing short\.txt;/);
   await page.waitForFunction(() => window.tarnwick.state === 'ended');
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 20);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+async function hold(page, keys, ms) {
+  for (const key of keys) await page.keyboard.down(key);
+  await page.waitForTimeout(ms);
+  for (const key of keys) await page.keyboard.up(key);
+}
+
+// What the page hands to the browser's share sheet, where there is one.
+function fakeShareSheet() {
+  window.sharedWith = [];
+  Object.defineProperty(Navigator.prototype, 'share', {
+    configurable: true, value: async (data) => { window.sharedWith.push(data); },
+  });
+}
+
+test('a flight shared from the page flies again from its link into the same trace', async () => {
+  // Flown at 120 frames per second: the link keeps the rate, not ?trace.
+  const flown = await open(site.url + '?trace&fps=120', fakeShareSheet);
+  const { page } = flown;
+  await flown.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(site.url).origin });
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  assert.equal(await page.isVisible('#share-flight'), false);
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 5);
+  await hold(page, ['ArrowUp', 'ArrowRight', 'a'], 500);
+  await hold(page, ['ArrowDown', 'ArrowLeft', 'c'], 300);
+  await waitForPages(page, 5);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  const trace = await page.evaluate(() => window.tarnwick.trace);
+  assert.ok(trace.length > 60, `only ${trace.length} frames were flown`);
+
+  await page.click('#share-flight');
+  await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+  const link = await page.inputValue('#share-link');
+  assert.ok(link.startsWith(site.url + '?fps=120#flight=1.'), link);
+  assert.ok(link.length <= 32768);
+  assert.ok(await page.isVisible('#share-link'));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'share-link');
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('share-note').textContent === 'Copied.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+  await page.click('#send-link');
+  assert.deepEqual(await page.evaluate(() => window.sharedWith), [{ title: 'A Tarnwick flight', url: link }]);
+  assertDataStayed(flown, dataOf(link));
+  assert.deepEqual(flown.errors, []);
+
+  // The link holds the recording exactly, so the native tool flies it too.
+  const recording = await page.evaluate(() => Module.tarnwickRecording.join(''));
+  const packed = Buffer.from(dataOf(link), 'base64url');
+  assert.equal(inflateSync(packed).toString(), recording);
+
+  const again = new URL(link);
+  again.searchParams.set('trace', '');
+  const opened = await open(again.href);
+  await opened.page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+  assert.equal(await opened.page.evaluate(() => window.tarnwick.exitStatus), 0);
+  assert.deepEqual(await opened.page.evaluate(() => window.tarnwick.trace), trace);
+  assertDataStayed(opened, dataOf(link));
+  assert.deepEqual(opened.errors, []);
+  await opened.context.close();
+  await flown.context.close();
+});
+
+// xorshift32: the same varied flight on every run.
+function variedScript(lines) {
+  let state = 2463534242;
+  const next = (range) => {
+    state ^= state << 13;
+    state >>>= 0;
+    state ^= state >>> 17;
+    state ^= state << 5;
+    state >>>= 0;
+    return (state >>> 8) % range;
+  };
+  let text = '';
+  for (let i = 0; i < lines; ++i) text += `1 ${next(256)} ${next(256)} ${['-', 'A', 'C', 'AC'][next(4)]}\n`;
+  return text;
+}
+
+test('a flight too long for a link says so and offers Save flight instead', async () => {
+  // 7000 frames of varied input, flown as fast as the page goes: a
+  // recording that packs into more than a link holds.
+  const script = scriptFile('long.txt', variedScript(7000));
+  const { context, page, errors } = await open(site.url + '?fps=0');
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
+  await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 60000 });
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 7000);
+
+  await page.click('#share-flight');
+  await page.waitForFunction(() => !document.getElementById('share').hidden);
+  assert.match(await page.textContent('#share-note'),
+    /^This flight is too long for a link; use Save flight instead\. Save flight$/);
+  assert.equal(await page.isVisible('#share-link'), false);
+  assert.equal(await page.isVisible('#copy-link'), false);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#share-note a')]);
+  const saved = join(work, 'saved.txt');
+  await download.saveAs(saved);
+  assert.equal(readFileSync(saved, 'utf8'), await page.evaluate(() => Module.tarnwickRecording.join('')));
+
+  // The limit is the whole link's length, 32768 bytes at most, whatever
+  // the address: a fake packer gives the data any length.
+  const lengths = await page.evaluate(async () => {
+    const packedTo = (n) => async () => new Uint8Array(n);
+    const address = (length) => 'https://tarnwick.example/' + 'x'.repeat(length - 25);
+    // 758 + "#flight=1." + 32000 characters for 24000 bytes = 32768.
+    return Promise.all([[758, 24000], [759, 24000], [758, 23999], [758, 24001]].map(
+      async ([a, n]) => (await flightLink(address(a), 'text', packedTo(n)))?.length ?? null));
+  });
+  assert.deepEqual(lengths, [32768, null, 32767, null]);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -41,9 +41,9 @@ private:
 
 // The browser's entry: the same program flow as the desktop's, its loop
 // parked at every page swap until the animation frame at which that frame
-// is due. Every flight is recorded for the page's "Save flight" link; a
-// flight the page hands over (opened from a link, or chosen with "Play a
-// flight") is flown from its script.
+// is due. Every flight is recorded for the page's "Save flight" and "Share
+// this flight"; a flight the page hands over (opened from a link, or chosen
+// with "Play a flight") is flown from its script.
 int main() {
     using namespace tarnwick;
     const web::PageRequest request = web::readPageRequest();
