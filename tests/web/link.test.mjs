@@ -233,11 +233,16 @@ test('a flight too long for a link says so and offers Save flight instead', asyn
 // A link of url whose data is what change makes of the sound one's.
 const withData = (link, change) => link.slice(0, link.indexOf('#')) + '#flight=1.' + change(dataOf(link));
 const flipped = (data, at) => data.slice(0, at) + (data[at] === 'A' ? 'B' : 'A') + data.slice(at + 1);
-// The same bytes with a bit set that base64url leaves clear in its last
-// character, which a lax decoder would take as the same flight.
-function spareBitSet(data) {
+// The data of script (padded with comment lines until its base64url has
+// spare bits in its last character: the length of the packed bytes varies
+// with the zlib Node has), with a bit set there that base64url leaves
+// clear, which a lax decoder would take as the same flight.
+function spareBitSet(script) {
   const digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
-  assert.notEqual(data.length % 4, 0, 'the fixture has no spare bits in its last character');
+  let data = Buffer.from(deflateSync(script)).toString('base64url');
+  for (let pad = 1; data.length % 4 === 0; ++pad) {
+    data = Buffer.from(deflateSync(Buffer.concat([script, Buffer.from('#\n'.repeat(pad))]))).toString('base64url');
+  }
   return data.slice(0, -1) + digits[digits.indexOf(data.at(-1)) | 1];
 }
 
@@ -256,7 +261,7 @@ test('a damaged or foreign link is refused with a line saying why, and nothing r
     ['a character of base64, not base64url', withData(link, (d) => d.slice(0, 10) + '+' + d.slice(11)), /character 11 of its data, "\+", is not base64url/],
     ['padding', withData(link, (d) => d + '='), /is not base64url/],
     ['a length base64url never has', withData(link, (d) => d + (d.length % 4 === 0 ? 'A' : d.length % 4 === 2 ? 'AAA' : 'AA')), /a length base64url never has/],
-    ['a spare bit set', base + '#flight=1.' + spareBitSet(zlibData(deflateSync(script))), /its data ends in a character that base64url never ends with/],
+    ['a spare bit set', base + '#flight=1.' + spareBitSet(script), /its data ends in a character that base64url never ends with/],
     ['raw deflate with no zlib header', base + '#flight=1.' + zlibData(deflateRawSync(script)), /its data is not a zlib stream/],
     ['no data', base + '#flight=1.', /it holds no flight/],
     ['an unknown version', base + '#flight=2.' + data, /its form, flight=2\., is not one this page reads \(flight=1\.\)/],
