@@ -7,6 +7,10 @@ import { chromium } from 'playwright-core';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
 export const siteDir = resolve(process.env.TARNWICK_WEB_DIR ?? new URL('../../build/web', import.meta.url).pathname);
+// The checkout, and the native replay tool the page's flights are checked
+// against.
+export const root = resolve(new URL('../..', import.meta.url).pathname);
+export const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
 
 export function findChromium() {
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {

@@ -6,12 +6,10 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { launchChromium, servePage, siteDir, waitForPages } from './browser.mjs';
+import { join } from 'node:path';
+import { launchChromium, servePage, siteDir, waitForPages, nativeReplay } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
-const root = resolve(new URL('../..', import.meta.url).pathname);
-const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
 
 let browser;
 let site;

@@ -6,12 +6,10 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { deflateRawSync, deflateSync, inflateSync } from 'node:zlib';
-import { launchChromium, servePage, waitForPages } from './browser.mjs';
+import { launchChromium, servePage, waitForPages, root, nativeReplay } from './browser.mjs';
 
-const root = resolve(new URL('../..', import.meta.url).pathname);
-const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
 
 let browser;
 let site;

@@ -6,13 +6,11 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import {
-  launchChromium, servePage, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial,
+  launchChromium, servePage, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial, nativeReplay,
 } from './browser.mjs';
 
-const root = resolve(new URL('../..', import.meta.url).pathname);
-const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
 
 let browser;
 let site;

@@ -7,11 +7,9 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { siteDir } from './browser.mjs';
+import { join } from 'node:path';
+import { siteDir, root, nativeReplay } from './browser.mjs';
 
-const root = resolve(new URL('../..', import.meta.url).pathname);
-const nativeReplay = resolve(process.env.TARNWICK_REPLAY ?? join(root, 'build/tarnwick-replay'));
 const webReplay = join(siteDir, 'cmake/tarnwick-replay.js');
 for (const tool of [nativeReplay, webReplay]) {
   if (!existsSync(tool)) throw new Error(`${tool} is missing: build it first (test.sh builds both)`);

@@ -35,7 +35,6 @@ public:
 
     // The joystick whose poll the frames tick.
     void attach(Joystick& joystick) { joystick_ = &joystick; }
-    int64_t framesDone() const { return done_; }
 
     void pumpKeys(KeyQueue& queue) final;
     void sampleAxes(std::array<uint8_t, axisCount>& readings) final { readings = input_.axes; }
