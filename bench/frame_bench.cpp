@@ -5,12 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/program.h"
@@ -21,6 +24,8 @@
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/line.h"
+#include "hosts/common/flight_script.h"
+#include "hosts/common/scripted_input.h"
 #include "render/face_painting.h"
 #include "render/scene_pass.h"
 #include "render/view_transform.h"
@@ -91,6 +96,33 @@ BENCHMARK(BM_WholeFrameStart);
 
 void BM_WholeFrameBusy(benchmark::State& state) { wholeFrame(state, busyView()); }
 BENCHMARK(BM_WholeFrameBusy);
+
+// Every frame of the world tour (scripts/flights/world-tour.txt), flown as
+// the replay tool flies it; start-up is left out of the time. The reporter
+// divides by the frame count, so this is the mean frame of the tour.
+void BM_WholeFrameWorldTour(benchmark::State& state) {
+    const ParseResult parsed = parseScriptFile(TARNWICK_SOURCE_DIR "/scripts/flights/world-tour.txt");
+    if (!parsed.ok()) {
+        state.SkipWithError(parsed.error.c_str());
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScriptedInput input(parsed.script);
+        auto program = std::make_unique<Program>(Backend{nullptr, &input, &input, &input});
+        input.attach(program->joystick);
+        startUp(*program);
+        frames = 0;
+        state.ResumeTiming();
+        do {
+            ++frames;
+        } while (runFrame(*program));
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_WholeFrameWorldTour)->Unit(benchmark::kMillisecond);
 
 void BM_FloorFourPages(benchmark::State& state) {
     RasterDisplay display;
@@ -253,27 +285,54 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                nanoseconds_[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            double nanoseconds = run.GetAdjustedCPUTime() *
+                benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto frames = run.counters.find("frames");
+            if (frames != run.counters.end() && frames->second.value > 0) nanoseconds /= frames->second.value;
+            if (median) {
+                medians_[run.run_name.str()] = nanoseconds;
+            } else {
+                nanoseconds_[run.benchmark_name()].push_back(nanoseconds);
             }
         }
     }
 
+    // Whole frames against the floor, each the median of its repetitions, in
+    // CPU time, which a shared machine disturbs less than the time passed.
     void printRatios() const {
-        const auto floor = nanoseconds_.find("BM_FloorFourPages");
-        if (floor == nanoseconds_.end()) return;
-        for (const char* frame : {"BM_WholeFrameStart", "BM_WholeFrameBusy"}) {
-            const auto found = nanoseconds_.find(frame);
-            if (found == nanoseconds_.end()) continue;
-            std::printf("%s / BM_FloorFourPages = %.0f ns / %.0f ns = %.2f\n", frame, found->second,
-                        floor->second, found->second / floor->second);
+        const double floor = median("BM_FloorFourPages");
+        if (floor <= 0) return;
+        std::printf("\nwhole frame / floor (the page written four times, %.0f ns):\n", floor);
+        for (const auto& [frame, label] : {std::pair{"BM_WholeFrameStart", "start view"},
+                                          std::pair{"BM_WholeFrameBusy", "busy view"},
+                                          std::pair{"BM_WholeFrameWorldTour", "world tour, mean frame"}}) {
+            const double ns = median(frame);
+            if (ns <= 0) continue;
+            std::printf("  %-24s %8.0f ns  %5.2f x floor\n", label, ns, ns / floor);
         }
     }
 
 private:
-    std::map<std::string, double> nanoseconds_;
+    // Google Benchmark's own median where repetitions made one, else the
+    // median of the runs seen.
+    double median(const std::string& name) const {
+        const auto given = medians_.find(name);
+        if (given != medians_.end()) return given->second;
+        const auto found = nanoseconds_.find(name);
+        if (found == nanoseconds_.end() || found->second.empty()) return 0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> nanoseconds_;
+    std::map<std::string, double> medians_;
 };
 
 }  // namespace

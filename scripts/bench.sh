@@ -1,16 +1,98 @@
 #!/usr/bin/env bash
-# Builds with optimisation and measures the frame: the hot paths and whole
-# frames of the built-in world against the floor (the whole page written four
-# times), then the replay tool's frame rate on a long scripted flight.
-# Arguments go to the benchmark, e.g. --benchmark_filter=Frame.
+# What a frame costs and what users pay for, in one run:
+#   1. the whole frame against the floor (the page written four times), for
+#      the start view, a busy view and the mean frame of the world tour;
+#   2. the page's build against the native one: the replay tool under Node
+#      and natively on the world tour, frames per second and their ratio;
+#   3. the window under Xvfb: CPU per second of flight and of the title
+#      screen, read from /proc (bench/window_pace.sh);
+#   4. the page in headless Chromium: CPU on the title and flying.
+# Builds with optimisation into build-bench/ and the page into build/web/
+# first, installing what is missing.
+#
+#   scripts/bench.sh [--against DIR] [--steps] [--only frame|wasm|window|page]
+#
+# --against DIR measures another checkout the same way, side by side (its
+# build-bench/ and build/web/ are built by its own scripts/bench.sh or by
+# hand). --steps also runs every step's benchmark (bench/frame_bench.cpp).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_bench_packages[@]}"
+
+against=""
+steps=0
+only=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --against) against="$(cd "$2" && pwd)"; shift 2 ;;
+    --steps) steps=1; shift ;;
+    --only) only="$2"; shift 2 ;;
+    *) echo "usage: scripts/bench.sh [--against DIR] [--steps] [--only frame|wasm|window|page]" >&2; exit 2 ;;
+    esac
+done
+wanted() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+
+tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_bench_packages[@]}" "${tarnwick_test_packages[@]}" \
+    "${tarnwick_web_packages[@]}" "${tarnwick_web_test_packages[@]}"
+jobs="$(nproc 2>/dev/null || echo 2)"
 bench_build="${TARNWICK_BENCH_BUILD_DIR:-$tarnwick_root/build-bench}"
 cmake -S "$tarnwick_root" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_BENCH=ON \
     -DTARNWICK_TESTS=OFF >/dev/null
-cmake --build "$bench_build" -j "$(nproc 2>/dev/null || echo 2)" --target tarnwick_bench tarnwick-replay
-"$bench_build/tarnwick_bench" "$@"
-echo
-echo "tarnwick-replay --bench on scripts/flights/world-tour.txt:"
-"$bench_build/tarnwick-replay" "$tarnwick_root/scripts/flights/world-tour.txt" --bench
+cmake --build "$bench_build" -j "$jobs" --target tarnwick_bench tarnwick-replay tarnwick >/dev/null
+if wanted wasm || wanted page; then
+    TARNWICK_WEB_BUILD_ONLY=1 "$tarnwick_root/scripts/web.sh" --build-only 2>&1 >/dev/null | grep -v "^configure:" >&2 || true
+fi
+
+# The trees measured: this one, and the one to compare with.
+trees=("$tarnwick_root")
+[ -n "$against" ] && trees+=("$against")
+label() { [ "$1" = "$tarnwick_root" ] && echo "this tree" || echo "$1"; }
+tour="$tarnwick_root/scripts/flights/world-tour.txt"
+
+if wanted frame; then
+    echo "== 1. whole frame / floor (CPU time, medians of 9 repetitions)"
+    for tree in "${trees[@]}"; do
+        echo "-- $(label "$tree")"
+        filter='WholeFrame|Floor'
+        [ "$steps" = 1 ] && filter='.'
+        "$tree/build-bench/tarnwick_bench" --benchmark_filter="$filter" --benchmark_repetitions=9 \
+            --benchmark_display_aggregates_only=true 2>&1 | sed -n '/^Load Average/p; /whole frame \/ floor/,$p'
+    done
+    echo
+fi
+
+# Frames per second of one --bench run of the replay tool.
+fps() { "$@" "$tour" --bench | sed -n 's/.*: \([0-9.]*\) frames\/s$/\1/p'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+if wanted wasm; then
+    echo "== 2. the page's build against native: tarnwick-replay --bench on the world tour (medians of 9, interleaved)"
+    for tree in "${trees[@]}"; do
+        native=() wasm=()
+        for _ in 1 2 3 4 5 6 7 8 9; do
+            native+=("$(fps "$tree/build-bench/tarnwick-replay")")
+            wasm+=("$(fps node "$tree/build/web/cmake/tarnwick-replay.js")")
+        done
+        n=$(printf '%s\n' "${native[@]}" | median)
+        w=$(printf '%s\n' "${wasm[@]}" | median)
+        awk -v l="$(label "$tree")" -v n="$n" -v w="$w" \
+            'BEGIN { printf "-- %s: native %.0f frames/s, wasm under Node %.0f frames/s, wasm / native %.2f\n", l, n, w, w / n }'
+    done
+    echo
+fi
+
+if wanted window; then
+    echo "== 3. the window under Xvfb, default size (bench/window_pace.sh)"
+    for tree in "${trees[@]}"; do
+        echo "-- $(label "$tree")"
+        TARNWICK="$tree/build-bench/tarnwick" "$tarnwick_root/bench/window_pace.sh"
+    done
+    echo
+fi
+
+if wanted page; then
+    echo "== 4. the page in headless Chromium (tests/web/idle.mjs)"
+    for tree in "${trees[@]}"; do
+        echo "-- $(label "$tree")"
+        node "$tarnwick_root/tests/web/idle.mjs" "$tree/build/web"
+    done
+fi
