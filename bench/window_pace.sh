@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What the window costs and how fast it flies, in a virtual X server: the
-# frames per second of a played 600-frame flight (the time of a one-frame
+# frames per second of a played ten-second flight (the time of a one-frame
 # flight, start-up and shutdown, taken off), the CPU it uses while flying,
-# and the CPU of the title screen left alone. Needs the build (run.sh or
-# test.sh) and Xvfb.
+# and the CPU of the title screen left alone; each CPU figure with the X
+# server's own beside it, since drawing the window costs the server too.
+# Needs the build (run.sh or test.sh) and Xvfb.
 #
 #   bench/window_pace.sh [TARNWICK-OPTION]...     e.g. --fps 144, --window 640x480
 set -euo pipefail
@@ -47,21 +48,22 @@ start=$(now)
 "$tarnwick" --play "$work/flight.txt" "$@" >/dev/null 2>&1 &
 pid=$!
 sleep 2
-c1=$(cpu $pid); t1=$(now)
+c1=$(cpu $pid); x1=$(cpu $xvfb); t1=$(now)
 sleep 3
-c2=$(cpu $pid); t2=$(now)
+c2=$(cpu $pid); x2=$(cpu $xvfb); t2=$(now)
 wait $pid || true
 end=$(now)
-awk -v n="$frames" -v one="$one" -v a="$start" -v b="$end" -v c1="$c1" -v c2="$c2" -v t1="$t1" -v t2="$t2" 'BEGIN {
-    printf "flying: %.1f frames/s (%d frames in %.2f s after start-up), CPU %.1f%% of a core\n",
-        (n - 1) / ((b - a) - one), n, (b - a) - one, 100 * (c2 - c1) / (t2 - t1) }'
+awk -v n="$frames" -v one="$one" -v a="$start" -v b="$end" -v c1="$c1" -v c2="$c2" -v x1="$x1" -v x2="$x2" \
+    -v t1="$t1" -v t2="$t2" 'BEGIN {
+    printf "flying: %.1f frames/s (%d frames in %.2f s after start-up), CPU %.1f%% of a core (Xvfb %.1f%%)\n",
+        (n - 1) / ((b - a) - one), n, (b - a) - one, 100 * (c2 - c1) / (t2 - t1), 100 * (x2 - x1) / (t2 - t1) }'
 
 "$tarnwick" "$@" >/dev/null 2>&1 &
 pid=$!
 sleep 3
-c1=$(cpu $pid); t1=$(now)
+c1=$(cpu $pid); x1=$(cpu $xvfb); t1=$(now)
 sleep 5
-c2=$(cpu $pid); t2=$(now)
+c2=$(cpu $pid); x2=$(cpu $xvfb); t2=$(now)
 kill $pid
-awk -v c1="$c1" -v c2="$c2" -v t1="$t1" -v t2="$t2" 'BEGIN {
-    printf "title screen: CPU %.1f%% of a core\n", 100 * (c2 - c1) / (t2 - t1) }'
+awk -v c1="$c1" -v c2="$c2" -v x1="$x1" -v x2="$x2" -v t1="$t1" -v t2="$t2" 'BEGIN {
+    printf "title screen: CPU %.1f%% of a core (Xvfb %.1f%%)\n", 100 * (c2 - c1) / (t2 - t1), 100 * (x2 - x1) / (t2 - t1) }'
