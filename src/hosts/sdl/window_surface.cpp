@@ -1,5 +1,7 @@
 #include "hosts/sdl/window_surface.h"
 
+#include <cstdint>
+
 #include "hosts/common/page_colours.h"
 
 namespace tarnwick::sdl {
@@ -18,15 +20,18 @@ bool scalerCanDraw(const SDL_PixelFormat& format) {
            wholeByte(format.Amask, format.Ashift, format.Aloss);
 }
 
-bool WindowSurface::open() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    return surface && scalerCanDraw(*surface->format);
+bool WindowSurface::open() { return usable(SDL_GetWindowSurface(window_)); }
+
+// Rows of whole pixels too: the scaler writes them as 32-bit words.
+bool WindowSurface::usable(const SDL_Surface* surface) {
+    return surface && surface->pixels && scalerCanDraw(*surface->format) && surface->pitch % 4 == 0 &&
+           reinterpret_cast<uintptr_t>(surface->pixels) % alignof(uint32_t) == 0;
 }
 
 void WindowSurface::present(const Page& page, const Palette& palette, bool redrawAll) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     // No surface for now (a resize that failed): the next frame tries again.
-    if (!surface || !scalerCanDraw(*surface->format)) return;
+    if (!usable(surface)) return;
     if (surface != surface_ || surface->pixels != pixels_ || surface->w != width_ || surface->h != height_) {
         surface_ = surface;
         pixels_ = surface->pixels;

@@ -30,6 +30,8 @@ public:
     void present(const Page& page, const Palette& palette, bool redrawAll);
 
 private:
+    static bool usable(const SDL_Surface* surface);
+
     SDL_Window* window_;
     // The surface last drawn in: SDL makes a new one when the window's size
     // changes, and the scaler starts again on it.
