@@ -195,11 +195,13 @@ void SdlVideo::waitForEvents() {
         clock_.sleepUntil(clock_.now() + 1'000'000'000 / (refresh > 0 ? refresh : defaultFramesPerSecond));
         return;
     }
-    // Until an event is queued (a key, a window event, the close request, a
-    // signal), which is left for the key poll to take. The bound is only for
-    // what comes without an event: a pad plugged in.
+    // Until an event is queued: a key, a window event, the close request, a
+    // signal. The event is not taken here but left for the key poll, so none
+    // is lost on the way, the close request least of all. The bound is only
+    // for what comes without an event: a pad plugged in.
     SDL_WaitEventTimeout(nullptr, idleWaitMilliseconds);
 }
+
 void SdlVideo::present(const RasterDisplay& display) {
     shown_.take(display);
     const bool redrawAll = dirty_;
