@@ -19,11 +19,12 @@ bool runFrame(Program& program, FrameObserver* observer) {
     const ViewBasis basis = takeViewBasis(program.angles, flight);
     scenePass(flight, program.world, program.angles, basis, program.frame);
     display.clearPage();
-    drawHorizon(display, program.fillQueue, program.angles, flight.bankAngle, flight.pitchAngle);
+    drawHorizon(display, program.fillQueue, program.angles, program.cockpit.horizon, flight.bankAngle,
+                flight.pitchAngle);
     if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.frame);
     if (observer) observer->facesPainted(program);
-    drawCockpitFrame(display, program.fillQueue);
-    drawPanel(display, program.panel, program.world, basis);
+    drawCockpitFrame(display, program.fillQueue, program.cockpit.frame);
+    drawPanel(display, program.cockpit.panel, program.world, basis);
 
     // The first frame is drawn on the shown page 0; from then on each frame
     // is drawn on the hidden page and shown whole by this swap.

@@ -1,5 +1,7 @@
 #include "cockpit/horizon.h"
 
+#include <cstring>
+
 #include "common/angle_tables.h"
 #include "common/conversions.h"
 #include "drawing/fill.h"
@@ -13,7 +15,73 @@ namespace {
 // the pitch row whatever the bank; the clip keeps the part on the page.
 constexpr int16_t lineRightEnd = 320;
 
+constexpr uint16_t startsWithSky = 0x8000;
+constexpr uint16_t splitBits = 0x01FF;
+
+constexpr int16_t lastBankLeft = 14;    // banks 0 to 14: slots 0 to 14
+constexpr int16_t firstBankRight = 346;  // 346 to 358: slots 15 to 27
+constexpr int16_t lastBankRight = 358;
+constexpr int16_t lastPitchDown = 19;   // pitches 0 to 19: slots 0 to 19
+constexpr int16_t firstPitchUp = 348;   // 348 to 359: slots 20 to 31
+constexpr int16_t lastPitchUp = 359;
+
+int bankSlot(int16_t angle) {
+    if (angle >= 0 && angle <= lastBankLeft) return angle;
+    if (angle >= firstBankRight && angle <= lastBankRight) return lastBankLeft + 1 + angle - firstBankRight;
+    return -1;
+}
+
+int pitchSlot(int16_t angle) {
+    if (angle >= 0 && angle <= lastPitchDown) return angle;
+    if (angle >= firstPitchUp && angle <= lastPitchUp) return lastPitchDown + 1 + angle - firstPitchUp;
+    return -1;
+}
+
+uint8_t otherSide(uint8_t attribute) {
+    return static_cast<uint8_t>(attribute == skyAttribute ? groundAttribute : skyAttribute);
+}
+
+bool cleared(const Page& page) {
+    uint8_t any = 0;
+    for (uint8_t pixel : page) any |= pixel;
+    return any == backgroundAttribute;
+}
+
+void writeRows(Page& page, const HorizonTable::Rows& rows) {
+    for (int y = 0; y < pageHeight; ++y) {
+        const int split = rows[y] & splitBits;
+        const uint8_t first = static_cast<uint8_t>((rows[y] & startsWithSky) ? skyAttribute : groundAttribute);
+        uint8_t* row = &page[pixelIndex(0, y)];
+        std::memset(row, first, static_cast<size_t>(split));
+        std::memset(row + split, otherSide(first), static_cast<size_t>(pageWidth - split));
+    }
+}
+
 }  // namespace
+
+int HorizonTable::slotOf(int16_t bankAngle, int16_t pitchAngle) {
+    const int bank = bankSlot(bankAngle);
+    const int pitch = pitchSlot(pitchAngle);
+    if (bank < 0 || pitch < 0) return -1;
+    return bank * pitchSlots + pitch;
+}
+
+void HorizonTable::remember(int index, const Page& drawn) {
+    Rows& rows = rows_[index];
+    slots_[index] = Slot::drawnEveryTime;
+    for (int y = 0; y < pageHeight; ++y) {
+        const uint8_t* row = &drawn[pixelIndex(0, y)];
+        const uint8_t first = row[0];
+        if (first != skyAttribute && first != groundAttribute) return;
+        int split = 1;
+        while (split < pageWidth && row[split] == first) ++split;
+        for (int x = split; x < pageWidth; ++x) {
+            if (row[x] != otherSide(first)) return;
+        }
+        rows[y] = static_cast<uint16_t>(split | (first == skyAttribute ? startsWithSky : 0));
+    }
+    slots_[index] = Slot::remembered;
+}
 
 int16_t bankOffset(const AngleTables& tables, int16_t bankAngle) {
     return roundTo16(static_cast<double>(tables.tanTable[bankAngle]) * bankScale);
@@ -35,6 +103,20 @@ void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& ta
     // with it; the sky fill then stops at the line.
     floodFill(display, queue, groundSeed.x, groundSeed.y, groundAttribute, groundAttribute);
     floodFill(display, queue, skySeed.x, skySeed.y, skyAttribute, groundAttribute);
+}
+
+void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, HorizonTable& table,
+                 int16_t bankAngle, int16_t pitchAngle) {
+    const int index = HorizonTable::slotOf(bankAngle, pitchAngle);
+    if (index >= 0 && table.slot(index) == HorizonTable::Slot::remembered) {
+        writeRows(display.drawing(), table.rows(index));
+        return;
+    }
+    // Only a cleared page shows what the attitude alone draws.
+    const bool learn =
+        index >= 0 && table.slot(index) == HorizonTable::Slot::unseen && cleared(display.drawing());
+    drawHorizon(display, queue, tables, bankAngle, pitchAngle);
+    if (learn) table.remember(index, display.drawing());
 }
 
 }  // namespace tarnwick

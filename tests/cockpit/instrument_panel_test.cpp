@@ -39,6 +39,12 @@ protected:
         return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
 
+    // The panel as the frame puts it back, unpacked from the capture.
+    const PanelPixels& pixels() {
+        unpackPanel(panel, unpacked);
+        return unpacked;
+    }
+
     Picture strip() const {
         return readPicture(display, panelLeft, panelTop, panelRight - panelLeft + 1,
                            panelBottom - panelTop + 1);
@@ -49,6 +55,7 @@ protected:
     FillQueue queue;
     WorldTables world;
     PanelImage panel{};
+    PanelPixels unpacked{};
 };
 
 struct Box {
@@ -102,20 +109,20 @@ TEST_F(InstrumentPanel, CaptureTakesWhatThePageAlreadyHeld) {
     display.drawing()[pixelIndex(90, 170)] = 15;
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, panel, world, basisAt(0));
+    drawPanel(display, pixels(), world, basisAt(0));
     EXPECT_EQ(at(90, 170), 15);
     EXPECT_EQ(at(100, 199), 2);  // a rim dot of dial 1
 }
 
 TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
     buildPanel(display, world, tables, panel);
-    drawPanel(display, panel, world, basisAt(90));
+    drawPanel(display, pixels(), world, basisAt(90));
     const Picture clean = strip();
 
     display.clearPage();
     drawHorizon(display, queue, tables, 14, 19);
     drawCockpitFrame(display, queue);
-    drawPanel(display, panel, world, basisAt(90));
+    drawPanel(display, pixels(), world, basisAt(90));
     EXPECT_EQ(strip(), clean);
     // Outside the strip the frame is untouched.
     EXPECT_EQ(at(panelLeft - 1, 150), 14);  // the view inside the window
@@ -129,7 +136,7 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
     };
     buildPanel(display, world, tables, panel);
     for (const NeedleCase& c : needleCases) {
-        drawPanel(display, panel, world, basisAt(c.heading));
+        drawPanel(display, pixels(), world, basisAt(c.heading));
         // The needle pixel farthest from the centre is its end.
         int farthest = -1, endX = 0, endY = 0;
         for (int y = panelTop; y <= panelBottom; ++y) {
@@ -148,9 +155,9 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
 TEST_F(InstrumentPanel, Heading360DrawsTheSameNeedleAs0) {
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, panel, world, basisAt(0));
+    drawPanel(display, pixels(), world, basisAt(0));
     const Picture atZero = strip();
-    drawPanel(display, panel, world, basisAt(360));
+    drawPanel(display, pixels(), world, basisAt(360));
     EXPECT_EQ(strip(), atZero);
 }
 

@@ -1,0 +1,231 @@
+#include "cockpit/frame_overlay.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "cockpit/cockpit_frame.h"
+#include "common/frame_rules.h"
+#include "drawing/fill_queue.h"
+
+namespace tarnwick {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the checks read eight pixels as one word");
+
+// Anything but the fill attribute and the border: what the reference page
+// holds outside the outline (and inside it, where the fills never look).
+constexpr uint8_t standIn = 7;
+static_assert(standIn != coverAttribute && standIn != borderAttribute);
+
+constexpr uint8_t keepPixel = 0xFF;
+// Pixels kept between two written stretches of a row, up to this many, are
+// merged with them into one chunk rather than splitting it.
+constexpr int mergeGap = 8;
+
+constexpr int16_t scanUp = -1;
+constexpr int16_t scanDown = 1;
+
+// The surround fills on the reference page, taken rule by rule with the
+// queue of the real fill, not to draw but to write down each test that
+// answers "changed". Only the border and the pixels written so far matter
+// there (see frame_overlay.h).
+class SurroundTrace {
+public:
+    SurroundTrace(const Page& outlined, FillQueue& queue, std::vector<FrameOverlay::Check>& checks)
+        : page_(outlined), queue_(queue), checks_(checks) {}
+
+    // False if a run was found partly written, which the outline rules out;
+    // the overlay is then not used.
+    bool fill(int x, int y) {
+        if (border(x, y)) return true;
+        int left = x, right = x;
+        while (left > 0 && !border(left - 1, y)) --left;
+        while (right < pageWidth - 1 && !border(right + 1, y)) ++right;
+        // The seed run is written and queued without a test; it still must
+        // hold no border on a frame.
+        if (!written_[pixelIndex(left, y)]) checks_.push_back(check(y, left, right, true, false));
+        if (!write(y, left, right)) return false;
+        queue_.clear();
+        queue_.push(scan(y, left, right, scanUp));
+        queue_.push(scan(y, left, right, scanDown));
+        while (!queue_.empty()) {
+            if (!follow(queue_.pop())) return false;
+        }
+        return true;
+    }
+
+    bool written(int index) const { return written_[index] != 0; }
+
+private:
+    bool border(int x, int y) const { return page_[pixelIndex(x, y)] == borderAttribute; }
+
+    static FillScan scan(int y, int left, int right, int direction) {
+        return {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
+                static_cast<int16_t>(direction)};
+    }
+    static FrameOverlay::Check check(int y, int left, int right, bool noBorder, bool notAllZero) {
+        return {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right), noBorder,
+                notAllZero};
+    }
+
+    // Marks [left, right] of row y written; false if it was written in part.
+    bool write(int y, int left, int right) {
+        const uint8_t before = written_[pixelIndex(left, y)];
+        for (int x = left; x <= right; ++x) {
+            if (written_[pixelIndex(x, y)] != before) return false;
+            written_[pixelIndex(x, y)] = 1;
+        }
+        return true;
+    }
+
+    bool follow(const FillScan r) {
+        const int y = r.y + r.direction;
+        if (y < 0 || y >= pageHeight) return true;
+        int x = r.left;
+        while (x <= r.right && border(x, y)) ++x;
+        if (x > r.right) return true;
+        int left = x;
+        if (x == r.left) {
+            while (left > 0 && !border(left - 1, y)) --left;
+        }
+        for (bool first = true;; first = false) {
+            int end = x;
+            while (end + 1 < pageWidth && !border(end + 1, y)) ++end;
+            // A run is wholly written or wholly untouched, and so is its
+            // left overhang.
+            const bool changed = !written_[pixelIndex(left, y)];
+            const bool overhang = first && left <= r.left - 2;
+            if (changed) checks_.push_back(check(y, left, end, true, true));
+            if (overhang && changed) checks_.push_back(check(y, left, r.left - 1, false, true));
+            if (!write(y, left, end)) return false;
+            if (changed) queue_.push(scan(y, left, end, r.direction));
+            if (overhang && changed) queue_.push(scan(y, left, r.left - 1, -r.direction));
+            x = end + 1;
+            while (x <= r.right && border(x, y)) ++x;
+            if (x > r.right) {
+                if (end >= r.right + 2) queue_.push(scan(y, r.right + 1, end, -r.direction));
+                return true;
+            }
+            left = x;
+        }
+    }
+
+    const Page& page_;
+    FillQueue& queue_;
+    std::vector<FrameOverlay::Check>& checks_;
+    std::array<uint8_t, pagePixels> written_{};
+};
+
+void addChunks(FrameOverlay& overlay, int y) {
+    const uint8_t* keep = &(*overlay.keep)[pixelIndex(0, y)];
+    int x = 0;
+    while (x < pageWidth) {
+        while (x < pageWidth && keep[x] == keepPixel) ++x;
+        if (x == pageWidth) return;
+        const int left = x;
+        int end = x;
+        bool merged = false;
+        for (;;) {
+            while (end < pageWidth && keep[end] != keepPixel) ++end;
+            int next = end;
+            while (next < pageWidth && keep[next] == keepPixel) ++next;
+            if (next == pageWidth || next - end > mergeGap) break;
+            merged = true;
+            end = next;
+        }
+        overlay.chunks.push_back(
+            {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(end), merged});
+        x = end;
+    }
+}
+
+constexpr uint64_t everyByte = 0x0101010101010101ull;
+constexpr uint64_t highBits = 0x8080808080808080ull;
+constexpr uint64_t lowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// The high bit of every byte of w that is zero, and of no other.
+uint64_t zeroBytes(uint64_t w) { return ~(((w & lowBits) + lowBits) | w) & highBits; }
+
+bool passes(const uint8_t* pixels, int count, const FrameOverlay::Check& check) {
+    constexpr uint64_t borders = borderAttribute * everyByte;
+    uint64_t any = 0;
+    uint64_t found = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, pixels + i, sizeof w);
+        any |= w;
+        found |= zeroBytes(w ^ borders);
+    }
+    for (; i < count; ++i) {
+        any |= pixels[i];
+        found |= pixels[i] == borderAttribute;
+    }
+    return (!check.noBorder || found == 0) && (!check.notAllZero || any != 0);
+}
+
+}  // namespace
+
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
+    overlay.usable = false;
+    overlay.checks.clear();
+    overlay.chunks.clear();
+    overlay.values = std::make_unique<Page>();
+    overlay.keep = std::make_unique<Page>();
+
+    const auto scratch = std::make_unique<RasterDisplay>();
+    scratch->setMode();
+    Page& page = scratch->drawing();
+    page.fill(standIn);
+    drawFrameOutline(*scratch);
+    const auto outlined = std::make_unique<Page>(page);
+
+    // The real fills give R; the trace must reach the same pixels, or it is
+    // not the fills' own account of their tests.
+    fillSurround(*scratch, queue);
+    const auto trace = std::make_unique<SurroundTrace>(*outlined, queue, overlay.checks);
+    for (const PixelPoint& seed : surroundSeeds) {
+        if (!trace->fill(seed.x, seed.y)) return;
+    }
+    for (int i = 0; i < pagePixels; ++i) {
+        if (trace->written(i) != (page[i] == coverAttribute)) return;
+    }
+    std::sort(overlay.checks.begin(), overlay.checks.end(), [](const auto& a, const auto& b) {
+        return a.y != b.y ? a.y < b.y : a.left < b.left;
+    });
+
+    drawStruts(*scratch);
+    for (int i = 0; i < pagePixels; ++i) {
+        const bool kept = page[i] == standIn;
+        (*overlay.values)[i] = kept ? 0 : page[i];
+        (*overlay.keep)[i] = kept ? keepPixel : 0;
+    }
+    for (int y = 0; y < pageHeight; ++y) addChunks(overlay, y);
+    overlay.usable = true;
+}
+
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
+    if (!overlay.usable) return false;
+    for (const FrameOverlay::Check& check : overlay.checks) {
+        if (!passes(&page[pixelIndex(check.left, check.y)], check.right - check.left + 1, check)) return false;
+    }
+    return true;
+}
+
+void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
+    const Page& values = *overlay.values;
+    const Page& keep = *overlay.keep;
+    for (const FrameOverlay::Chunk& chunk : overlay.chunks) {
+        const int from = pixelIndex(chunk.left, chunk.y);
+        const int to = pixelIndex(chunk.end, chunk.y);
+        if (!chunk.merged) {
+            std::memcpy(&page[from], &values[from], static_cast<size_t>(to - from));
+            continue;
+        }
+        for (int i = from; i < to; ++i) page[i] = static_cast<uint8_t>((page[i] & keep[i]) | values[i]);
+    }
+}
+
+}  // namespace tarnwick
