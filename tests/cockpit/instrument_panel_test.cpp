@@ -6,7 +6,9 @@
 #include "cockpit/horizon.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
+#include "common/illegal_function_call.h"
 #include "drawing/fill_queue.h"
+#include "drawing/image.h"
 #include "drawing/pixel.h"
 #include "flight/flight_state.h"
 #include "render/view_transform.h"
@@ -159,6 +161,31 @@ TEST_F(InstrumentPanel, Heading360DrawsTheSameNeedleAs0) {
     const Picture atZero = strip();
     drawPanel(display, pixels(), world, basisAt(360));
     EXPECT_EQ(strip(), atZero);
+}
+
+TEST_F(InstrumentPanel, UnpackedPanelIsWhatPuttingTheCaptureBackGives) {
+    // Every attribute in every column, so each bit of each plane shows.
+    for (int y = panelTop; y <= panelBottom; ++y) {
+        for (int x = panelLeft; x <= panelRight; ++x) {
+            display.drawing()[pixelIndex(x, y)] = static_cast<uint8_t>((x * 7 + y * 3) % attributeCount);
+        }
+    }
+    buildPanel(display, world, tables, panel);
+    display.clearPage();
+    putImage(display, panelLeft, panelTop, panel, putReplace);
+    const PanelPixels& copy = pixels();
+    for (int y = 0; y < panelHeight; ++y) {
+        for (int x = 0; x < panelWidth; ++x) {
+            ASSERT_EQ(copy[y * panelWidth + x], at(panelLeft + x, panelTop + y)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(InstrumentPanel, ImageOfAnotherSizeCannotBeUnpacked) {
+    buildPanel(display, world, tables, panel);
+    PanelImage narrower = panel;
+    narrower[0] = static_cast<uint8_t>(panelWidth - 1);
+    EXPECT_THROW(unpackPanel(narrower, unpacked), IllegalFunctionCall);
 }
 
 }  // namespace
