@@ -64,7 +64,7 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
 
 void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
     Page& page = display.drawing();
-    if (frameOverlayFits(overlay, page)) {
+    if (frameOverlayFits(overlay, page, queue)) {
         applyFrameOverlay(overlay, page);
     } else {
         drawCockpitFrame(display, queue);

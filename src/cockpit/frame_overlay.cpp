@@ -1,6 +1,7 @@
 #include "cockpit/frame_overlay.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -148,7 +149,12 @@ constexpr uint64_t lowBits = 0x7F7F7F7F7F7F7F7Full;
 // The high bit of every byte of w that is zero, and of no other.
 uint64_t zeroBytes(uint64_t w) { return ~(((w & lowBits) + lowBits) | w) & highBits; }
 
-bool passes(const uint8_t* pixels, int count, const FrameOverlay::Check& check) {
+struct Looked {
+    bool border;   // some pixel holds 15
+    bool nonZero;  // some pixel is not 0
+};
+
+Looked look(const uint8_t* pixels, int count) {
     constexpr uint64_t borders = borderAttribute * everyByte;
     uint64_t any = 0;
     uint64_t found = 0;
@@ -163,7 +169,57 @@ bool passes(const uint8_t* pixels, int count, const FrameOverlay::Check& check) 
         any |= pixels[i];
         found |= pixels[i] == borderAttribute;
     }
-    return (!check.noBorder || found == 0) && (!check.notAllZero || any != 0);
+    return {found != 0, any != 0};
+}
+
+bool nonZero(const uint8_t* pixels, int count) { return look(pixels, count).nonZero; }
+
+// Every pixel next to a written one is written or outline: the fills, whatever
+// they decide, never get beyond the pixels written here.
+bool closed(const SurroundTrace& trace, const Page& outlined) {
+    for (int y = 0; y < pageHeight; ++y) {
+        for (int x = 0; x < pageWidth; ++x) {
+            if (!trace.written(pixelIndex(x, y))) continue;
+            constexpr int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& step : steps) {
+                const int nx = x + step[0], ny = y + step[1];
+                if (!onPage(nx, ny)) continue;
+                const int i = pixelIndex(nx, ny);
+                if (!trace.written(i) && outlined[i] != borderAttribute) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// R's runs, row by row, and the runs the seeds lie in; false when there are
+// too many to follow.
+bool listRuns(FrameOverlay& overlay, const SurroundTrace& trace) {
+    overlay.runs.clear();
+    overlay.firstRun.assign(pageHeight + 1, 0);
+    for (int y = 0; y < pageHeight; ++y) {
+        overlay.firstRun[y] = static_cast<int16_t>(overlay.runs.size());
+        for (int x = 0; x < pageWidth;) {
+            if (!trace.written(pixelIndex(x, y))) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < pageWidth && trace.written(pixelIndex(x, y))) ++x;
+            overlay.runs.push_back(
+                {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(x - 1)});
+            if (overlay.runs.size() > static_cast<size_t>(surroundRunLimit)) return false;
+        }
+    }
+    overlay.firstRun[pageHeight] = static_cast<int16_t>(overlay.runs.size());
+    overlay.seedRuns.clear();
+    for (const PixelPoint& seed : surroundSeeds) {
+        for (int i = overlay.firstRun[seed.y]; i < overlay.firstRun[seed.y + 1]; ++i) {
+            const FrameOverlay::Run& run = overlay.runs[i];
+            if (run.left <= seed.x && seed.x <= run.right) overlay.seedRuns.push_back(static_cast<int16_t>(i));
+        }
+    }
+    return overlay.seedRuns.size() == surroundSeeds.size();
 }
 
 }  // namespace
@@ -195,6 +251,7 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     std::sort(overlay.checks.begin(), overlay.checks.end(), [](const auto& a, const auto& b) {
         return a.y != b.y ? a.y < b.y : a.left < b.left;
     });
+    if (!closed(*trace, *outlined) || !listRuns(overlay, *trace)) return;
 
     drawStruts(*scratch);
     for (int i = 0; i < pagePixels; ++i) {
@@ -206,10 +263,58 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     overlay.usable = true;
 }
 
-bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, FillQueue& queue) {
     if (!overlay.usable) return false;
+    bool zeroRun = false;
     for (const FrameOverlay::Check& check : overlay.checks) {
-        if (!passes(&page[pixelIndex(check.left, check.y)], check.right - check.left + 1, check)) return false;
+        const Looked looked = look(&page[pixelIndex(check.left, check.y)], check.right - check.left + 1);
+        if (check.noBorder && looked.border) return false;
+        if (check.notAllZero && !looked.nonZero) zeroRun = true;
+    }
+    return !zeroRun || surroundReached(overlay, page, queue);
+}
+
+bool surroundReached(const FrameOverlay& overlay, const Page& page, FillQueue& queue) {
+    if (!overlay.usable) return false;
+    const auto push = [&queue](int y, int left, int right, int direction) {
+        queue.push({static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
+                    static_cast<int16_t>(direction)});
+    };
+    std::array<bool, surroundRunLimit> written{};
+    for (const int16_t seed : overlay.seedRuns) {
+        // The seed run is written and scanned both ways without a test.
+        const FrameOverlay::Run& seedRun = overlay.runs[seed];
+        written[seed] = true;
+        queue.clear();
+        push(seedRun.y, seedRun.left, seedRun.right, scanUp);
+        push(seedRun.y, seedRun.left, seedRun.right, scanDown);
+        while (!queue.empty()) {
+            const FillScan r = queue.pop();
+            const int y = r.y + r.direction;
+            if (y < 0 || y >= pageHeight) continue;
+            const uint8_t* row = &page[pixelIndex(0, y)];
+            // The runs sharing a column with r, left to right.
+            int first = overlay.firstRun[y];
+            int last = overlay.firstRun[y + 1] - 1;
+            while (first <= last && overlay.runs[first].right < r.left) ++first;
+            while (last >= first && overlay.runs[last].left > r.right) --last;
+            for (int i = first; i <= last; ++i) {
+                const FrameOverlay::Run& run = overlay.runs[i];
+                // Untouched pixels hold what the page holds; written ones 0.
+                const bool untouched = !written[i];
+                const bool changed = untouched && nonZero(row + run.left, run.right - run.left + 1);
+                const bool overhangChanged = i == first && run.left <= r.left - 2 && untouched &&
+                                             nonZero(row + run.left, r.left - run.left);
+                written[i] = true;
+                if (changed) push(y, run.left, run.right, r.direction);
+                if (overhangChanged) push(y, run.left, r.left - 1, -r.direction);
+                if (i == last && run.right >= r.right + 2) push(y, r.right + 1, run.right, -r.direction);
+            }
+        }
+    }
+    const int runCount = static_cast<int>(overlay.runs.size());
+    for (int i = 0; i < runCount; ++i) {
+        if (!written[i]) return false;
     }
     return true;
 }

@@ -55,7 +55,7 @@ protected:
     bool bothWays(const Page& page, const char* what) {
         plain->drawing() = page;
         fast->drawing() = page;
-        const bool fits = frameOverlayFits(overlay(), page);
+        const bool fits = frameOverlayFits(overlay(), page, queue);
         drawCockpitFrame(*plain, queue);
         drawCockpitFrame(*fast, queue, overlay());
         EXPECT_TRUE(plain->drawing() == fast->drawing()) << what << (fits ? " (overlay)" : " (drawn)");
@@ -138,7 +138,7 @@ TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
         // run of it: the fills go on past it.
         drawLine(*plain, PixelPoint{0, 120}, PixelPoint{7, 121}, cover);
         page = plain->drawing();
-        ASSERT_TRUE(frameOverlayFits(overlay(), page)) << a.bank << "/" << a.pitch;
+        ASSERT_TRUE(frameOverlayFits(overlay(), page, queue)) << a.bank << "/" << a.pitch;
         fast->drawing() = page;
         drawCockpitFrame(*fast, queue, overlay());
         EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << a.bank << "/" << a.pitch;
@@ -157,37 +157,51 @@ TEST_F(FrameOverlayTest, PagesBuiltToNeedTheFillsFallBackAndThoseThatDoNotFit) {
         {"a stray 15 in the panel strip", [](Page& p) { p[pixelIndex(160, 190)] = border; }, false},
         {"a stray 15 in the strip beside the window", [](Page& p) { p[pixelIndex(315, 100)] = border; }, false},
         {"a 15 inside the window", [](Page& p) { p[pixelIndex(160, 100)] = border; }, true},
-        {"a whole run of 0 across the left strip", [](Page& p) { row(p, 120, 0, 8, cover); }, false},
-        {"a whole run of 0 across the right strip", [](Page& p) { row(p, 90, 311, 319, cover); }, false},
-        {"a whole row of 0 above the window", [](Page& p) { row(p, 20, 0, 319, cover); }, false},
+        {"a row of 0 inside the window", [](Page& p) { row(p, 100, 10, 309, cover); }, true},
         {"the seed's own row all 0: written without a test", [](Page& p) { row(p, 10, 0, 319, cover); }, true},
         {"a row of 0 but for one pixel", [](Page& p) { row(p, 20, 0, 318, cover); }, true},
         {"the strip beside the window 0 but for its last pixel", [](Page& p) { row(p, 120, 0, 7, cover); },
          true},
-        {"a row of 0 inside the window", [](Page& p) { row(p, 100, 10, 309, cover); }, true},
+        // Whole runs of 0 stop a fill; the fills are followed to see that
+        // the rest is reached from elsewhere.
+        {"a whole run of 0 across the left strip", [](Page& p) { row(p, 120, 0, 8, cover); }, true},
+        {"a whole run of 0 across the right strip", [](Page& p) { row(p, 90, 311, 319, cover); }, true},
+        {"both strips cut: the second seed fills below", [](Page& p) {
+             row(p, 120, 0, 8, cover);
+             row(p, 120, 311, 319, cover);
+         }, true},
+        {"a whole row of 0 above the window", [](Page& p) { row(p, 20, 0, 319, cover); }, true},
+        // And where neither seed gets past them, what lies between keeps
+        // the view.
+        {"the left strip cut twice", [](Page& p) {
+             row(p, 100, 0, 8, cover);
+             row(p, 120, 0, 8, cover);
+         }, false},
+        {"two rows of 0 above the window", [](Page& p) {
+             row(p, 15, 0, 319, cover);
+             row(p, 20, 0, 319, cover);
+         }, false},
+        {"the opening below the window cut off", [](Page& p) { row(p, 185, 0, 319, cover); }, false},
     };
     for (const Case& c : cases) {
         Page page = horizon(0, 0);
         c.edit(page);
         EXPECT_EQ(bothWays(page, c.what), c.fits) << c.what;
     }
-    // The one that needs the second seed: both strips cut, the lower
-    // surround still covered.
-    Page page = horizon(0, 0);
-    row(page, 120, 0, 8, cover);
-    row(page, 120, 311, 319, cover);
-    EXPECT_FALSE(bothWays(page, "both strips cut"));
 }
 
-TEST_F(FrameOverlayTest, EachRunOfTheSurroundAllZeroFallsBackAndOnePixelEachIsEnough) {
+TEST_F(FrameOverlayTest, EachRunOfTheSurroundAllZeroInTurnAndOnePixelEachIsEnough) {
     std::mt19937 random(2024);
     const Page level = horizon(4, 3);
     Page sparse = level;
+    int runs = 0, fitted = 0;
     for (const FrameOverlay::Check& check : overlay().checks) {
         if (!check.notAllZero) continue;
         Page page = level;
         for (int x = check.left; x <= check.right; ++x) page[pixelIndex(x, check.y)] = cover;
-        ASSERT_FALSE(bothWays(page, "one run all 0")) << check.y << ": " << check.left << "-" << check.right;
+        ++runs;
+        fitted += bothWays(page, "one run all 0");
+        ASSERT_FALSE(HasFailure()) << check.y << ": " << check.left << "-" << check.right;
 
         // Every run 0 but one pixel somewhere along it, of any attribute but
         // 0 and 15.
@@ -195,7 +209,12 @@ TEST_F(FrameOverlayTest, EachRunOfTheSurroundAllZeroFallsBackAndOnePixelEachIsEn
         const int keep = check.left + static_cast<int>(random() % (check.right - check.left + 1));
         sparse[pixelIndex(keep, check.y)] = static_cast<uint8_t>(1 + random() % 14);
     }
+    // Most cuts leave every run to one seed or the other; a few cut a part
+    // off, and that page is drawn.
+    EXPECT_GT(fitted, runs / 2);
+    EXPECT_LT(fitted, runs);
     EXPECT_TRUE(bothWays(sparse, "every run 0 but one pixel"));
+    EXPECT_TRUE(surroundReached(overlay(), sparse, queue));
 }
 
 // Random pages as faces leave them: outlined polygons filled in a colour
@@ -286,7 +305,7 @@ class FrameWatch : public FrameObserver {
 public:
     void facesPainted(const Program& program) override {
         const Page& page = program.display.drawing();
-        const bool fits = frameOverlayFits(program.cockpit.frame, page);
+        const bool fits = frameOverlayFits(program.cockpit.frame, page, queue);
         fitted += fits;
         ++frames;
         plain->drawing() = page;
