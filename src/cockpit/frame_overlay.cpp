@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "cockpit/cockpit_frame.h"
@@ -13,8 +12,6 @@ namespace tarnwick {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the checks read eight pixels as one word");
-
 // Anything but the fill attribute and the border: what the reference page
 // holds outside the outline (and inside it, where the fills never look).
 constexpr uint8_t standIn = 7;
@@ -24,6 +21,7 @@ constexpr uint8_t keepPixel = 0xFF;
 // Pixels kept between two written stretches of a row, up to this many, are
 // merged with them into one chunk rather than splitting it.
 constexpr int mergeGap = 8;
+constexpr int shortestCopy = 64;
 
 constexpr int16_t scanUp = -1;
 constexpr int16_t scanDown = 1;
@@ -34,8 +32,8 @@ constexpr int16_t scanDown = 1;
 // there (see frame_overlay.h).
 class SurroundTrace {
 public:
-    SurroundTrace(const Page& outlined, FillQueue& queue, std::vector<FrameOverlay::Check>& checks)
-        : page_(outlined), queue_(queue), checks_(checks) {}
+    SurroundTrace(const Page& outlined, FillQueue& queue, std::vector<FrameOverlay::Stretch>& tested)
+        : page_(outlined), queue_(queue), tested_(tested) {}
 
     // False if a run was found partly written, which the outline rules out;
     // the overlay is then not used.
@@ -44,9 +42,7 @@ public:
         int left = x, right = x;
         while (left > 0 && !border(left - 1, y)) --left;
         while (right < pageWidth - 1 && !border(right + 1, y)) ++right;
-        // The seed run is written and queued without a test; it still must
-        // hold no border on a frame.
-        if (!written_[pixelIndex(left, y)]) checks_.push_back(check(y, left, right, true, false));
+        // The seed run is written and queued without a test.
         if (!write(y, left, right)) return false;
         queue_.clear();
         queue_.push(scan(y, left, right, scanUp));
@@ -66,10 +62,7 @@ private:
         return {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
                 static_cast<int16_t>(direction)};
     }
-    static FrameOverlay::Check check(int y, int left, int right, bool noBorder, bool notAllZero) {
-        return {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right), noBorder,
-                notAllZero};
-    }
+    void tested(int y, int left, int right) { tested_.push_back({pixelIndex(left, y), right - left + 1}); }
 
     // Marks [left, right] of row y written; false if it was written in part.
     bool write(int y, int left, int right) {
@@ -98,8 +91,8 @@ private:
             // left overhang.
             const bool changed = !written_[pixelIndex(left, y)];
             const bool overhang = first && left <= r.left - 2;
-            if (changed) checks_.push_back(check(y, left, end, true, true));
-            if (overhang && changed) checks_.push_back(check(y, left, r.left - 1, false, true));
+            if (changed) tested(y, left, end);
+            if (overhang && changed) tested(y, left, r.left - 1);
             if (!write(y, left, end)) return false;
             if (changed) queue_.push(scan(y, left, end, r.direction));
             if (overhang && changed) queue_.push(scan(y, left, r.left - 1, -r.direction));
@@ -115,30 +108,33 @@ private:
 
     const Page& page_;
     FillQueue& queue_;
-    std::vector<FrameOverlay::Check>& checks_;
+    std::vector<FrameOverlay::Stretch>& tested_;
     std::array<uint8_t, pagePixels> written_{};
 };
 
-void addChunks(FrameOverlay& overlay, int y) {
-    const uint8_t* keep = &(*overlay.keep)[pixelIndex(0, y)];
-    int x = 0;
-    while (x < pageWidth) {
-        while (x < pageWidth && keep[x] == keepPixel) ++x;
-        if (x == pageWidth) return;
-        const int left = x;
-        int end = x;
-        bool merged = false;
+// Stretches of written pixels with gaps of kept ones up to mergeGap long
+// become one chunk; a short one is blended even without a gap, as eight
+// pixels at a time cost less than a call to copy them.
+void addChunks(FrameOverlay& overlay) {
+    const Page& keep = *overlay.keep;
+    int i = 0;
+    while (i < pagePixels) {
+        while (i < pagePixels && keep[i] == keepPixel) ++i;
+        if (i == pagePixels) return;
+        const int from = i;
+        int end = i;
+        bool gaps = false;
         for (;;) {
-            while (end < pageWidth && keep[end] != keepPixel) ++end;
+            while (end < pagePixels && keep[end] != keepPixel) ++end;
             int next = end;
-            while (next < pageWidth && keep[next] == keepPixel) ++next;
-            if (next == pageWidth || next - end > mergeGap) break;
-            merged = true;
+            while (next < pagePixels && keep[next] == keepPixel) ++next;
+            if (next == pagePixels || next - end > mergeGap) break;
+            gaps = true;
             end = next;
         }
-        overlay.chunks.push_back(
-            {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(end), merged});
-        x = end;
+        const int length = end - from;
+        overlay.chunks.push_back({from, length, gaps || length < shortestCopy});
+        i = end;
     }
 }
 
@@ -146,33 +142,36 @@ constexpr uint64_t everyByte = 0x0101010101010101ull;
 constexpr uint64_t highBits = 0x8080808080808080ull;
 constexpr uint64_t lowBits = 0x7F7F7F7F7F7F7F7Full;
 
-// The high bit of every byte of w that is zero, and of no other.
+// The high bit of every byte of w that is zero, and of no other: the sum
+// never carries from one byte into the next.
 uint64_t zeroBytes(uint64_t w) { return ~(((w & lowBits) + lowBits) | w) & highBits; }
 
-struct Looked {
-    bool border;   // some pixel holds 15
-    bool nonZero;  // some pixel is not 0
-};
-
-Looked look(const uint8_t* pixels, int count) {
+bool holdsBorder(const uint8_t* pixels, int count) {
     constexpr uint64_t borders = borderAttribute * everyByte;
-    uint64_t any = 0;
     uint64_t found = 0;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         uint64_t w;
         std::memcpy(&w, pixels + i, sizeof w);
-        any |= w;
         found |= zeroBytes(w ^ borders);
     }
-    for (; i < count; ++i) {
-        any |= pixels[i];
-        found |= pixels[i] == borderAttribute;
-    }
-    return {found != 0, any != 0};
+    for (; i < count; ++i) found |= pixels[i] == borderAttribute;
+    return found != 0;
 }
 
-bool nonZero(const uint8_t* pixels, int count) { return look(pixels, count).nonZero; }
+// Whether some pixel is not 0; mostly the first word tells.
+bool nonZero(const uint8_t* pixels, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, pixels + i, sizeof w);
+        if (w != 0) return true;
+    }
+    for (; i < count; ++i) {
+        if (pixels[i] != 0) return true;
+    }
+    return false;
+}
 
 // Every pixel next to a written one is written or outline: the fills, whatever
 // they decide, never get beyond the pixels written here.
@@ -226,7 +225,8 @@ bool listRuns(FrameOverlay& overlay, const SurroundTrace& trace) {
 
 void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     overlay.usable = false;
-    overlay.checks.clear();
+    overlay.surround.clear();
+    overlay.tested.clear();
     overlay.chunks.clear();
     overlay.values = std::make_unique<Page>();
     overlay.keep = std::make_unique<Page>();
@@ -241,16 +241,24 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     // The real fills give R; the trace must reach the same pixels, or it is
     // not the fills' own account of their tests.
     fillSurround(*scratch, queue);
-    const auto trace = std::make_unique<SurroundTrace>(*outlined, queue, overlay.checks);
+    const auto trace = std::make_unique<SurroundTrace>(*outlined, queue, overlay.tested);
     for (const PixelPoint& seed : surroundSeeds) {
         if (!trace->fill(seed.x, seed.y)) return;
     }
     for (int i = 0; i < pagePixels; ++i) {
         if (trace->written(i) != (page[i] == coverAttribute)) return;
     }
-    std::sort(overlay.checks.begin(), overlay.checks.end(), [](const auto& a, const auto& b) {
-        return a.y != b.y ? a.y < b.y : a.left < b.left;
-    });
+    std::sort(overlay.tested.begin(), overlay.tested.end(),
+              [](const auto& a, const auto& b) { return a.from < b.from; });
+    for (int i = 0; i < pagePixels;) {
+        if (!trace->written(i)) {
+            ++i;
+            continue;
+        }
+        const int from = i;
+        while (i < pagePixels && trace->written(i)) ++i;
+        overlay.surround.push_back({from, i - from});
+    }
     if (!closed(*trace, *outlined) || !listRuns(overlay, *trace)) return;
 
     drawStruts(*scratch);
@@ -259,19 +267,19 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
         (*overlay.values)[i] = kept ? 0 : page[i];
         (*overlay.keep)[i] = kept ? keepPixel : 0;
     }
-    for (int y = 0; y < pageHeight; ++y) addChunks(overlay, y);
+    addChunks(overlay);
     overlay.usable = true;
 }
 
 bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, FillQueue& queue) {
     if (!overlay.usable) return false;
-    bool zeroRun = false;
-    for (const FrameOverlay::Check& check : overlay.checks) {
-        const Looked looked = look(&page[pixelIndex(check.left, check.y)], check.right - check.left + 1);
-        if (check.noBorder && looked.border) return false;
-        if (check.notAllZero && !looked.nonZero) zeroRun = true;
+    for (const FrameOverlay::Stretch& stretch : overlay.surround) {
+        if (holdsBorder(&page[stretch.from], stretch.length)) return false;
     }
-    return !zeroRun || surroundReached(overlay, page, queue);
+    for (const FrameOverlay::Stretch& stretch : overlay.tested) {
+        if (!nonZero(&page[stretch.from], stretch.length)) return surroundReached(overlay, page, queue);
+    }
+    return true;
 }
 
 bool surroundReached(const FrameOverlay& overlay, const Page& page, FillQueue& queue) {
@@ -320,16 +328,26 @@ bool surroundReached(const FrameOverlay& overlay, const Page& page, FillQueue& q
 }
 
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
-    const Page& values = *overlay.values;
-    const Page& keep = *overlay.keep;
+    const uint8_t* values = overlay.values->data();
+    const uint8_t* keep = overlay.keep->data();
+    uint8_t* pixels = page.data();
     for (const FrameOverlay::Chunk& chunk : overlay.chunks) {
-        const int from = pixelIndex(chunk.left, chunk.y);
-        const int to = pixelIndex(chunk.end, chunk.y);
-        if (!chunk.merged) {
-            std::memcpy(&page[from], &values[from], static_cast<size_t>(to - from));
+        const int from = chunk.from;
+        const int end = from + chunk.length;
+        if (!chunk.blended) {
+            std::memcpy(pixels + from, values + from, static_cast<size_t>(chunk.length));
             continue;
         }
-        for (int i = from; i < to; ++i) page[i] = static_cast<uint8_t>((page[i] & keep[i]) | values[i]);
+        int i = from;
+        for (; i < end && i + 8 <= pagePixels; i += 8) {
+            uint64_t p, k, v;
+            std::memcpy(&p, pixels + i, sizeof p);
+            std::memcpy(&k, keep + i, sizeof k);
+            std::memcpy(&v, values + i, sizeof v);
+            p = (p & k) | v;
+            std::memcpy(pixels + i, &p, sizeof p);
+        }
+        for (; i < end; ++i) pixels[i] = static_cast<uint8_t>((pixels[i] & keep[i]) | values[i]);
     }
 }
 

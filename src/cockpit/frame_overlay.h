@@ -66,22 +66,23 @@ class FillQueue;
 // strip below the window too: the panel is put over it afterwards, but the
 // fills pass through it, so it is checked and written like the rest.
 struct FrameOverlay {
-    // A stretch of a row, from left to right inclusive, that the page must
-    // pass: no pixel 15 (noBorder) and at least one pixel not 0 (notAllZero).
-    struct Check {
-        int16_t y;
-        int16_t left;
-        int16_t right;
-        bool noBorder;
-        bool notAllZero;
+    // Pixels from..from + length - 1 of the page. The rows follow each
+    // other, so a stretch may run from the end of a row into the next.
+    struct Stretch {
+        int32_t from;
+        int32_t length;
     };
-    // A stretch of a row, [left, end), written from the overlay: copied
-    // whole, or, when it holds pixels the frame keeps, merged with the page.
+
+    // A stretch of the page, from pixel index from, written from the
+    // overlay. The page's rows follow each other, so one stretch may run
+    // from the end of a row into the start of the next. Blended: merged
+    // eight pixels at a time with what the page holds where the frame keeps
+    // it (a word may reach past the stretch, over kept pixels or pixels
+    // whose overlay value it writes early); else copied whole.
     struct Chunk {
-        int16_t y;
-        int16_t left;
-        int16_t end;
-        bool merged;
+        int32_t from;
+        int32_t length;
+        bool blended;
     };
 
     // A run of R: a whole stretch of a row between outline pixels or the
@@ -95,7 +96,11 @@ struct FrameOverlay {
     // False when start-up could not vouch for the overlay: every frame is
     // then drawn the long way.
     bool usable = false;
-    std::vector<Check> checks;
+    // R, in as few stretches as its pixels make: none may hold 15 (a).
+    std::vector<Stretch> surround;
+    // What each test that answered "changed" on the reference looked at:
+    // each must hold a pixel that is not 0 (b).
+    std::vector<Stretch> tested;
     // R's runs, row by row from the top and left to right in each row; row
     // y's are runs[firstRun[y]] to runs[firstRun[y + 1] - 1].
     std::vector<Run> runs;

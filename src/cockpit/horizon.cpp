@@ -47,13 +47,23 @@ bool cleared(const Page& page) {
     return any == backgroundAttribute;
 }
 
+// A page width of one attribute and then one of the other, both ways round:
+// a row split at s is the page width starting s before the middle of the
+// strip that starts with its first attribute, one block copy.
+constexpr auto twoToneStrips = [] {
+    std::array<std::array<uint8_t, 2 * pageWidth>, 2> strips{};
+    for (int x = 0; x < pageWidth; ++x) {
+        strips[0][x] = strips[1][pageWidth + x] = static_cast<uint8_t>(groundAttribute);
+        strips[1][x] = strips[0][pageWidth + x] = static_cast<uint8_t>(skyAttribute);
+    }
+    return strips;
+}();
+
 void writeRows(Page& page, const HorizonTable::Rows& rows) {
     for (int y = 0; y < pageHeight; ++y) {
         const int split = rows[y] & splitBits;
-        const uint8_t first = static_cast<uint8_t>((rows[y] & startsWithSky) ? skyAttribute : groundAttribute);
-        uint8_t* row = &page[pixelIndex(0, y)];
-        std::memset(row, first, static_cast<size_t>(split));
-        std::memset(row + split, otherSide(first), static_cast<size_t>(pageWidth - split));
+        const auto& strip = twoToneStrips[(rows[y] & startsWithSky) ? 1 : 0];
+        std::memcpy(&page[pixelIndex(0, y)], &strip[pageWidth - split], pageWidth);
     }
 }
 

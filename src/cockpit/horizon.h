@@ -35,7 +35,7 @@ void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& ta
 // model keeps those within a few degrees of level: bank 0 to 14 or 346 to 358,
 // pitch 0 to 19 or 348 to 359. For each such attitude the table remembers the
 // page the line and the two fills leave, the first time that attitude is
-// drawn, and gives it back as two block writes a row from then on. Every row
+// drawn, and gives it back as one block copy a row from then on. Every row
 // of a horizon is a stretch of one attribute and then one of the other: the
 // line is straight and ground, the ground lies on one side of it and the sky
 // on the other. An attitude whose page is found to be anything else is drawn
@@ -58,6 +58,12 @@ public:
     static int slotOf(int16_t bankAngle, int16_t pitchAngle);
 
     Slot slot(int index) const { return slots_[index]; }
+    // Whether drawHorizon writes this attitude from its rows, which cover
+    // every pixel of the page.
+    bool covers(int16_t bankAngle, int16_t pitchAngle) const {
+        const int index = slotOf(bankAngle, pitchAngle);
+        return index >= 0 && slots_[index] == Slot::remembered;
+    }
     const Rows& rows(int index) const { return rows_[index]; }
     // Takes the rows from a page just drawn by drawHorizon on a cleared page,
     // and keeps them if they rebuild that page exactly.
@@ -68,10 +74,10 @@ private:
     std::unique_ptr<Rows[]> rows_;
 };
 
-// drawHorizon through the table: the remembered rows where it has them, else
-// the line and the fills, remembered for the next time. The page must be
-// freshly cleared, as for drawHorizon; one that is not is drawn the long way
-// and teaches the table nothing.
+// drawHorizon through the table: the remembered rows where it has them, on
+// any page, else the line and the fills, remembered for the next time. Those
+// need a freshly cleared page, as for drawHorizon; one that is not is drawn
+// the long way and teaches the table nothing.
 void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, HorizonTable& table,
                  int16_t bankAngle, int16_t pitchAngle);
 

@@ -118,9 +118,8 @@ TEST_F(FrameOverlayTest, ChecksCoverTheWholeOutsideOfTheWindowRunByRun) {
     EXPECT_FALSE(outside[pixelIndex(160, 100)]) << "the outline is closed";
     EXPECT_TRUE(outside[pixelIndex(surroundSeeds[1].x, surroundSeeds[1].y)]);
     std::vector<int> checked(pagePixels, 0);
-    for (const FrameOverlay::Check& check : overlay().checks) {
-        if (!check.noBorder) continue;
-        for (int x = check.left; x <= check.right; ++x) ++checked[pixelIndex(x, check.y)];
+    for (const FrameOverlay::Stretch& stretch : overlay().surround) {
+        for (int i = stretch.from; i < stretch.from + stretch.length; ++i) ++checked[i];
     }
     for (int i = 0; i < pagePixels; ++i) {
         ASSERT_EQ(reached[i] == cover, outside[i]) << "pixel " << i % pageWidth << "," << i / pageWidth;
@@ -195,19 +194,18 @@ TEST_F(FrameOverlayTest, EachRunOfTheSurroundAllZeroInTurnAndOnePixelEachIsEnoug
     const Page level = horizon(4, 3);
     Page sparse = level;
     int runs = 0, fitted = 0;
-    for (const FrameOverlay::Check& check : overlay().checks) {
-        if (!check.notAllZero) continue;
+    for (const FrameOverlay::Stretch& tested : overlay().tested) {
+        const int end = tested.from + tested.length;
         Page page = level;
-        for (int x = check.left; x <= check.right; ++x) page[pixelIndex(x, check.y)] = cover;
+        for (int i = tested.from; i < end; ++i) page[i] = cover;
         ++runs;
         fitted += bothWays(page, "one run all 0");
-        ASSERT_FALSE(HasFailure()) << check.y << ": " << check.left << "-" << check.right;
+        ASSERT_FALSE(HasFailure()) << "pixels " << tested.from << " to " << end - 1;
 
         // Every run 0 but one pixel somewhere along it, of any attribute but
         // 0 and 15.
-        for (int x = check.left; x <= check.right; ++x) sparse[pixelIndex(x, check.y)] = cover;
-        const int keep = check.left + static_cast<int>(random() % (check.right - check.left + 1));
-        sparse[pixelIndex(keep, check.y)] = static_cast<uint8_t>(1 + random() % 14);
+        for (int i = tested.from; i < end; ++i) sparse[i] = cover;
+        sparse[tested.from + static_cast<int>(random() % tested.length)] = static_cast<uint8_t>(1 + random() % 14);
     }
     // Most cuts leave every run to one seed or the other; a few cut a part
     // off, and that page is drawn.

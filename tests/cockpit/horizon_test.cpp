@@ -110,10 +110,14 @@ TEST_F(Horizon, TableGivesBackEveryAttitudeOfTheFlightModelExactlyAsDrawn) {
             ASSERT_GE(slot, 0) << bank << "/" << pitch;
             ++slots;
             const Page expected = drawn(b, p);
-            // Drawn and remembered the first time, written from the rows after.
+            // Drawn and remembered the first time, written from the rows
+            // after, which cover every pixel whatever the page held.
+            ASSERT_FALSE(table.covers(b, p));
             ASSERT_TRUE(fromTable(b, p) == expected) << "first time " << bank << "/" << pitch;
             ASSERT_EQ(table.slot(slot), HorizonTable::Slot::remembered) << bank << "/" << pitch;
-            ASSERT_TRUE(fromTable(b, p) == expected) << "from the rows " << bank << "/" << pitch;
+            ASSERT_TRUE(table.covers(b, p));
+            display.drawing().fill(7);
+            ASSERT_TRUE(fromTable(b, p, false) == expected) << "from the rows " << bank << "/" << pitch;
         }
     }
     EXPECT_EQ(slots, HorizonTable::slotCount);
