@@ -233,7 +233,7 @@ void BM_DrawCockpitFrame(benchmark::State& state) {
         drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterFaces, p.fillQueue) ? "overlay" : "drawn");
+    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterFaces) ? "overlay" : "drawn");
 }
 BENCHMARK(BM_DrawCockpitFrame);
 

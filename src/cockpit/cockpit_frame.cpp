@@ -64,7 +64,7 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
 
 void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
     Page& page = display.drawing();
-    if (frameOverlayFits(overlay, page, queue)) {
+    if (frameOverlayFits(overlay, page)) {
         applyFrameOverlay(overlay, page);
     } else {
         drawCockpitFrame(display, queue);

@@ -18,8 +18,10 @@ constexpr uint8_t standIn = 7;
 static_assert(standIn != coverAttribute && standIn != borderAttribute);
 
 constexpr uint8_t keepPixel = 0xFF;
-// Pixels kept between two written stretches of a row, up to this many, are
-// merged with them into one chunk rather than splitting it.
+// Kept pixels between two written stretches of the page, up to this many,
+// are blended over with them as one chunk rather than splitting it; and a
+// written stretch shorter than shortestCopy is blended too, as a few words
+// cost less than a call to copy them.
 constexpr int mergeGap = 8;
 constexpr int shortestCopy = 64;
 
@@ -112,9 +114,7 @@ private:
     std::array<uint8_t, pagePixels> written_{};
 };
 
-// Stretches of written pixels with gaps of kept ones up to mergeGap long
-// become one chunk; a short one is blended even without a gap, as eight
-// pixels at a time cost less than a call to copy them.
+// The written pixels as chunks, in page order.
 void addChunks(FrameOverlay& overlay) {
     const Page& keep = *overlay.keep;
     int i = 0;
@@ -173,8 +173,8 @@ bool nonZero(const uint8_t* pixels, int count) {
     return false;
 }
 
-// Every pixel next to a written one is written or outline: the fills, whatever
-// they decide, never get beyond the pixels written here.
+// Every pixel next to a written one is written or outline: the reference
+// fills reach the whole outside of the window, as the frame means them to.
 bool closed(const SurroundTrace& trace, const Page& outlined) {
     for (int y = 0; y < pageHeight; ++y) {
         for (int x = 0; x < pageWidth; ++x) {
@@ -189,36 +189,6 @@ bool closed(const SurroundTrace& trace, const Page& outlined) {
         }
     }
     return true;
-}
-
-// R's runs, row by row, and the runs the seeds lie in; false when there are
-// too many to follow.
-bool listRuns(FrameOverlay& overlay, const SurroundTrace& trace) {
-    overlay.runs.clear();
-    overlay.firstRun.assign(pageHeight + 1, 0);
-    for (int y = 0; y < pageHeight; ++y) {
-        overlay.firstRun[y] = static_cast<int16_t>(overlay.runs.size());
-        for (int x = 0; x < pageWidth;) {
-            if (!trace.written(pixelIndex(x, y))) {
-                ++x;
-                continue;
-            }
-            const int left = x;
-            while (x < pageWidth && trace.written(pixelIndex(x, y))) ++x;
-            overlay.runs.push_back(
-                {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(x - 1)});
-            if (overlay.runs.size() > static_cast<size_t>(surroundRunLimit)) return false;
-        }
-    }
-    overlay.firstRun[pageHeight] = static_cast<int16_t>(overlay.runs.size());
-    overlay.seedRuns.clear();
-    for (const PixelPoint& seed : surroundSeeds) {
-        for (int i = overlay.firstRun[seed.y]; i < overlay.firstRun[seed.y + 1]; ++i) {
-            const FrameOverlay::Run& run = overlay.runs[i];
-            if (run.left <= seed.x && seed.x <= run.right) overlay.seedRuns.push_back(static_cast<int16_t>(i));
-        }
-    }
-    return overlay.seedRuns.size() == surroundSeeds.size();
 }
 
 }  // namespace
@@ -259,7 +229,7 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
         while (i < pagePixels && trace->written(i)) ++i;
         overlay.surround.push_back({from, i - from});
     }
-    if (!closed(*trace, *outlined) || !listRuns(overlay, *trace)) return;
+    if (!closed(*trace, *outlined)) return;
 
     drawStruts(*scratch);
     for (int i = 0; i < pagePixels; ++i) {
@@ -271,58 +241,13 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     overlay.usable = true;
 }
 
-bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, FillQueue& queue) {
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
     if (!overlay.usable) return false;
+    for (const FrameOverlay::Stretch& stretch : overlay.tested) {
+        if (!nonZero(&page[stretch.from], stretch.length)) return false;
+    }
     for (const FrameOverlay::Stretch& stretch : overlay.surround) {
         if (holdsBorder(&page[stretch.from], stretch.length)) return false;
-    }
-    for (const FrameOverlay::Stretch& stretch : overlay.tested) {
-        if (!nonZero(&page[stretch.from], stretch.length)) return surroundReached(overlay, page, queue);
-    }
-    return true;
-}
-
-bool surroundReached(const FrameOverlay& overlay, const Page& page, FillQueue& queue) {
-    if (!overlay.usable) return false;
-    const auto push = [&queue](int y, int left, int right, int direction) {
-        queue.push({static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
-                    static_cast<int16_t>(direction)});
-    };
-    std::array<bool, surroundRunLimit> written{};
-    for (const int16_t seed : overlay.seedRuns) {
-        // The seed run is written and scanned both ways without a test.
-        const FrameOverlay::Run& seedRun = overlay.runs[seed];
-        written[seed] = true;
-        queue.clear();
-        push(seedRun.y, seedRun.left, seedRun.right, scanUp);
-        push(seedRun.y, seedRun.left, seedRun.right, scanDown);
-        while (!queue.empty()) {
-            const FillScan r = queue.pop();
-            const int y = r.y + r.direction;
-            if (y < 0 || y >= pageHeight) continue;
-            const uint8_t* row = &page[pixelIndex(0, y)];
-            // The runs sharing a column with r, left to right.
-            int first = overlay.firstRun[y];
-            int last = overlay.firstRun[y + 1] - 1;
-            while (first <= last && overlay.runs[first].right < r.left) ++first;
-            while (last >= first && overlay.runs[last].left > r.right) --last;
-            for (int i = first; i <= last; ++i) {
-                const FrameOverlay::Run& run = overlay.runs[i];
-                // Untouched pixels hold what the page holds; written ones 0.
-                const bool untouched = !written[i];
-                const bool changed = untouched && nonZero(row + run.left, run.right - run.left + 1);
-                const bool overhangChanged = i == first && run.left <= r.left - 2 && untouched &&
-                                             nonZero(row + run.left, r.left - run.left);
-                written[i] = true;
-                if (changed) push(y, run.left, run.right, r.direction);
-                if (overhangChanged) push(y, run.left, r.left - 1, -r.direction);
-                if (i == last && run.right >= r.right + 2) push(y, r.right + 1, run.right, -r.direction);
-            }
-        }
-    }
-    const int runCount = static_cast<int>(overlay.runs.size());
-    for (int i = 0; i < runCount; ++i) {
-        if (!written[i]) return false;
     }
     return true;
 }

@@ -50,16 +50,10 @@ class FillQueue;
 // picture is therefore: struts 0, else outline 15, else R 0, else the page
 // as it was, which is the overlay.
 //
-// A page that passes (a) but not (b), such as one with a face edge in 0
-// lying along the narrow strip beside the window, is still one whose fills
-// look only at outline and R: start-up checks that R is the whole outside,
-// every pixel next to it outline or R, so the fills can never get beyond
-// it, whatever they decide. Their runs are then the runs of R, and their
-// tests can be answered from the page without writing it: a run already
-// written answers "unchanged"; an untouched one answers whether it holds
-// a pixel that is not 0. Following the fills so, run by run with their own
-// queue rules (surroundReached), says which runs of R they write; when that
-// is every run, the overlay is again the picture.
+// A page that fails (b), such as one with a face edge in 0 lying along the
+// narrow strip beside the window, may still get the overlay's picture from
+// the fills, but following their tests on it costs as much as filling, so
+// it is drawn.
 //
 // The checks run over R before anything is written, so a page that fails
 // them is drawn the long way from the page as it came. R covers the panel
@@ -85,14 +79,6 @@ struct FrameOverlay {
         bool blended;
     };
 
-    // A run of R: a whole stretch of a row between outline pixels or the
-    // page's edges.
-    struct Run {
-        int16_t y;
-        int16_t left;
-        int16_t right;
-    };
-
     // False when start-up could not vouch for the overlay: every frame is
     // then drawn the long way.
     bool usable = false;
@@ -101,12 +87,6 @@ struct FrameOverlay {
     // What each test that answered "changed" on the reference looked at:
     // each must hold a pixel that is not 0 (b).
     std::vector<Stretch> tested;
-    // R's runs, row by row from the top and left to right in each row; row
-    // y's are runs[firstRun[y]] to runs[firstRun[y + 1] - 1].
-    std::vector<Run> runs;
-    std::vector<int16_t> firstRun;
-    // The run each surround seed lies in.
-    std::vector<int16_t> seedRuns;
     std::vector<Chunk> chunks;
     // Per pixel, what the frame writes, and 0xFF where it keeps the page
     // (0 where it writes).
@@ -119,15 +99,8 @@ struct FrameOverlay {
 // queue is only borrowed.
 void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue);
 
-// The most runs R may have for the fills to be followed run by run.
-constexpr int surroundRunLimit = 1024;
-
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
-// The queue is only borrowed, to follow the fills when the checks alone
-// cannot tell.
-bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, FillQueue& queue);
-// For a page that passes (a): whether the fills would write every run of R.
-bool surroundReached(const FrameOverlay& overlay, const Page& page, FillQueue& queue);
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page);
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page);
 
 }  // namespace tarnwick

@@ -55,7 +55,7 @@ protected:
     bool bothWays(const Page& page, const char* what) {
         plain->drawing() = page;
         fast->drawing() = page;
-        const bool fits = frameOverlayFits(overlay(), page, queue);
+        const bool fits = frameOverlayFits(overlay(), page);
         drawCockpitFrame(*plain, queue);
         drawCockpitFrame(*fast, queue, overlay());
         EXPECT_TRUE(plain->drawing() == fast->drawing()) << what << (fits ? " (overlay)" : " (drawn)");
@@ -137,7 +137,7 @@ TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
         // run of it: the fills go on past it.
         drawLine(*plain, PixelPoint{0, 120}, PixelPoint{7, 121}, cover);
         page = plain->drawing();
-        ASSERT_TRUE(frameOverlayFits(overlay(), page, queue)) << a.bank << "/" << a.pitch;
+        ASSERT_TRUE(frameOverlayFits(overlay(), page)) << a.bank << "/" << a.pitch;
         fast->drawing() = page;
         drawCockpitFrame(*fast, queue, overlay());
         EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << a.bank << "/" << a.pitch;
@@ -161,24 +161,18 @@ TEST_F(FrameOverlayTest, PagesBuiltToNeedTheFillsFallBackAndThoseThatDoNotFit) {
         {"a row of 0 but for one pixel", [](Page& p) { row(p, 20, 0, 318, cover); }, true},
         {"the strip beside the window 0 but for its last pixel", [](Page& p) { row(p, 120, 0, 7, cover); },
          true},
-        // Whole runs of 0 stop a fill; the fills are followed to see that
-        // the rest is reached from elsewhere.
-        {"a whole run of 0 across the left strip", [](Page& p) { row(p, 120, 0, 8, cover); }, true},
-        {"a whole run of 0 across the right strip", [](Page& p) { row(p, 90, 311, 319, cover); }, true},
+        // A whole run of 0 stops a fill there, so the fills are run: what
+        // they reach then depends on where else the page holds such runs.
+        {"a whole run of 0 across the left strip", [](Page& p) { row(p, 120, 0, 8, cover); }, false},
+        {"a whole run of 0 across the right strip", [](Page& p) { row(p, 90, 311, 319, cover); }, false},
         {"both strips cut: the second seed fills below", [](Page& p) {
              row(p, 120, 0, 8, cover);
              row(p, 120, 311, 319, cover);
-         }, true},
-        {"a whole row of 0 above the window", [](Page& p) { row(p, 20, 0, 319, cover); }, true},
-        // And where neither seed gets past them, what lies between keeps
-        // the view.
-        {"the left strip cut twice", [](Page& p) {
+         }, false},
+        {"a whole row of 0 above the window", [](Page& p) { row(p, 20, 0, 319, cover); }, false},
+        {"the left strip cut twice: the part between keeps the view", [](Page& p) {
              row(p, 100, 0, 8, cover);
              row(p, 120, 0, 8, cover);
-         }, false},
-        {"two rows of 0 above the window", [](Page& p) {
-             row(p, 15, 0, 319, cover);
-             row(p, 20, 0, 319, cover);
          }, false},
         {"the opening below the window cut off", [](Page& p) { row(p, 185, 0, 319, cover); }, false},
     };
@@ -189,30 +183,24 @@ TEST_F(FrameOverlayTest, PagesBuiltToNeedTheFillsFallBackAndThoseThatDoNotFit) {
     }
 }
 
-TEST_F(FrameOverlayTest, EachRunOfTheSurroundAllZeroInTurnAndOnePixelEachIsEnough) {
+TEST_F(FrameOverlayTest, EachRunOfTheSurroundAllZeroFallsBackAndOnePixelEachIsEnough) {
     std::mt19937 random(2024);
     const Page level = horizon(4, 3);
     Page sparse = level;
-    int runs = 0, fitted = 0;
     for (const FrameOverlay::Stretch& tested : overlay().tested) {
         const int end = tested.from + tested.length;
         Page page = level;
         for (int i = tested.from; i < end; ++i) page[i] = cover;
-        ++runs;
-        fitted += bothWays(page, "one run all 0");
+        ASSERT_FALSE(bothWays(page, "one run all 0")) << "pixels " << tested.from << " to " << end - 1;
         ASSERT_FALSE(HasFailure()) << "pixels " << tested.from << " to " << end - 1;
 
         // Every run 0 but one pixel somewhere along it, of any attribute but
         // 0 and 15.
         for (int i = tested.from; i < end; ++i) sparse[i] = cover;
-        sparse[tested.from + static_cast<int>(random() % tested.length)] = static_cast<uint8_t>(1 + random() % 14);
+        const int keep = tested.from + static_cast<int>(random() % tested.length);
+        sparse[keep] = static_cast<uint8_t>(1 + random() % 14);
     }
-    // Most cuts leave every run to one seed or the other; a few cut a part
-    // off, and that page is drawn.
-    EXPECT_GT(fitted, runs / 2);
-    EXPECT_LT(fitted, runs);
     EXPECT_TRUE(bothWays(sparse, "every run 0 but one pixel"));
-    EXPECT_TRUE(surroundReached(overlay(), sparse, queue));
 }
 
 // Random pages as faces leave them: outlined polygons filled in a colour
@@ -303,7 +291,7 @@ class FrameWatch : public FrameObserver {
 public:
     void facesPainted(const Program& program) override {
         const Page& page = program.display.drawing();
-        const bool fits = frameOverlayFits(program.cockpit.frame, page, queue);
+        const bool fits = frameOverlayFits(program.cockpit.frame, page);
         fitted += fits;
         ++frames;
         plain->drawing() = page;
