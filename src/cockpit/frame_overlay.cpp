@@ -140,11 +140,6 @@ void addChunks(FrameOverlay& overlay) {
 
 constexpr uint64_t everyByte = 0x0101010101010101ull;
 constexpr uint64_t highBits = 0x8080808080808080ull;
-constexpr uint64_t lowBits = 0x7F7F7F7F7F7F7F7Full;
-
-// The high bit of every byte of w that is zero, and of no other: the sum
-// never carries from one byte into the next.
-uint64_t zeroBytes(uint64_t w) { return ~(((w & lowBits) + lowBits) | w) & highBits; }
 
 bool holdsBorder(const uint8_t* pixels, int count) {
     constexpr uint64_t borders = borderAttribute * everyByte;
@@ -153,7 +148,10 @@ bool holdsBorder(const uint8_t* pixels, int count) {
     for (; i + 8 <= count; i += 8) {
         uint64_t w;
         std::memcpy(&w, pixels + i, sizeof w);
-        found |= zeroBytes(w ^ borders);
+        // A byte of 15 leaves a zero byte, and a word holding a zero byte
+        // has a high bit set here (one of no zero byte never has).
+        const uint64_t t = w ^ borders;
+        found |= (t - everyByte) & ~t & highBits;
     }
     for (; i < count; ++i) found |= pixels[i] == borderAttribute;
     return found != 0;

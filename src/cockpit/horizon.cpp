@@ -37,9 +37,6 @@ int pitchSlot(int16_t angle) {
     return -1;
 }
 
-uint8_t otherSide(uint8_t attribute) {
-    return static_cast<uint8_t>(attribute == skyAttribute ? groundAttribute : skyAttribute);
-}
 
 bool cleared(const Page& page) {
     uint8_t any = 0;
@@ -83,12 +80,18 @@ void HorizonTable::remember(int index, const Page& drawn) {
         const uint8_t* row = &drawn[pixelIndex(0, y)];
         const uint8_t first = row[0];
         if (first != skyAttribute && first != groundAttribute) return;
-        int split = 1;
-        while (split < pageWidth && row[split] == first) ++split;
-        for (int x = split; x < pageWidth; ++x) {
-            if (row[x] != otherSide(first)) return;
+        // Where the first attribute ends, eight pixels at a time, then the
+        // whole row against the strip it would be copied from.
+        const uint64_t firsts = first * 0x0101010101010101ull;
+        int split = 0;
+        for (uint64_t w; split + 8 <= pageWidth; split += 8) {
+            std::memcpy(&w, row + split, sizeof w);
+            if (w != firsts) break;
         }
+        while (split < pageWidth && row[split] == first) ++split;
         rows[y] = static_cast<uint16_t>(split | (first == skyAttribute ? startsWithSky : 0));
+        const auto& strip = twoToneStrips[first == skyAttribute ? 1 : 0];
+        if (std::memcmp(row, &strip[pageWidth - split], pageWidth) != 0) return;
     }
     slots_[index] = Slot::remembered;
 }
