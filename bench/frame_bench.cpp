@@ -237,6 +237,23 @@ void BM_DrawCockpitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCockpitFrame);
 
+// The same over the horizon alone (no face in the way), where the overlay
+// fits as it does on most frames of a flight: the start view has a face edge
+// in 0 along the strip beside the window, and is drawn.
+void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) {
+    FirstFrame first;
+    Program& p = *first.program;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.display.drawing() = first.afterHorizon;
+        state.ResumeTiming();
+        drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterHorizon) ? "overlay" : "drawn");
+}
+BENCHMARK(BM_DrawCockpitFrameOverHorizon);
+
 // The outline, the fills and the struts, as for a page the overlay does not
 // fit.
 void BM_DrawCockpitFrameFills(benchmark::State& state) {
