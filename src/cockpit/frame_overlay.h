@@ -11,8 +11,8 @@ namespace tarnwick {
 class FillQueue;
 
 // The cockpit frame as a fixed overlay: what drawCockpitFrame leaves on a
-// page, written row by row, for every page on which its two fills are sure
-// to reach the pixels they reach on any other.
+// page, written in a few hundred stretches, for every page on which its two
+// fills are sure to reach the pixels they reach on any other.
 //
 // Why the overlay is exact. The fills decide everything from two things:
 // which pixels are border (15), and for each run they meet, whether any
@@ -50,6 +50,10 @@ class FillQueue;
 // picture is therefore: struts 0, else outline 15, else R 0, else the page
 // as it was, which is the overlay.
 //
+// Start-up finds R and the tests by running the real fills on the reference
+// page and following them rule by rule beside it; it keeps the overlay only
+// if both reach the same pixels and R is the whole outside of the window.
+//
 // A page that fails (b), such as one with a face edge in 0 lying along the
 // narrow strip beside the window, may still get the overlay's picture from
 // the fills, but following their tests on it costs as much as filling, so
@@ -67,12 +71,10 @@ struct FrameOverlay {
         int32_t length;
     };
 
-    // A stretch of the page, from pixel index from, written from the
-    // overlay. The page's rows follow each other, so one stretch may run
-    // from the end of a row into the start of the next. Blended: merged
-    // eight pixels at a time with what the page holds where the frame keeps
-    // it (a word may reach past the stretch, over kept pixels or pixels
-    // whose overlay value it writes early); else copied whole.
+    // A stretch written from the overlay: blended, eight pixels at a time,
+    // with what the page holds where the frame keeps it (a word may reach
+    // past the stretch, over kept pixels or over written ones, whose value
+    // it only writes early); else copied whole.
     struct Chunk {
         int32_t from;
         int32_t length;

@@ -277,7 +277,14 @@ TEST_F(FrameOverlayTest, RandomPagesGiveThePictureDrawnTheLongWay) {
         horizon(bank, pitch);
         RandomPage(static_cast<uint32_t>(n)).draw(*plain, queue);
         const Page page = plain->drawing();
-        if (bothWays(page, "a random page")) ++fitted;
+        if (bothWays(page, "a random page")) {
+            ++fitted;
+            // Now and then against the rules read literally as well, which
+            // do not lean on the real fill.
+            if (fitted % 8 == 0) {
+                EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << "page " << n;
+            }
+        }
         if (HasFailure()) break;
     }
     // Both paths are taken often enough for the comparison to mean something.
