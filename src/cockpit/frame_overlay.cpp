@@ -244,6 +244,10 @@ bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
     for (const FrameOverlay::Stretch& stretch : overlay.tested) {
         if (!nonZero(&page[stretch.from], stretch.length)) return false;
     }
+    // Faces leave no 15 behind unless their own colour is 15, so the whole
+    // page, searched at the library's speed, mostly answers for the
+    // surround at once.
+    if (std::memchr(page.data(), borderAttribute, page.size()) == nullptr) return true;
     for (const FrameOverlay::Stretch& stretch : overlay.surround) {
         if (holdsBorder(&page[stretch.from], stretch.length)) return false;
     }

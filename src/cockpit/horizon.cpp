@@ -44,23 +44,45 @@ bool cleared(const Page& page) {
     return any == backgroundAttribute;
 }
 
-// A page width of one attribute and then one of the other, both ways round:
-// a row split at s is the page width starting s before the middle of the
-// strip that starts with its first attribute, one block copy.
-constexpr auto twoToneStrips = [] {
-    std::array<std::array<uint8_t, 2 * pageWidth>, 2> strips{};
-    for (int x = 0; x < pageWidth; ++x) {
-        strips[0][x] = strips[1][pageWidth + x] = static_cast<uint8_t>(groundAttribute);
-        strips[1][x] = strips[0][pageWidth + x] = static_cast<uint8_t>(skyAttribute);
-    }
-    return strips;
-}();
+// A row wholly of one attribute has its split at 0 or at the page width.
+bool uniform(uint16_t row) {
+    const int split = row & splitBits;
+    return split == 0 || split == pageWidth;
+}
 
+uint8_t firstAttribute(uint16_t row) {
+    return static_cast<uint8_t>((row & startsWithSky) ? skyAttribute : groundAttribute);
+}
+
+uint8_t secondAttribute(uint16_t row) {
+    return static_cast<uint8_t>((row & startsWithSky) ? groundAttribute : skyAttribute);
+}
+
+// Rows wholly of sky or of ground lie above and below the line, one after
+// another, so each such band is one block write; a row the line crosses is
+// two. (A fixed-size copy of a whole row would be cheaper to write down but
+// compiles to a slow string instruction here.)
 void writeRows(Page& page, const HorizonTable::Rows& rows) {
-    for (int y = 0; y < pageHeight; ++y) {
-        const int split = rows[y] & splitBits;
-        const auto& strip = twoToneStrips[(rows[y] & startsWithSky) ? 1 : 0];
-        std::memcpy(&page[pixelIndex(0, y)], &strip[pageWidth - split], pageWidth);
+    int y = 0;
+    while (y < pageHeight) {
+        const uint16_t row = rows[y];
+        uint8_t* at = &page[pixelIndex(0, y)];
+        if (uniform(row)) {
+            const uint8_t attribute = (row & splitBits) == 0 ? secondAttribute(row) : firstAttribute(row);
+            int end = y + 1;
+            while (end < pageHeight && uniform(rows[end]) &&
+                   ((rows[end] & splitBits) == 0 ? secondAttribute(rows[end]) : firstAttribute(rows[end])) ==
+                       attribute) {
+                ++end;
+            }
+            std::memset(at, attribute, static_cast<size_t>(end - y) * pageWidth);
+            y = end;
+            continue;
+        }
+        const size_t split = row & splitBits;
+        std::memset(at, firstAttribute(row), split);
+        std::memset(at + split, secondAttribute(row), pageWidth - split);
+        ++y;
     }
 }
 
@@ -80,18 +102,15 @@ void HorizonTable::remember(int index, const Page& drawn) {
         const uint8_t* row = &drawn[pixelIndex(0, y)];
         const uint8_t first = row[0];
         if (first != skyAttribute && first != groundAttribute) return;
-        // Where the first attribute ends, eight pixels at a time, then the
-        // whole row against the strip it would be copied from.
-        const uint64_t firsts = first * 0x0101010101010101ull;
+        // Where the first attribute ends; the rest of the row must be the
+        // other one, or the row is not two blocks.
         int split = 0;
-        for (uint64_t w; split + 8 <= pageWidth; split += 8) {
-            std::memcpy(&w, row + split, sizeof w);
-            if (w != firsts) break;
-        }
         while (split < pageWidth && row[split] == first) ++split;
         rows[y] = static_cast<uint16_t>(split | (first == skyAttribute ? startsWithSky : 0));
-        const auto& strip = twoToneStrips[first == skyAttribute ? 1 : 0];
-        if (std::memcmp(row, &strip[pageWidth - split], pageWidth) != 0) return;
+        const uint8_t second = secondAttribute(rows[y]);
+        for (int x = split; x < pageWidth; ++x) {
+            if (row[x] != second) return;
+        }
     }
     slots_[index] = Slot::remembered;
 }
