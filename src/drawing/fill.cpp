@@ -1,5 +1,6 @@
 #include "drawing/fill.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -62,21 +63,7 @@ struct Lanes {
         return bits(halves[0]) | bits(halves[1]) << 8;
 #endif
     }
-    // The fill in the lanes of `open`, the pixels as they were elsewhere.
-    static Pixels fillWhere(Pixels v, Pixels fills, Mask open) {
-        const Signed16 on = (lanesFrom(open) & bit) != 0;
-        const Pixels mask = reinterpret_cast<Pixels>(on);
-        return (fills & mask) | (v & ~mask);
-    }
-
-private:
-    static constexpr Pixels bit = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-    // Byte i holds the byte of open that holds bit i.
-    static Pixels lanesFrom(Mask open) {
-        const uint8_t low = static_cast<uint8_t>(open);
-        const uint8_t high = static_cast<uint8_t>(open >> 8);
-        return Pixels{low, low, low, low, low, low, low, low, high, high, high, high, high, high, high, high};
-    }
+    static Pixels select(Pixels mask, Pixels ones, Pixels zeros) { return (ones & mask) | (zeros & ~mask); }
 };
 
 #define FILL_TARGET
@@ -112,19 +99,10 @@ struct Lanes {
         const Signed32 same = v == value;
         return static_cast<Mask>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(same)));
     }
-    FILL_TARGET static Pixels fillWhere(Pixels v, Pixels fills, Mask open) {
-        // Each byte takes the byte of open that holds its bit, then tests it.
-        const __m256i spread = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(open)), byteOfLane());
-        const __m256i bits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
-        const __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bits), bits);
-        return reinterpret_cast<Pixels>(
-            _mm256_blendv_epi8(reinterpret_cast<__m256i>(v), reinterpret_cast<__m256i>(fills), on));
-    }
-
-private:
-    FILL_TARGET static __m256i byteOfLane() {
-        return _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
-                                2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    FILL_TARGET static Pixels select(Pixels mask, Pixels ones, Pixels zeros) {
+        return reinterpret_cast<Pixels>(_mm256_blendv_epi8(reinterpret_cast<__m256i>(zeros),
+                                                           reinterpret_cast<__m256i>(ones),
+                                                           reinterpret_cast<__m256i>(mask)));
     }
 };
 
