@@ -151,7 +151,7 @@ struct FirstFrame : StartedProgram {
         p.display.clearPage();
         drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
-        paintFaces(p.display, p.fillQueue, p.frame);
+        paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
         afterFaces = p.display.drawing();
     }
 
@@ -200,7 +200,7 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         p.display.drawing() = first.afterHorizon;
         state.ResumeTiming();
-        paintFaces(p.display, p.fillQueue, p.frame);
+        paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
         benchmark::ClobberMemory();
     }
 }

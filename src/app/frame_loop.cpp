@@ -20,7 +20,7 @@ bool runFrame(Program& program, FrameObserver* observer) {
     scenePass(flight, program.world, program.angles, basis, program.frame);
     display.clearPage();
     drawHorizon(display, program.fillQueue, program.angles, flight.bankAngle, flight.pitchAngle);
-    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.frame);
+    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.faceOutline, program.frame);
     if (observer) observer->facesPainted(program);
     drawCockpitFrame(display, program.fillQueue);
     drawPanel(display, program.panel, program.world, basis);
