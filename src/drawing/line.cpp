@@ -90,8 +90,8 @@ static_assert(linePixelLimit == pageWidth && pageHeight <= pageWidth,
 // floor((4*j*minor + 3*major) / (4*major)) minor steps from the start; d is
 // the remainder of that division for pixel j + 1, less 4*major, so d >= 0
 // exactly when pixel j + 1 takes a minor step. The step is taken without a
-// branch: the sign of d, spread over a word, masks the minor step and the
-// decision's correction.
+// branch, so lines of any slope cost the same: the sign of d, spread over a
+// word, masks the minor step and the decision's correction.
 template <class Plotter>
 void rasterise(Page& page, PixelPoint a, PixelPoint b, Plotter& plot) {
     if (a.x > b.x) std::swap(a, b);
@@ -104,22 +104,28 @@ void rasterise(Page& page, PixelPoint a, PixelPoint b, Plotter& plot) {
         plot.row(pixel, dx + 1);
         return;
     }
-    // The pointer stops on the end point, never past it.
+    // The pointer stops on the end point, never past it. stay is all ones
+    // when the next pixel takes no minor step (d < 0), and masks what that
+    // step would have added.
     if (ady < dx) {
+        const int stepBoth = 1 + rowStep;
+        const int decisionBoth = 4 * (ady - dx);
         int d = 4 * ady - dx;
         for (int j = 0; j < dx; ++j) {
             plot.pixel(pixel);
-            const int minorStep = ~(d >> 31);  // all ones when d >= 0
-            pixel += 1 + (rowStep & minorStep);
-            d += 4 * ady - (4 * dx & minorStep);
+            const int stay = d >> 31;
+            pixel += stepBoth - (stay & rowStep);
+            d = (d + decisionBoth) + (stay & 4 * dx);
         }
     } else {
+        const int stepBoth = rowStep + 1;
+        const int decisionBoth = 4 * (dx - ady);
         int d = 4 * dx - ady;
         for (int j = 0; j < ady; ++j) {
             plot.pixel(pixel);
-            const int minorStep = ~(d >> 31);
-            pixel += rowStep + (1 & minorStep);
-            d += 4 * dx - (4 * ady & minorStep);
+            const int stay = d >> 31;
+            pixel += stepBoth - (stay & 1);
+            d = (d + decisionBoth) + (stay & 4 * ady);
         }
     }
     plot.pixel(pixel);
