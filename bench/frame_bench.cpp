@@ -243,9 +243,9 @@ void BM_DrawLineAcrossPage(benchmark::State& state) {
 BENCHMARK(BM_DrawLineAcrossPage);
 
 // Every pixel of an empty page, in a new attribute each time.
-void BM_FloodFillWholePage(benchmark::State& state) {
+void floodFillWholePage(benchmark::State& state, FillKernel kernel) {
     RasterDisplay display;
-    FillQueue queue;
+    FillQueue queue(kernel);
     display.setMode();
     int16_t fill = 1;
     for (auto _ : state) {
@@ -254,13 +254,17 @@ void BM_FloodFillWholePage(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_FloodFillWholePage(benchmark::State& state) { floodFillWholePage(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillWholePage);
+// The kernel used where the processor has no AVX2.
+void BM_FloodFillWholePagePortable(benchmark::State& state) { floodFillWholePage(state, FillKernel::portable); }
+BENCHMARK(BM_FloodFillWholePagePortable);
 
 // A large four-sided face outlined on the level horizon, filled from its
 // centre in a new colour each time.
-void BM_FloodFillFace(benchmark::State& state) {
+void floodFillFace(benchmark::State& state, FillKernel kernel) {
     RasterDisplay display;
-    FillQueue queue;
+    FillQueue queue(kernel);
     display.setMode();
     drawLine(display, PixelPoint{0, 100}, PixelPoint{320, 100}, 14);
     floodFill(display, queue, 160, 190, 14, 14);
@@ -274,7 +278,10 @@ void BM_FloodFillFace(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_FloodFillFace(benchmark::State& state) { floodFillFace(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillFace);
+void BM_FloodFillFacePortable(benchmark::State& state) { floodFillFace(state, FillKernel::portable); }
+BENCHMARK(BM_FloodFillFacePortable);
 
 // Prints the figures as usual and, at the end, each whole frame against the
 // floor.
