@@ -256,9 +256,12 @@ void floodFillWholePage(benchmark::State& state, FillKernel kernel) {
 }
 void BM_FloodFillWholePage(benchmark::State& state) { floodFillWholePage(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillWholePage);
-// The kernel used where the processor has no AVX2.
-void BM_FloodFillWholePagePortable(benchmark::State& state) { floodFillWholePage(state, FillKernel::portable); }
-BENCHMARK(BM_FloodFillWholePagePortable);
+// The kernels used where the processor has no AVX2, and where the target
+// has no vector unit.
+void BM_FloodFillWholePageVectors(benchmark::State& state) { floodFillWholePage(state, FillKernel::vectors); }
+BENCHMARK(BM_FloodFillWholePageVectors);
+void BM_FloodFillWholePageWords(benchmark::State& state) { floodFillWholePage(state, FillKernel::words); }
+BENCHMARK(BM_FloodFillWholePageWords);
 
 // A large four-sided face outlined on the level horizon, filled from its
 // centre in a new colour each time.
@@ -280,8 +283,10 @@ void floodFillFace(benchmark::State& state, FillKernel kernel) {
 }
 void BM_FloodFillFace(benchmark::State& state) { floodFillFace(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillFace);
-void BM_FloodFillFacePortable(benchmark::State& state) { floodFillFace(state, FillKernel::portable); }
-BENCHMARK(BM_FloodFillFacePortable);
+void BM_FloodFillFaceVectors(benchmark::State& state) { floodFillFace(state, FillKernel::vectors); }
+BENCHMARK(BM_FloodFillFaceVectors);
+void BM_FloodFillFaceWords(benchmark::State& state) { floodFillFace(state, FillKernel::words); }
+BENCHMARK(BM_FloodFillFaceWords);
 
 // Prints the figures as usual and, at the end, each whole frame against the
 // floor.

@@ -9,9 +9,10 @@
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "drawing/fill_kernels.h"
+
+#if TARNWICK_FILL_AVX2
 #include <immintrin.h>
-#define TARNWICK_FILL_AVX2 1
 #endif
 
 namespace tarnwick {
@@ -24,9 +25,58 @@ static_assert(FillQueue::capacity == pageHeight * ((pageWidth + 1) / 2) + 1,
 // One bit per pixel of a block, lane 0 the lowest.
 using Mask = uint32_t;
 
+// Eight pixels in a 64-bit word, for a target without a vector unit.
+namespace words {
+
+// A row of every attribute, for comparing a run against in one call.
+constexpr auto uniformRows = [] {
+    std::array<std::array<uint8_t, pageWidth>, attributeCount> rows{};
+    for (int a = 0; a < attributeCount; ++a) rows[a].fill(static_cast<uint8_t>(a));
+    return rows;
+}();
+
+struct Lanes {
+    static constexpr int width = 8;
+    static constexpr Mask all = 0xFF;
+    static constexpr bool longRunsByLibrary = true;
+    using Pixels = uint64_t;
+
+    static const uint8_t* uniformRow(uint8_t attribute) { return uniformRows[attribute].data(); }
+
+    static Pixels load(const uint8_t* p) {
+        Pixels w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    static void store(uint8_t* p, Pixels w) { std::memcpy(p, &w, sizeof w); }
+    static Pixels splat(uint8_t value) { return value * everyByte; }
+    static Mask equal(Pixels w, Pixels value) {
+        // The high bit of every byte that is zero, and of no other: the
+        // sum never carries from one byte into the next. The bits are then
+        // gathered into the top byte of a product.
+        const uint64_t x = w ^ value;
+        const uint64_t zeros = ~(((x & lowBits) + lowBits) | x) & highBits;
+        return static_cast<Mask>(((zeros >> 7) * gather) >> 56);
+    }
+    static Pixels select(Pixels mask, Pixels ones, Pixels zeros) { return (ones & mask) | (zeros & ~mask); }
+
+private:
+    static constexpr uint64_t everyByte = 0x0101010101010101ull;
+    static constexpr uint64_t highBits = 0x8080808080808080ull;
+    static constexpr uint64_t lowBits = 0x7F7F7F7F7F7F7F7Full;
+    static constexpr uint64_t gather = 0x0102040810204080ull;
+};
+
+#define FILL_TARGET
+#include "drawing/fill_rows.inc"
+#undef FILL_TARGET
+
+}  // namespace words
+
+#if TARNWICK_FILL_VECTORS
 // Sixteen pixels in the compiler's portable vectors. Only the mask of the
 // lanes that compare equal needs the target's own instruction.
-namespace portable {
+namespace vectors {
 
 typedef uint8_t Pixels16 __attribute__((vector_size(16)));
 typedef int8_t Signed16 __attribute__((vector_size(16)));
@@ -34,6 +84,8 @@ typedef int8_t Signed16 __attribute__((vector_size(16)));
 struct Lanes {
     static constexpr int width = 16;
     static constexpr Mask all = 0xFFFF;
+    static constexpr bool longRunsByLibrary = false;
+    static const uint8_t* uniformRow(uint8_t) { return nullptr; }
     using Pixels = Pixels16;
 
     static Pixels load(const uint8_t* p) {
@@ -51,16 +103,8 @@ struct Lanes {
         const Signed16 same = v == value;
 #if defined(__SSE2__)
         return static_cast<Mask>(_mm_movemask_epi8(reinterpret_cast<__m128i>(same)));
-#elif defined(__wasm_simd128__)
-        return static_cast<Mask>(__builtin_wasm_bitmask_i8x16(same));
 #else
-        // One bit from each byte, gathered into the top byte of a product.
-        uint64_t halves[2];
-        std::memcpy(halves, &same, sizeof halves);
-        constexpr uint64_t lowBitOfEachByte = 0x0101010101010101ull;
-        constexpr uint64_t gather = 0x0102040810204080ull;
-        const auto bits = [&](uint64_t h) { return static_cast<Mask>(((h & lowBitOfEachByte) * gather) >> 56); };
-        return bits(halves[0]) | bits(halves[1]) << 8;
+        return static_cast<Mask>(__builtin_wasm_bitmask_i8x16(same));
 #endif
     }
     static Pixels select(Pixels mask, Pixels ones, Pixels zeros) { return (ones & mask) | (zeros & ~mask); }
@@ -70,7 +114,8 @@ struct Lanes {
 #include "drawing/fill_rows.inc"
 #undef FILL_TARGET
 
-}  // namespace portable
+}  // namespace vectors
+#endif
 
 #if TARNWICK_FILL_AVX2
 // Thirty-two pixels in one AVX2 register.
@@ -84,6 +129,8 @@ typedef int8_t Signed32 __attribute__((vector_size(32)));
 struct Lanes {
     static constexpr int width = 32;
     static constexpr Mask all = 0xFFFFFFFF;
+    static constexpr bool longRunsByLibrary = false;
+    FILL_TARGET static const uint8_t* uniformRow(uint8_t) { return nullptr; }
     using Pixels = Pixels32;
 
     FILL_TARGET static Pixels load(const uint8_t* p) {
@@ -122,13 +169,21 @@ void floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, i
     const uint8_t fill = static_cast<uint8_t>(fillAttribute);
     const uint8_t border = static_cast<uint8_t>(borderAttribute);
     if (!onPage(x, y) || page[pixelIndex(x, y)] == border) return;
+    switch (queue.kernel()) {
+    case FillKernel::avx2:
 #if TARNWICK_FILL_AVX2
-    if (queue.kernel() == FillKernel::avx2) {
         avx2::fillFrom(page, queue, x, y, fill, border);
         return;
-    }
 #endif
-    portable::fillFrom(page, queue, x, y, fill, border);
+    case FillKernel::vectors:
+#if TARNWICK_FILL_VECTORS
+        vectors::fillFrom(page, queue, x, y, fill, border);
+        return;
+#endif
+    case FillKernel::words:
+        break;
+    }
+    words::fillFrom(page, queue, x, y, fill, border);
 }
 
 }  // namespace tarnwick

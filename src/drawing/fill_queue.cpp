@@ -3,15 +3,18 @@
 #include <stdexcept>
 
 #include "common/illegal_function_call.h"
+#include "drawing/fill_kernels.h"
 
 namespace tarnwick {
 
 bool fillKernelSupported(FillKernel kernel) {
     switch (kernel) {
-    case FillKernel::portable:
+    case FillKernel::words:
         return true;
+    case FillKernel::vectors:
+        return TARNWICK_FILL_VECTORS;
     case FillKernel::avx2:
-#if defined(__x86_64__) || defined(__i386__)
+#if TARNWICK_FILL_AVX2
         return __builtin_cpu_supports("avx2");
 #else
         return false;
@@ -21,7 +24,9 @@ bool fillKernelSupported(FillKernel kernel) {
 }
 
 FillKernel fastestFillKernel() {
-    return fillKernelSupported(FillKernel::avx2) ? FillKernel::avx2 : FillKernel::portable;
+    for (FillKernel k : {FillKernel::avx2, FillKernel::vectors})
+        if (fillKernelSupported(k)) return k;
+    return FillKernel::words;
 }
 
 FillQueue::FillQueue() : FillQueue(fastestFillKernel()) {}

@@ -15,11 +15,11 @@ struct FillScan {
     int16_t direction;
 };
 
-// How the fill searches and writes a row: sixteen pixels at a time with the
-// compiler's portable vectors (SSE2 on x86-64, WebAssembly SIMD when the page
-// is built for it), or thirty-two at a time with AVX2 where the processor
-// has it. Both give the same pixels.
-enum class FillKernel : uint8_t { portable, avx2 };
+// How the fill searches and writes a row: eight pixels at a time in a 64-bit
+// word (any target), sixteen with the compiler's portable vectors (SSE2 on
+// x86-64, WebAssembly SIMD when the page is built for it), or thirty-two
+// with AVX2 where the processor has it. All give the same pixels.
+enum class FillKernel : uint8_t { words, vectors, avx2 };
 
 // Whether this build and this processor can run the kernel.
 bool fillKernelSupported(FillKernel kernel);

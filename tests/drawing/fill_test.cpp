@@ -249,15 +249,17 @@ const NamedPattern patterns[] = {
      }},
 };
 
-// Every kernel this processor can run; the portable one always.
+// Every kernel this build and processor can run; the word kernel always.
 std::vector<FillKernel> supportedKernels() {
     std::vector<FillKernel> kernels;
-    for (FillKernel k : {FillKernel::portable, FillKernel::avx2})
+    for (FillKernel k : {FillKernel::words, FillKernel::vectors, FillKernel::avx2})
         if (fillKernelSupported(k)) kernels.push_back(k);
     return kernels;
 }
 
-const char* kernelName(FillKernel k) { return k == FillKernel::avx2 ? "avx2" : "portable"; }
+const char* kernelName(FillKernel k) {
+    return k == FillKernel::avx2 ? "avx2" : k == FillKernel::vectors ? "vectors" : "words";
+}
 
 TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
     std::mt19937 random(1987);
@@ -342,7 +344,7 @@ TEST_F(FloodFill, FillsTheWholeBlankPage) {
 
 TEST(FillQueue, TakesTheFastestKernelUnlessToldAndRefusesOneTheProcessorLacks) {
     EXPECT_EQ(FillQueue().kernel(), fastestFillKernel());
-    EXPECT_EQ(FillQueue(FillKernel::portable).kernel(), FillKernel::portable);
+    EXPECT_EQ(FillQueue(FillKernel::words).kernel(), FillKernel::words);
     if (fillKernelSupported(FillKernel::avx2)) {
         EXPECT_EQ(FillQueue(FillKernel::avx2).kernel(), FillKernel::avx2);
     } else {
