@@ -19,6 +19,8 @@
 #include "app/program.h"
 #include "app/start_up.h"
 #include "cockpit/cockpit_frame.h"
+#include "cockpit/cockpit_tables.h"
+#include "cockpit/frame_overlay.h"
 #include "cockpit/horizon.h"
 #include "cockpit/instrument_panel.h"
 #include "drawing/fill.h"
@@ -149,7 +151,8 @@ struct FirstFrame : StartedProgram {
         basis = takeViewBasis(p.angles, p.flight);
         scenePass(p.flight, p.world, p.angles, basis, p.frame);
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
+        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit.horizon, p.flight.bankAngle,
+                    p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
         paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
         afterFaces = p.display.drawing();
@@ -186,12 +189,26 @@ void BM_DrawHorizon(benchmark::State& state) {
     Program& p = *first.program;
     for (auto _ : state) {
         p.display.clearPage();
+        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit.horizon, p.flight.bankAngle,
+                    p.flight.pitchAngle);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("with clearPage, from the table");
+}
+BENCHMARK(BM_DrawHorizon);
+
+// The line and the two fills, as for an attitude the table does not hold.
+void BM_DrawHorizonFills(benchmark::State& state) {
+    FirstFrame first;
+    Program& p = *first.program;
+    for (auto _ : state) {
+        p.display.clearPage();
         drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
     state.SetLabel("with clearPage");
 }
-BENCHMARK(BM_DrawHorizon);
+BENCHMARK(BM_DrawHorizonFills);
 
 void BM_PaintFacesFirstFrame(benchmark::State& state) {
     FirstFrame first;
@@ -213,21 +230,66 @@ void BM_DrawCockpitFrame(benchmark::State& state) {
         state.PauseTiming();
         p.display.drawing() = first.afterFaces;
         state.ResumeTiming();
+        drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterFaces) ? "overlay" : "drawn");
+}
+BENCHMARK(BM_DrawCockpitFrame);
+
+// The same over the horizon alone (no face in the way), where the overlay
+// fits as it does on most frames of a flight: the start view has a face edge
+// in 0 along the strip beside the window, and is drawn.
+void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) {
+    FirstFrame first;
+    Program& p = *first.program;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.display.drawing() = first.afterHorizon;
+        state.ResumeTiming();
+        drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterHorizon) ? "overlay" : "drawn");
+}
+BENCHMARK(BM_DrawCockpitFrameOverHorizon);
+
+// The outline, the fills and the struts, as for a page the overlay does not
+// fit.
+void BM_DrawCockpitFrameFills(benchmark::State& state) {
+    FirstFrame first;
+    Program& p = *first.program;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.display.drawing() = first.afterFaces;
+        state.ResumeTiming();
         drawCockpitFrame(p.display, p.fillQueue);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawCockpitFrame);
+BENCHMARK(BM_DrawCockpitFrameFills);
 
 void BM_DrawPanel(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
-        drawPanel(p.display, p.panel, p.world, first.basis);
+        drawPanel(p.display, p.cockpit.panel, p.world, first.basis);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DrawPanel);
+
+// What start-up adds for the cockpit: the panel unpacked and the frame
+// overlay made (the horizons are remembered as they are first flown).
+void BM_PrepareCockpit(benchmark::State& state) {
+    FirstFrame first;
+    Program& p = *first.program;
+    for (auto _ : state) {
+        prepareCockpit(p.cockpit, p.panel, p.fillQueue);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PrepareCockpit);
 
 // Corner to corner, and the level horizon's line run one past the right edge.
 void BM_DrawLineAcrossPage(benchmark::State& state) {

@@ -52,30 +52,21 @@ if wanted frame; then
     echo "== 1. whole frame / floor (CPU time, medians of 9 repetitions)"
     for tree in "${trees[@]}"; do
         echo "-- $(label "$tree")"
-        filter='WholeFrame|Floor'
-        [ "$steps" = 1 ] && filter='.'
+        # Only the ratios, unless every step was asked for.
+        filter='WholeFrame|Floor' shown='/^Load Average/p; /whole frame \/ floor/,$p'
+        [ "$steps" = 1 ] && filter='.' shown='p'
         "$tree/build-bench/tarnwick_bench" --benchmark_filter="$filter" --benchmark_repetitions=9 \
-            --benchmark_display_aggregates_only=true 2>&1 | sed -n '/^Load Average/p; /whole frame \/ floor/,$p'
+            --benchmark_display_aggregates_only=true 2>&1 | sed -n "$shown"
     done
     echo
 fi
 
-# Frames per second of one --bench run of the replay tool.
-fps() { "$@" "$tour" --bench | sed -n 's/.*: \([0-9.]*\) frames\/s$/\1/p'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 if wanted wasm; then
-    echo "== 2. the page's build against native: tarnwick-replay --bench on the world tour (medians of 9, interleaved)"
+    echo "== 2. the page's build against native: tarnwick-replay --bench on the world tour (bench/wasm_ratio.mjs)"
     for tree in "${trees[@]}"; do
-        native=() wasm=()
-        for _ in 1 2 3 4 5 6 7 8 9; do
-            native+=("$(fps "$tree/build-bench/tarnwick-replay")")
-            wasm+=("$(fps node "$tree/build/web/cmake/tarnwick-replay.js")")
-        done
-        n=$(printf '%s\n' "${native[@]}" | median)
-        w=$(printf '%s\n' "${wasm[@]}" | median)
-        awk -v l="$(label "$tree")" -v n="$n" -v w="$w" \
-            'BEGIN { printf "-- %s: native %.0f frames/s, wasm under Node %.0f frames/s, wasm / native %.2f\n", l, n, w, w / n }'
+        echo "-- $(label "$tree")"
+        node "$tarnwick_root/bench/wasm_ratio.mjs" --runs 9 --native "$tree/build-bench/tarnwick-replay" \
+            --wasm "$tree/build/web/cmake/tarnwick-replay.js" "$tour"
     done
     echo
 fi
@@ -93,6 +84,6 @@ if wanted page; then
     echo "== 4. the page in headless Chromium (tests/web/idle.mjs)"
     for tree in "${trees[@]}"; do
         echo "-- $(label "$tree")"
-        node "$tarnwick_root/tests/web/idle.mjs" "$tree/build/web"
+        TARNWICK_WEB_DIR="$tree/build/web" node "$tarnwick_root/tests/web/idle.mjs" 8
     done
 fi

@@ -18,12 +18,18 @@ bool runFrame(Program& program, FrameObserver* observer) {
     startFaceList(program.frame);
     const ViewBasis basis = takeViewBasis(program.angles, flight);
     scenePass(flight, program.world, program.angles, basis, program.frame);
-    display.clearPage();
-    drawHorizon(display, program.fillQueue, program.angles, flight.bankAngle, flight.pitchAngle);
+    // The horizon's fills need a cleared page; the rows the horizon table
+    // remembers cover every pixel, so for those attitudes the clear would be
+    // written over at once. (The clear also homes the text cursor, which
+    // nothing prints with in flight; the first frame, whose attitude the
+    // table cannot hold yet, always clears.)
+    if (!program.cockpit.horizon.covers(flight.bankAngle, flight.pitchAngle)) display.clearPage();
+    drawHorizon(display, program.fillQueue, program.angles, program.cockpit.horizon, flight.bankAngle,
+                flight.pitchAngle);
     if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.faceOutline, program.frame);
     if (observer) observer->facesPainted(program);
-    drawCockpitFrame(display, program.fillQueue);
-    drawPanel(display, program.panel, program.world, basis);
+    drawCockpitFrame(display, program.fillQueue, program.cockpit.frame);
+    drawPanel(display, program.cockpit.panel, program.world, basis);
 
     // The first frame is drawn on the shown page 0; from then on each frame
     // is drawn on the hidden page and shown whole by this swap.

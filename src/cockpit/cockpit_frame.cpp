@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "cockpit/frame_overlay.h"
+#include "display/raster_display.h"
 #include "drawing/fill.h"
 
 namespace tarnwick {
@@ -23,21 +25,25 @@ StrutPass strutPass(int16_t c) {
     };
 }
 
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
+void drawFrameOutline(RasterDisplay& display) {
     // The first side names the frame attribute, the others ask for the
     // foreground; both give 15.
     for (std::size_t i = 0; i < frameOutline.size(); ++i) {
         const int16_t attribute = i == 0 ? borderAttribute : foregroundRequest;
         drawLine(display, frameOutline[i], frameOutline[(i + 1) % frameOutline.size()], attribute);
     }
+}
 
+void fillSurround(RasterDisplay& display, FillQueue& queue) {
     // The second seed covers the part below the window in case the first
     // fill stopped at a run already black, such as a face edge lying across
     // the narrow strip beside the window.
     for (const PixelPoint& seed : surroundSeeds) {
         floodFill(display, queue, seed.x, seed.y, coverAttribute, borderAttribute);
     }
+}
 
+void drawStruts(RasterDisplay& display) {
     // Drawn after the fills, so the struts run on through the surround to
     // the top of the page.
     for (int16_t c : strutOffsets) {
@@ -47,6 +53,21 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
         drawLine(display, pass.lowerLeft.from, pass.lowerLeft.to, coverAttribute);
         drawLine(display, pass.lowerRight.from, pass.lowerRight.to, coverAttribute);
         drawLine(display, pass.crossbarFrom, pass.crossbarTo, coverAttribute);
+    }
+}
+
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
+    drawFrameOutline(display);
+    fillSurround(display, queue);
+    drawStruts(display);
+}
+
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
+    Page& page = display.drawing();
+    if (frameOverlayFits(overlay, page)) {
+        applyFrameOverlay(overlay, page);
+    } else {
+        drawCockpitFrame(display, queue);
     }
 }
 

@@ -10,6 +10,7 @@ namespace tarnwick {
 
 class RasterDisplay;
 class FillQueue;
+struct FrameOverlay;
 
 // The window's corners in drawing order; the outline closes back to the
 // first. It keeps a margin on every side of the page, so the outside of the
@@ -44,5 +45,15 @@ StrutPass strutPass(int16_t c);
 // The window outline, the solid surround outside it and the two canopy
 // struts, over whatever the frame has drawn so far.
 void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
+// The same picture, written from the overlay when the page is one on which
+// the fills are sure to reach what they reach on any other
+// (frameOverlayFits), else drawn as above.
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay);
+
+// The three steps of drawCockpitFrame, in their order: the overlay is made
+// from them.
+void drawFrameOutline(RasterDisplay& display);
+void fillSurround(RasterDisplay& display, FillQueue& queue);
+void drawStruts(RasterDisplay& display);
 
 }  // namespace tarnwick

@@ -1,6 +1,10 @@
 #include "cockpit/instrument_panel.h"
 
+#include <cstring>
+
 #include "common/angle_tables.h"
+#include "common/illegal_function_call.h"
+#include "display/raster_display.h"
 #include "drawing/image.h"
 #include "drawing/line.h"
 #include "drawing/pixel.h"
@@ -41,9 +45,32 @@ void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTab
     captureRect(display, panelLeft, panelTop, panelRight, panelBottom, panel);
 }
 
-void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world,
+void unpackPanel(const PanelImage& panel, PanelPixels& pixels) {
+    constexpr int header = 4;
+    constexpr int planes = 4;
+    constexpr int stride = (panelWidth + 7) / 8;  // bytes of one plane row
+    const int width = panel[0] | (panel[1] << 8);
+    const int height = panel[2] | (panel[3] << 8);
+    if (width != panelWidth || height != panelHeight) illegalFunctionCall();
+    for (int y = 0; y < panelHeight; ++y) {
+        const uint8_t* row = panel.data() + header + y * planes * stride;
+        for (int x = 0; x < panelWidth; ++x) {
+            const int bit = 7 - (x & 7);
+            uint8_t attribute = 0;
+            for (int p = 0; p < planes; ++p) {
+                attribute |= static_cast<uint8_t>(((row[p * stride + x / 8] >> bit) & 1) << p);
+            }
+            pixels[y * panelWidth + x] = attribute;
+        }
+    }
+}
+
+void drawPanel(RasterDisplay& display, const PanelPixels& panel, const WorldTables& world,
                const ViewBasis& basis) {
-    putImage(display, panelLeft, panelTop, panel, putReplace);
+    Page& page = display.drawing();
+    for (int y = 0; y < panelHeight; ++y) {
+        std::memcpy(&page[pixelIndex(panelLeft, panelTop + y)], &panel[y * panelWidth], panelWidth);
+    }
 
     // The needle points away from the rim dot of the heading: up at 0, left
     // at 90, so it always shows where +z lies relative to the nose.

@@ -16,6 +16,12 @@ struct WorldTables;
 // image layout.
 using PanelImage = std::array<uint8_t, panelImageBytes>;
 
+constexpr int panelWidth = panelRight - panelLeft + 1;   // 161
+constexpr int panelHeight = panelBottom - panelTop + 1;  // 40
+// The same strip as one attribute per pixel, rows from the top: what the
+// frame copies back, row by row, instead of spreading the bit planes again.
+using PanelPixels = std::array<uint8_t, panelWidth * panelHeight>;
+
 constexpr int16_t tickSpacing = 20;  // degrees between tick dots
 constexpr int16_t tickInset = 4;     // tick dots lie this far inside the rim
 constexpr int16_t needleAttribute = 1;
@@ -27,8 +33,11 @@ constexpr int16_t needleDial = 2;
 // start-up.
 void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables,
                 PanelImage& panel);
-// Puts the captured panel back over the frame and draws the heading needle.
-void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world,
+// The captured image as attributes, once at start-up. An image of another
+// size than the strip's is a fault of the caller (illegalFunctionCall).
+void unpackPanel(const PanelImage& panel, PanelPixels& pixels);
+// Puts the panel back over the frame and draws the heading needle.
+void drawPanel(RasterDisplay& display, const PanelPixels& panel, const WorldTables& world,
                const ViewBasis& basis);
 
 }  // namespace tarnwick

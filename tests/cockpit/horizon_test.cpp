@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
@@ -17,6 +19,20 @@ protected:
         display.setMode();
     }
 
+    // The page drawHorizon leaves on a cleared page.
+    Page drawn(int16_t bank, int16_t pitch) {
+        display.clearPage();
+        drawHorizon(display, queue, tables, bank, pitch);
+        return display.drawing();
+    }
+
+    // The same through the table, on a cleared page unless told otherwise.
+    Page fromTable(int16_t bank, int16_t pitch, bool clear = true) {
+        if (clear) display.clearPage();
+        drawHorizon(display, queue, tables, table, bank, pitch);
+        return display.drawing();
+    }
+
     int at(int x, int y) const {
         return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
@@ -24,7 +40,12 @@ protected:
     AngleTables tables;
     RasterDisplay display;
     FillQueue queue;
+    HorizonTable table;
 };
+
+bool inFlightRanges(int bank, int pitch) {
+    return (bank <= 14 || (bank >= 346 && bank <= 358)) && (pitch <= 19 || pitch >= 348);
+}
 
 TEST_F(Horizon, LevelViewPutsSkyAboveRow100AndGroundFromIt) {
     drawHorizon(display, queue, tables, 0, 0);
@@ -77,6 +98,74 @@ TEST_F(Horizon, EveryAttitudeOfTheFlightModelSplitsEachColumnIntoSkyThenGround) 
             }
         }
     }
+}
+
+TEST_F(Horizon, TableGivesBackEveryAttitudeOfTheFlightModelExactlyAsDrawn) {
+    int slots = 0;
+    for (int bank = 0; bank < 360; ++bank) {
+        for (int pitch = 0; pitch < 360; ++pitch) {
+            if (!inFlightRanges(bank, pitch)) continue;
+            const int16_t b = static_cast<int16_t>(bank), p = static_cast<int16_t>(pitch);
+            const int slot = HorizonTable::slotOf(b, p);
+            ASSERT_GE(slot, 0) << bank << "/" << pitch;
+            ++slots;
+            const Page expected = drawn(b, p);
+            // Drawn and remembered the first time, written from the rows
+            // after, which cover every pixel whatever the page held.
+            ASSERT_FALSE(table.covers(b, p));
+            ASSERT_TRUE(fromTable(b, p) == expected) << "first time " << bank << "/" << pitch;
+            ASSERT_EQ(table.slot(slot), HorizonTable::Slot::remembered) << bank << "/" << pitch;
+            ASSERT_TRUE(table.covers(b, p));
+            display.drawing().fill(7);
+            ASSERT_TRUE(fromTable(b, p, false) == expected) << "from the rows " << bank << "/" << pitch;
+        }
+    }
+    EXPECT_EQ(slots, HorizonTable::slotCount);
+}
+
+TEST_F(Horizon, AttitudesOutsideTheTableAreDrawnEveryTime) {
+    struct Attitude { int16_t bank, pitch; };
+    constexpr Attitude outside[] = {{15, 0}, {345, 0}, {359, 0}, {0, 20}, {0, 347}, {30, 45}, {180, 180}};
+    for (const Attitude& a : outside) {
+        EXPECT_EQ(HorizonTable::slotOf(a.bank, a.pitch), -1) << a.bank << "/" << a.pitch;
+        const Page expected = drawn(a.bank, a.pitch);
+        EXPECT_TRUE(fromTable(a.bank, a.pitch) == expected) << a.bank << "/" << a.pitch;
+    }
+}
+
+TEST_F(Horizon, APageNotClearedTeachesTheTableNothing) {
+    // A stray ground pixel in the sky: the sky fill goes round it, so the
+    // page drawn is not the attitude's picture.
+    auto expected = std::make_unique<RasterDisplay>();
+    expected->drawing()[pixelIndex(5, 5)] = groundAttribute;
+    drawHorizon(*expected, queue, tables, 4, 2);
+    ASSERT_FALSE(expected->drawing() == drawn(4, 2));
+    display.clearPage();
+    display.drawing()[pixelIndex(5, 5)] = groundAttribute;
+    EXPECT_TRUE(fromTable(4, 2, false) == expected->drawing());
+    EXPECT_EQ(table.slot(HorizonTable::slotOf(4, 2)), HorizonTable::Slot::unseen);
+    fromTable(4, 2);
+    EXPECT_EQ(table.slot(HorizonTable::slotOf(4, 2)), HorizonTable::Slot::remembered);
+}
+
+TEST_F(Horizon, APageTheRowsCannotRebuildIsDrawnEveryTime) {
+    const int slot = HorizonTable::slotOf(6, 5);
+    const auto rejected = [&](Page page) {
+        HorizonTable fresh;
+        fresh.remember(slot, page);
+        return fresh.slot(slot) == HorizonTable::Slot::drawnEveryTime;
+    };
+    Page page = drawn(6, 5);
+    EXPECT_FALSE(rejected(page));
+    page[pixelIndex(300, 50)] = 0;  // a pixel the fills missed
+    EXPECT_TRUE(rejected(page));
+    page = drawn(6, 5);
+    page[pixelIndex(160, 199)] = skyAttribute;  // sky, ground, sky again
+    EXPECT_TRUE(rejected(page));
+
+    table.remember(slot, page);
+    EXPECT_TRUE(fromTable(6, 5) == drawn(6, 5));
+    EXPECT_EQ(table.slot(slot), HorizonTable::Slot::drawnEveryTime);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "cockpit/horizon.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
+#include "common/illegal_function_call.h"
 #include "drawing/fill_queue.h"
+#include "drawing/image.h"
 #include "drawing/pixel.h"
 #include "flight/flight_state.h"
 #include "render/view_transform.h"
@@ -39,6 +41,12 @@ protected:
         return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
 
+    // The panel as the frame puts it back, unpacked from the capture.
+    const PanelPixels& pixels() {
+        unpackPanel(panel, unpacked);
+        return unpacked;
+    }
+
     Picture strip() const {
         return readPicture(display, panelLeft, panelTop, panelRight - panelLeft + 1,
                            panelBottom - panelTop + 1);
@@ -49,6 +57,7 @@ protected:
     FillQueue queue;
     WorldTables world;
     PanelImage panel{};
+    PanelPixels unpacked{};
 };
 
 struct Box {
@@ -102,20 +111,20 @@ TEST_F(InstrumentPanel, CaptureTakesWhatThePageAlreadyHeld) {
     display.drawing()[pixelIndex(90, 170)] = 15;
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, panel, world, basisAt(0));
+    drawPanel(display, pixels(), world, basisAt(0));
     EXPECT_EQ(at(90, 170), 15);
     EXPECT_EQ(at(100, 199), 2);  // a rim dot of dial 1
 }
 
 TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
     buildPanel(display, world, tables, panel);
-    drawPanel(display, panel, world, basisAt(90));
+    drawPanel(display, pixels(), world, basisAt(90));
     const Picture clean = strip();
 
     display.clearPage();
     drawHorizon(display, queue, tables, 14, 19);
     drawCockpitFrame(display, queue);
-    drawPanel(display, panel, world, basisAt(90));
+    drawPanel(display, pixels(), world, basisAt(90));
     EXPECT_EQ(strip(), clean);
     // Outside the strip the frame is untouched.
     EXPECT_EQ(at(panelLeft - 1, 150), 14);  // the view inside the window
@@ -129,7 +138,7 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
     };
     buildPanel(display, world, tables, panel);
     for (const NeedleCase& c : needleCases) {
-        drawPanel(display, panel, world, basisAt(c.heading));
+        drawPanel(display, pixels(), world, basisAt(c.heading));
         // The needle pixel farthest from the centre is its end.
         int farthest = -1, endX = 0, endY = 0;
         for (int y = panelTop; y <= panelBottom; ++y) {
@@ -148,10 +157,35 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
 TEST_F(InstrumentPanel, Heading360DrawsTheSameNeedleAs0) {
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, panel, world, basisAt(0));
+    drawPanel(display, pixels(), world, basisAt(0));
     const Picture atZero = strip();
-    drawPanel(display, panel, world, basisAt(360));
+    drawPanel(display, pixels(), world, basisAt(360));
     EXPECT_EQ(strip(), atZero);
+}
+
+TEST_F(InstrumentPanel, UnpackedPanelIsWhatPuttingTheCaptureBackGives) {
+    // Every attribute in every column, so each bit of each plane shows.
+    for (int y = panelTop; y <= panelBottom; ++y) {
+        for (int x = panelLeft; x <= panelRight; ++x) {
+            display.drawing()[pixelIndex(x, y)] = static_cast<uint8_t>((x * 7 + y * 3) % attributeCount);
+        }
+    }
+    buildPanel(display, world, tables, panel);
+    display.clearPage();
+    putImage(display, panelLeft, panelTop, panel, putReplace);
+    const PanelPixels& copy = pixels();
+    for (int y = 0; y < panelHeight; ++y) {
+        for (int x = 0; x < panelWidth; ++x) {
+            ASSERT_EQ(copy[y * panelWidth + x], at(panelLeft + x, panelTop + y)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(InstrumentPanel, ImageOfAnotherSizeCannotBeUnpacked) {
+    buildPanel(display, world, tables, panel);
+    PanelImage narrower = panel;
+    narrower[0] = static_cast<uint8_t>(panelWidth - 1);
+    EXPECT_THROW(unpackPanel(narrower, unpacked), IllegalFunctionCall);
 }
 
 }  // namespace

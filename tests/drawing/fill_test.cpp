@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
 #include "support/picture.h"
+#include "support/reference_fill.h"
 
 namespace tarnwick {
 namespace {
@@ -162,60 +162,6 @@ TEST_F(FloodFill, AttributeOutsideTheRangeIsFatal) {
     EXPECT_EQ(display.drawing()[pixelIndex(10, 10)], 0);
 }
 
-// The rules read literally, a pixel at a time, with an unbounded queue.
-struct ReferenceResult {
-    Page page;
-    size_t longestQueue = 0;
-};
-
-ReferenceResult referenceFill(Page page, int x, int y, uint8_t fillAttribute, uint8_t borderAttribute) {
-    ReferenceResult result;
-    auto isBorder = [&](int px, int py) { return page[pixelIndex(px, py)] == borderAttribute; };
-    struct Scan { int y, left, right, direction; };
-    std::deque<Scan> queue;
-    if (onPage(x, y) && !isBorder(x, y)) {
-        int left = x, right = x;
-        while (left > 0 && !isBorder(left - 1, y)) --left;
-        while (right < pageWidth - 1 && !isBorder(right + 1, y)) ++right;
-        for (int i = left; i <= right; ++i) page[pixelIndex(i, y)] = fillAttribute;
-        queue.push_back({y, left, right, -1});
-        queue.push_back({y, left, right, 1});
-    }
-    while (!queue.empty()) {
-        result.longestQueue = std::max(result.longestQueue, queue.size());
-        const Scan r = queue.front();
-        queue.pop_front();
-        const int row = r.y + r.direction;
-        if (row < 0 || row >= pageHeight) continue;
-        std::vector<std::pair<int, int>> runs;
-        for (int i = 0; i < pageWidth;) {
-            if (isBorder(i, row)) { ++i; continue; }
-            const int a = i;
-            while (i < pageWidth && !isBorder(i, row)) ++i;
-            if (i - 1 >= r.left && a <= r.right) runs.emplace_back(a, i - 1);
-        }
-        for (size_t n = 0; n < runs.size(); ++n) {
-            const auto [a, b] = runs[n];
-            bool changed = false, leftChanged = false;
-            for (int i = a; i <= b; ++i) {
-                uint8_t& pixel = page[pixelIndex(i, row)];
-                if (pixel != fillAttribute) {
-                    changed = true;
-                    if (i < r.left) leftChanged = true;
-                }
-                pixel = fillAttribute;
-            }
-            if (changed) queue.push_back({row, a, b, r.direction});
-            if (n == 0 && r.left - a > 1 && leftChanged)
-                queue.push_back({row, a, r.left - 1, -r.direction});
-            if (n + 1 == runs.size() && b - r.right > 1)
-                queue.push_back({row, r.right + 1, b, -r.direction});
-        }
-    }
-    result.page = page;
-    return result;
-}
-
 // Worst cases for the queue and for the rules: pages of many small runs,
 // long overhangs and scattered fill pixels.
 using Pattern = uint8_t (*)(int x, int y, uint32_t noise);
@@ -273,7 +219,8 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
             const int16_t y = static_cast<int16_t>(seed == 0 ? 0 : random() % pageHeight);
             // The last seed fills with the border attribute.
             const uint8_t fillAttribute = seed == 5 ? border : fill;
-            const ReferenceResult expected = referenceFill(start, x, y, fillAttribute, border);
+            const testing::ReferenceResult expected =
+                testing::referenceFill(start, x, y, fillAttribute, border);
             for (FillKernel kernel : supportedKernels()) {
                 FillQueue kernelQueue(kernel);
                 display.drawing() = start;
@@ -320,7 +267,7 @@ TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
                 const int16_t y = static_cast<int16_t>(random() % pageHeight);
                 constexpr uint8_t fills[] = {fill, other, 0, border};
                 const uint8_t fillAttribute = fills[seed];
-                const Page expected = referenceFill(start, x, y, fillAttribute, border).page;
+                const Page expected = testing::referenceFill(start, x, y, fillAttribute, border).page;
                 for (size_t k = 0; k < kernels.size(); ++k) {
                     display.drawing() = start;
                     floodFill(display, queues[k], x, y, fillAttribute, border);

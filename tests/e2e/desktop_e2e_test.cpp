@@ -476,6 +476,32 @@ TEST_F(DesktopTest, WindowOptionSetsTheWindowsSize) {
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
+// The title screen draws nothing until something changes: a resize must
+// wake it and draw the page again at the new size, over what the window
+// system left in the new part of the window.
+TEST_F(DesktopTest, AResizedTitleScreenIsDrawnAgainAtTheNewSize) {
+    ASSERT_NO_FATAL_FAILURE(launch({"--window", "640x480"}));
+    const Shot title = titleScreen();
+    ASSERT_FALSE(title.pixels.empty());
+    ASSERT_GT(title.countInRows(168, 175, white), 50);
+    // Moved too: only a window wholly on the screen can be read back.
+    XMoveResizeWindow(x_, window_, 0, 0, 1000, 750);
+    XFlush(x_);
+    Shot shot;
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(50ms);
+        shot = screenshot();
+        if (!shot.pixels.empty() && shot.width == 1000 && shot.countInRows(168, 175, white) > 50) break;
+    }
+    ASSERT_FALSE(shot.pixels.empty());
+    EXPECT_EQ(shot.width, 1000);
+    EXPECT_EQ(shot.height, 750);
+    EXPECT_GT(shot.countInRows(0, 7, white), 50);
+    EXPECT_GT(shot.countInRows(168, 175, white), 50);  // rows the old size had no room for
+    closeWindow();
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+}
+
 TEST_F(DesktopTest, APlayedRecordingEndsByItselfAtSixtyFramesASecond) {
     const auto script = dir_ / "tour.txt";
     std::ofstream(script) << "# five seconds\n100 150 0 A\n200 75 20 -\n";

@@ -54,9 +54,13 @@ function misplaced(pixels, places) {
 }
 
 
+// initScript may also be a list of [script, argument] pairs.
 async function openPage(initScript, query = '', initArgument = undefined) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
-  if (initScript) await context.addInitScript(initScript, initArgument);
+  const scripts = Array.isArray(initScript) ? initScript : [[initScript, initArgument]];
+  for (const [script, argument] of scripts) {
+    if (script) await context.addInitScript(script, argument);
+  }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -214,6 +218,68 @@ test('a pad of another layout starts the flight and is named on the input line a
   await press(page, 0, 0, 200);
   await waitForPages(page, 10);
   assert.equal(await page.textContent('#input'), 'gamepad: Odd pad · may be laid out differently; SPACE ends the flight');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Counts, in window.scheduled, the animation frames and timers the page
+// asks for and the pictures it puts on a canvas.
+function countScheduling() {
+  window.scheduled = { frames: 0, timers: 0, pictures: 0 };
+  const count = (object, name, what) => {
+    const original = object[name];
+    object[name] = function (...args) {
+      ++window.scheduled[what];
+      return original.apply(this, args);
+    };
+  };
+  count(window, 'requestAnimationFrame', 'frames');
+  count(window, 'setTimeout', 'timers');
+  count(window, 'setInterval', 'timers');
+  count(CanvasRenderingContext2D.prototype, 'putImageData', 'pictures');
+}
+const scheduled = (page) => page.evaluate(() => ({ ...window.scheduled }));
+
+// Nothing in the page may poll in the meantime: the waits are Node's.
+test('the title waits for input asking for no frames or timers and putting nothing, and a key still starts', async () => {
+  const { context, page, errors } = await openPage(countScheduling);
+  await page.waitForFunction(() => Module.tarnwickImage !== undefined);
+  await page.waitForTimeout(300);
+  const before = await scheduled(page);
+  await page.waitForTimeout(700);
+  assert.deepEqual(await scheduled(page), before);
+
+  // A resize changes nothing the program reads: the view is drawn again
+  // from the canvas, the page not put again.
+  await page.setViewportSize({ width: 800, height: 700 });
+  await page.waitForTimeout(300);
+  assert.equal((await scheduled(page)).pictures, before.pictures);
+
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 10);
+  assert.deepEqual(misplaced(await readCanvas(page), cockpitAtRest), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a pad plugged in on the waiting title is looked at without animation frames, and its button starts', async () => {
+  const { context, page, errors } = await openPage([[fakeGamepads, [null]], [countScheduling]]);
+  await page.waitForFunction(() => Module.tarnwickImage !== undefined);
+  await page.waitForTimeout(300);
+  const before = await scheduled(page);
+  await page.evaluate((id) => {
+    window.fakeGamepads[0] = {
+      id, index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    window.dispatchEvent(new Event('gamepadconnected'));
+  }, standardPad.id);
+  await page.waitForTimeout(300);
+  assert.equal((await scheduled(page)).frames, before.frames);
+  assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
+  await press(page, 0, 0, 200);
+  await waitForPages(page, 10);
+  assert.equal(await page.textContent('#input'), 'gamepad: Test gamepad (STANDARD GAMEPAD) · Start/Menu ends the flight');
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,18 +1,25 @@
 #include "hosts/sdl/sdl_video.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "hosts/common/page_colours.h"
 #include "hosts/common/screenshots.h"
 #include "hosts/sdl/presentation.h"
+#include "hosts/sdl/software_rendering.h"
 #include "hosts/sdl/x11_loss.h"
 
 namespace tarnwick::sdl {
 
+namespace {
+
+constexpr int idleWaitMilliseconds = 500;
+
+}  // namespace
+
 SdlVideo::~SdlVideo() {
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    if (page_) SDL_DestroyTexture(page_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    destroyRenderer();
+    surface_.reset();
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -63,6 +70,25 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     const int refresh = displayRefreshRate();
     const bool vsync =
         pacer_.paced() && pacer_.framesPerSecond() <= (refresh > 0 ? refresh : defaultFramesPerSecond);
+    if (!createRenderer(vsync, error)) return false;
+    if (!wantsWindowSurface()) return true;
+    // A window's surface and a renderer never share a window: the renderer
+    // goes first, and comes back if the surface cannot be drawn in.
+    destroyRenderer();
+    // The window's pixels go to the window system as they are (shared
+    // memory on X11), not through a texture of a renderer SDL would make
+    // for them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surface_ = std::make_unique<WindowSurface>(window_);
+    if (surface_->open()) return true;
+    surface_.reset();
+#if SDL_VERSION_ATLEAST(2, 28, 0)
+    SDL_DestroyWindowSurface(window_);
+#endif
+    return createRenderer(vsync, error);
+}
+
+bool SdlVideo::createRenderer(bool vsync, std::string& error) {
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
@@ -89,6 +115,29 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+void SdlVideo::destroyRenderer() {
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    if (page_) SDL_DestroyTexture(page_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    scaled_ = nullptr;
+    page_ = nullptr;
+    renderer_ = nullptr;
+    scaledMultiple_ = 0;
+    targets_ = false;
+}
+
+// The page scaler draws where the renderer would scale on the CPU anyway.
+// Only on X11, whose window surface is shared memory the server reads; on
+// Wayland SDL would make a renderer for the surface again.
+bool SdlVideo::wantsWindowSurface() {
+    const char* asked = SDL_getenv("TARNWICK_PRESENT");
+    const std::string_view choice = asked ? asked : "";
+    if (choice == "renderer") return false;
+    if (choice == "window-surface") return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "x11" && drawsOnTheCpu(renderer_);
 }
 
 void SdlVideo::toggleFullScreen() {
@@ -130,23 +179,44 @@ void SdlVideo::pageShown(const RasterDisplay& display) {
 }
 
 void SdlVideo::refresh(const RasterDisplay& display) {
-    if (!dirty_ && !shown_.differsFrom(display)) {
-        // A sleep until the next refresh; the key poll then takes in what
-        // the user did meanwhile. (SDL's own event wait is not used: on X11
-        // with a GL renderer it was seen to miss the window's close request.)
+    if (dirty_ || shown_.differsFrom(display)) {
+        present(display);
+        return;
+    }
+    waitForEvents();
+}
+
+void SdlVideo::waitForEvents() {
+    if (SDL_NumJoysticks() > 0) {
+        // SDL reads game pads by polling, and its event wait would then wake
+        // every millisecond: sleep to the next refresh instead, and the key
+        // poll takes in what the pads did meanwhile.
         const int refresh = displayRefreshRate();
         clock_.sleepUntil(clock_.now() + 1'000'000'000 / (refresh > 0 ? refresh : defaultFramesPerSecond));
         return;
     }
-    present(display);
+    // Until an event is queued: a key, a window event, the close request, a
+    // signal. The event is not taken here but left for the key poll, so none
+    // is lost on the way, the close request least of all. The bound is only
+    // for what comes without an event: a pad plugged in.
+    SDL_WaitEventTimeout(nullptr, idleWaitMilliseconds);
 }
 
 void SdlVideo::present(const RasterDisplay& display) {
     shown_.take(display);
+    const bool redrawAll = dirty_;
     dirty_ = false;
     // A window destroyed from outside is not drawn to: the flight ends
     // after this frame.
     if (windowLost()) return;
+    if (surface_) {
+        surface_->present(shown_.page(), shown_.palette(), redrawAll);
+        return;
+    }
+    presentWithRenderer(display);
+}
+
+void SdlVideo::presentWithRenderer(const RasterDisplay& display) {
     upload(display);
     int outputW = 0;
     int outputH = 0;

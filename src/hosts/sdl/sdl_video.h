@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/page_output.h"
@@ -11,14 +12,21 @@
 #include "hosts/common/frame_pacer.h"
 #include "hosts/common/page_colours.h"
 #include "hosts/sdl/desktop_options.h"
+#include "hosts/sdl/window_surface.h"
 
 namespace tarnwick::sdl {
 
-// The window that shows the shown page: converted through the palette into a
-// streaming texture, scaled by a whole multiple with nearest-neighbour, then
-// to the 4:3 area with linear filtering, letterboxed in black. Each page
-// swap waits for its frame's time on the pacer's clock before it is shown,
-// so the flight runs at the same speed on every display.
+// The window that shows the shown page: scaled by a whole multiple with
+// nearest-neighbour, then to the 4:3 area with linear filtering, letterboxed
+// in black. Where the renderer draws on graphics hardware the page goes
+// through a streaming texture; where it would draw on the CPU (SDL's
+// software renderer, a software GL) the page scaler draws the same picture
+// straight in the window's own pixels, far more cheaply. Each page swap
+// waits for its frame's time on the pacer's clock before it is shown, so
+// the flight runs at the same speed on every display.
+//
+// TARNWICK_PRESENT=renderer or =window-surface in the environment picks
+// one of the two whatever the renderer, to compare them.
 class SdlVideo final : public PageOutput {
 public:
     explicit SdlVideo(FrameClock& clock) : clock_(clock) {}
@@ -33,8 +41,8 @@ public:
 
     void pageShown(const RasterDisplay& display) override;
     // The title wait refreshes at every poll: a page that has not changed is
-    // not drawn again, only waited on until the next refresh or input, so
-    // the wait costs next to nothing.
+    // not drawn again, and the poll sleeps until the user or the window
+    // system does something, so the wait costs next to nothing.
     void refresh(const RasterDisplay& display) override;
 
     void toggleFullScreen();
@@ -47,10 +55,15 @@ public:
     void saveScreenshot();
 
 private:
+    bool createRenderer(bool vsync, std::string& error);
+    void destroyRenderer();
+    bool wantsWindowSurface();
     void present(const RasterDisplay& display);
+    void presentWithRenderer(const RasterDisplay& display);
     void upload(const RasterDisplay& display);
     bool ensureScaledTarget(int multiple);
     int displayRefreshRate() const;
+    void waitForEvents();
 
     FrameClock& clock_;
     FramePacer pacer_;
@@ -59,6 +72,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* page_ = nullptr;
     SDL_Texture* scaled_ = nullptr;
+    std::unique_ptr<WindowSurface> surface_;
     int scaledMultiple_ = 0;
     bool targets_ = false;
     bool dirty_ = true;

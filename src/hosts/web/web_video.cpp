@@ -56,8 +56,17 @@ void WebVideo::pageShown(const RasterDisplay& display) {
 }
 
 void WebVideo::refresh(const RasterDisplay& display) {
-    if (shown_.differsFrom(display)) put(display);
-    waitForCallback();
+    if (shown_.differsFrom(display)) {
+        put(display);
+        waitForCallback();
+        return;
+    }
+    // A poll that finds the page as it was shown is waiting for input, and
+    // nothing it could find changes until some happens.
+    waitForInput();
+    // The last animation frame's time is stale by now: the next frame
+    // waits for one of its own.
+    haveCallback_ = false;
 }
 
 }  // namespace tarnwick::web

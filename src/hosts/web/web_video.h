@@ -19,8 +19,10 @@ public:
     explicit WebVideo(int framesPerSecond = defaultFramesPerSecond) : pacer_(framesPerSecond) {}
 
     void pageShown(const RasterDisplay& display) override;
-    // The title wait refreshes at every poll: a page that has not changed is
-    // not put again, only waited for.
+    // The title wait refreshes at every poll. A page that has changed is
+    // put and its animation frame waited for; one that has not is not put
+    // again, and the poll waits for input (waitForInput), so a title on
+    // view costs nothing until a key, a tap or a pad button comes.
     void refresh(const RasterDisplay& display) override;
 
 private:

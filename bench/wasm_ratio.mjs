@@ -1,0 +1,65 @@
+// How fast the WebAssembly build flies against the native one: the replay
+// tool for Node (web/CMakeLists.txt) and the native tarnwick-replay, each
+// run with --bench on the same script, taken in turns so that a machine
+// busy with something else slows both alike. Prints each one's median
+// frames per second and the ratio of the medians (wasm / native). Not a
+// test: it prints figures.
+//
+//   node bench/wasm_ratio.mjs [--runs N] [--native PATH] [--wasm PATH] [SCRIPT]
+//
+// The defaults: 9 runs of each, the native tool of scripts/bench.sh
+// (build-bench/tarnwick-replay, a Release build), the Node tool of
+// scripts/web.sh (build/web/cmake/tarnwick-replay.js), and
+// scripts/flights/world-tour.txt.
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { parseArgs } from 'node:util';
+
+const root = resolve(new URL('..', import.meta.url).pathname);
+const { values, positionals } = parseArgs({
+  allowPositionals: true,
+  options: {
+    runs: { type: 'string', default: '9' },
+    native: { type: 'string', default: resolve(root, 'build-bench/tarnwick-replay') },
+    wasm: { type: 'string', default: resolve(root, 'build/web/cmake/tarnwick-replay.js') },
+  },
+});
+const runs = Number(values.runs);
+if (!Number.isInteger(runs) || runs < 1) throw new Error(`--runs ${values.runs}: a whole number of runs, 1 or more`);
+const script = resolve(positionals[0] ?? resolve(root, 'scripts/flights/world-tour.txt'));
+for (const [what, path] of [['native tool', values.native], ['Node tool', values.wasm], ['script', script]]) {
+  if (!existsSync(path)) throw new Error(`no ${what} at ${path}`);
+}
+
+const tools = {
+  native: [values.native, [script, '--bench']],
+  wasm: [process.execPath, [values.wasm, script, '--bench']],
+};
+
+// The frame rate one run prints: "N frames in S s: F frames/s".
+function framesPerSecond(name) {
+  const [command, args] = tools[name];
+  const output = execFileSync(command, args, { encoding: 'utf8' });
+  const figure = /: ([0-9.]+) frames\/s\s*$/.exec(output);
+  if (!figure) throw new Error(`${name}: no frame rate in its output:\n${output}`);
+  return Number(figure[1]);
+}
+
+const median = (list) => {
+  const sorted = [...list].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+// Each round swaps which goes first, so neither always runs on a machine
+// the other has just warmed or cooled.
+const seen = { native: [], wasm: [] };
+for (let run = 0; run < runs; ++run) {
+  const order = run % 2 ? ['wasm', 'native'] : ['native', 'wasm'];
+  for (const name of order) seen[name].push(framesPerSecond(name));
+}
+const fixed = (list) => list.map((value) => value.toFixed(0)).join(' ');
+console.log(`native: median ${median(seen.native).toFixed(0)} frames/s (${fixed(seen.native)})`);
+console.log(`wasm:   median ${median(seen.wasm).toFixed(0)} frames/s (${fixed(seen.wasm)})`);
+console.log(`wasm / native: ${(median(seen.wasm) / median(seen.native)).toFixed(2)}`);

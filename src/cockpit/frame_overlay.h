@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/raster_display.h"
+
+namespace tarnwick {
+
+class FillQueue;
+
+// The cockpit frame as a fixed overlay: what drawCockpitFrame leaves on a
+// page, written in a few hundred stretches, for every page on which its two
+// fills are sure to reach the pixels they reach on any other.
+//
+// Why the overlay is exact. The fills decide everything from two things:
+// which pixels are border (15), and for each run they meet, whether any
+// pixel of it held something other than the fill attribute (0). Where a run
+// ends depends on the border alone; the "changed" answer alone decides
+// whether a run found by a scan is queued onward, and whether the left
+// overhang of the first run found is scanned back (right overhangs are
+// scanned back whatever they held). So two pages on which the fills find
+// the border in the same places and get the same answer to every test are
+// filled at exactly the same pixels.
+//
+// The reference page holds the outline in 15 and a stand-in attribute,
+// neither 0 nor 15, everywhere else. Its fills write 0 over a set R of
+// pixels, the surround. A fill writes whole runs, and every run's ends are
+// fixed by the outline, so at any moment each run of R is wholly written or
+// wholly untouched: a test says "changed" exactly when it looks at
+// untouched pixels. Every pixel a scan looks at, in the row next to the
+// scanned part of a run, is outline or lies in a run of R found and written
+// by that scan.
+//
+// Now take a frame's page, about to get the outline. Suppose
+//   (a) no pixel of R holds 15, and
+//   (b) each test that answered "changed" on the reference sees a pixel
+//       that is not 0 here: every run of R, the first time a scan finds it
+//       (not the seed runs, which are written without a test), and every
+//       left overhang of two pixels or more that was still untouched.
+// Step by step, both fills then do the same on this page as on the
+// reference: the pixels they look at are outline (15 on both pages) or in
+// R (not 15 here, by a), so they find the same runs with the same ends; the
+// pixels written so far are the same, and hold 0 on both pages; a test over
+// written pixels says "unchanged" on both, and one over untouched pixels
+// "changed" on both, by (b). So the fills write 0 over R and nothing else,
+// whatever the page holds anywhere else, inside the window included. The
+// outline and the struts are lines, the same pixels on every page. The
+// picture is therefore: struts 0, else outline 15, else R 0, else the page
+// as it was, which is the overlay.
+//
+// Start-up finds R and the tests by running the real fills on the reference
+// page and following them rule by rule beside it; it keeps the overlay only
+// if both reach the same pixels and R is the whole outside of the window.
+//
+// A page that fails (b), such as one with a face edge in 0 lying along the
+// narrow strip beside the window, may still get the overlay's picture from
+// the fills, but following their tests on it costs as much as filling, so
+// it is drawn.
+//
+// The checks run over R before anything is written, so a page that fails
+// them is drawn the long way from the page as it came. R covers the panel
+// strip below the window too: the panel is put over it afterwards, but the
+// fills pass through it, so it is checked and written like the rest.
+struct FrameOverlay {
+    // Pixels from..from + length - 1 of the page. The rows follow each
+    // other, so a stretch may run from the end of a row into the next.
+    struct Stretch {
+        int32_t from;
+        int32_t length;
+    };
+
+    // A stretch written from the overlay: blended, eight pixels at a time,
+    // with what the page holds where the frame keeps it (a word may reach
+    // past the stretch, over kept pixels or over written ones, whose value
+    // it only writes early); else copied whole.
+    struct Chunk {
+        int32_t from;
+        int32_t length;
+        bool blended;
+    };
+
+    // False when start-up could not vouch for the overlay: every frame is
+    // then drawn the long way.
+    bool usable = false;
+    // R, in as few stretches as its pixels make: none may hold 15 (a).
+    std::vector<Stretch> surround;
+    // What each test that answered "changed" on the reference looked at:
+    // each must hold a pixel that is not 0 (b).
+    std::vector<Stretch> tested;
+    std::vector<Chunk> chunks;
+    // Per pixel, what the frame writes, and 0xFF where it keeps the page
+    // (0 where it writes).
+    std::unique_ptr<Page> values;
+    std::unique_ptr<Page> keep;
+};
+
+// Draws the frame on a page of the stand-in attribute, follows the fills'
+// tests there, and keeps what the overlay needs. Once, at start-up; the
+// queue is only borrowed.
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue);
+
+// Whether the overlay gives exactly what drawCockpitFrame draws on this page.
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page);
+void applyFrameOverlay(const FrameOverlay& overlay, Page& page);
+
+}  // namespace tarnwick

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "display/raster_display.h"
+#include "hosts/sdl/presentation.h"
+
+namespace tarnwick::sdl {
+
+// The pixel value each attribute shows as, in the output's own 32-bit
+// format. The scaler blends the four bytes of a pixel one by one, so any
+// format whose channels are whole bytes will do, in any order.
+using PixelColours = std::array<uint32_t, attributeCount>;
+
+// One output position's two source taps, in page pixels, and the weight of
+// the second in 256ths.
+struct Tap {
+    int first = 0;
+    int second = 0;
+    int weight = 0;
+};
+
+// Where output position `out` of `outSize` samples a line of `pageSize`
+// page pixels, each repeated `multiple` times: the linear filter over the
+// repeated pixels with texel centres, as GL samples a texture,
+//     s = (out + 0.5) * pageSize * multiple / outSize - 0.5,
+// clamped to the first and last texel, the weight of the texel after s its
+// fraction rounded to 256ths (halves up). Exact, in integers.
+Tap tapFor(int out, int outSize, int pageSize, int multiple);
+
+// Puts the page on a 32-bit pixel buffer the way the window shows it: each
+// page pixel repeated by the layout's whole multiple, that picture filtered
+// linearly to the 4:3 area, the rest of the output in the border colour.
+// Each channel of a blended pixel is (a * (256 - w) + b * w + 128) >> 8,
+// done across a row first and then down the column, rounding after each.
+//
+// It keeps what it drew: a draw after the first redoes only the output rows
+// whose page rows changed (or everything after a palette change or
+// redrawAll), so the cockpit surround and the panel, which rarely change,
+// cost nothing once drawn.
+class PageScaler {
+public:
+    // The output's size; the next draw redraws all of it.
+    void setOutput(int width, int height);
+    // The output's pixels were lost or overwritten: the next draw redraws
+    // all of them.
+    void redrawAll() { whole_ = true; }
+
+    // Draws into pixels (the output's size, pitch in bytes) what changed
+    // since the last draw. Returns the rectangles written, top to bottom;
+    // none when nothing changed.
+    const std::vector<Rect>& draw(const Page& page, const PixelColours& colours, uint32_t border, uint8_t* pixels,
+                                  int pitch);
+
+    const Layout& layout() const { return layout_; }
+
+private:
+    void scaleRow(const uint8_t* attributes, uint32_t* out) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    Layout layout_;
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+    // Each page row scaled across to the area's width, kept between draws.
+    std::vector<uint32_t> across_;
+    bool whole_ = true;
+    Page page_{};
+    PixelColours colours_{};
+    std::array<bool, pageHeight> changed_{};
+    std::vector<Rect> written_;
+};
+
+}  // namespace tarnwick::sdl

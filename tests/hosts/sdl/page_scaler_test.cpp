@@ -1,0 +1,222 @@
+#include "hosts/sdl/page_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tarnwick::sdl {
+namespace {
+
+constexpr uint32_t border = 0xFF000000u;
+
+// Colours whose four bytes all differ from one another and from colour to
+// colour, so a blend that mixes up bytes or lanes shows.
+PixelColours testColours(uint32_t salt = 0) {
+    PixelColours colours{};
+    for (int a = 0; a < attributeCount; ++a) {
+        const uint32_t v = static_cast<uint32_t>(a) * 0x9E3779B1u + salt;
+        colours[a] = (v ^ (v >> 13)) * 0x01000193u;
+    }
+    return colours;
+}
+
+// Runs, single pixels and lone rows: every kind of edge the filter meets.
+Page testPage() {
+    Page page{};
+    uint32_t seed = 12345;
+    for (int y = 0; y < pageHeight; ++y) {
+        for (int x = 0; x < pageWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const bool run = (y / 7 + x / 11) % 3 == 0;
+            page[pixelIndex(x, y)] = static_cast<uint8_t>(run ? (y / 7) % 16 : (seed >> 16) % 16);
+        }
+    }
+    return page;
+}
+
+struct Output {
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+    Output(int w, int h, uint32_t fillWith = 0x12345678u)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, fillWith) {}
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(pixels.data()); }
+    int pitch() const { return width * 4; }
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+uint32_t blendBytes(uint32_t a, uint32_t b, int w) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t ca = (a >> shift) & 0xFF;
+        const uint32_t cb = (b >> shift) & 0xFF;
+        result |= ((ca * (256 - w) + cb * w + 128) >> 8) << shift;
+    }
+    return result;
+}
+
+// Texel centre sampling of one axis, straight from its definition: the
+// texel s falls in, the one after it (clamped) and the weight of that one.
+struct Sample { int texel, next, weight; };
+Sample sampleAt(int out, int outSize, int texels) {
+    // s = (out + 0.5) * texels / outSize - 0.5, times 2 * outSize to stay
+    // exact.
+    const int64_t twice = (2LL * out + 1) * texels - outSize;
+    if (twice <= 0) return {0, std::min(1, texels - 1), 0};
+    const int64_t texel = twice / (2LL * outSize);
+    if (texel >= texels - 1) return {texels - 1, texels - 1, 0};
+    const int64_t rest = twice % (2LL * outSize);
+    return {static_cast<int>(texel), static_cast<int>(texel + 1),
+            static_cast<int>(std::floor(256.0 * static_cast<double>(rest) / (2.0 * outSize) + 0.5))};
+}
+
+// The window's picture one pixel at a time: the page scaled up by the
+// multiple with nearest-neighbour, that picture sampled linearly (across,
+// then down) over the 4:3 area, the rest border.
+Output reference(const Page& page, const PixelColours& colours, int width, int height) {
+    Output out(width, height);
+    const Layout layout = layoutFor(width, height);
+    const Rect& area = layout.area;
+    const int m = layout.multiple;
+    auto texel = [&](int x, int y) { return colours[page[pixelIndex(x / m, y / m)]]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t& pixel = out.pixels[static_cast<size_t>(y) * width + x];
+            if (x < area.x || x >= area.x + area.w || y < area.y || y >= area.y + area.h) {
+                pixel = border;
+                continue;
+            }
+            const Sample sx = sampleAt(x - area.x, area.w, pageWidth * m);
+            const Sample sy = sampleAt(y - area.y, area.h, pageHeight * m);
+            const uint32_t top = blendBytes(texel(sx.texel, sy.texel), texel(sx.next, sy.texel), sx.weight);
+            const uint32_t bottom = blendBytes(texel(sx.texel, sy.next), texel(sx.next, sy.next), sx.weight);
+            pixel = blendBytes(top, bottom, sy.weight);
+        }
+    }
+    return out;
+}
+
+// Window sizes: whole multiples, odd sizes, pillar- and letterboxed, one
+// smaller than the page (the linear pass then shrinks).
+constexpr struct { int w, h; } sizes[] = {
+    {320, 240}, {640, 480}, {960, 720}, {1280, 960}, {1000, 700}, {1001, 751},
+    {333, 250}, {1920, 1080}, {641, 1000}, {100, 50},
+};
+
+TEST(PageScaler, TapsSampleTexelCentresOfTheRepeatedPage) {
+    struct Case { int out, outSize, pageSize, multiple; Tap tap; };
+    const Case cases[] = {
+        {0, 320, 320, 1, {0, 0, 0}},        // one to one: no blending
+        {319, 320, 320, 1, {319, 319, 0}},
+        {0, 960, 200, 4, {0, 0, 0}},        // 800 rows to 960: the first clamps
+        {4, 960, 200, 4, {0, 1, 64}},       // s = 3.25: a quarter of page row 1
+        {5, 960, 200, 4, {1, 1, 21}},       // s = 4.08, inside page row 1's repeats
+        {959, 960, 200, 4, {199, 199, 0}},  // the last clamps
+        {2, 933, 320, 2, {0, 1, 55}},       // 640 columns to 933: s = 1.215
+        {0, 66, 320, 1, {1, 2, 237}},       // shrinking: s = 1.924
+    };
+    for (const Case& c : cases) {
+        const Tap tap = tapFor(c.out, c.outSize, c.pageSize, c.multiple);
+        EXPECT_EQ(tap.first, c.tap.first) << c.out << " of " << c.outSize;
+        EXPECT_EQ(tap.second, c.tap.second) << c.out << " of " << c.outSize;
+        EXPECT_EQ(tap.weight, c.tap.weight) << c.out << " of " << c.outSize;
+    }
+}
+
+TEST(PageScaler, DrawsTheSamePictureAsThePixelByPixelReference) {
+    const Page page = testPage();
+    const PixelColours colours = testColours();
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        PageScaler scaler;
+        scaler.setOutput(size.w, size.h);
+        Output out(size.w, size.h);
+        const std::vector<Rect> written = scaler.draw(page, colours, border, out.bytes(), out.pitch());
+        EXPECT_EQ(written, std::vector<Rect>({{0, 0, size.w, size.h}}));
+        const Output expected = reference(page, colours, size.w, size.h);
+        int wrong = 0;
+        for (int y = 0; y < size.h && wrong < 5; ++y) {
+            for (int x = 0; x < size.w && wrong < 5; ++x) {
+                if (out.at(x, y) == expected.at(x, y)) continue;
+                ++wrong;
+                ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << out.at(x, y) << " not "
+                              << expected.at(x, y);
+            }
+        }
+    }
+}
+
+// Changes a few rows (a lone one, a block, the last) and redraws: the
+// output must be what a fresh draw gives, and every row that differs must
+// be inside a rectangle reported written.
+TEST(PageScaler, RedrawsOnlyTheRowsOfChangedPageRowsAndReportsThem) {
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const PixelColours colours = testColours();
+        Page before = testPage();
+        PageScaler scaler;
+        scaler.setOutput(size.w, size.h);
+        Output out(size.w, size.h);
+        scaler.draw(before, colours, border, out.bytes(), out.pitch());
+        EXPECT_TRUE(scaler.draw(before, colours, border, out.bytes(), out.pitch()).empty());
+
+        Page after = before;
+        for (int y : {0, 57, 58, 59, 60, 140, 199}) {
+            for (int x = 0; x < pageWidth; x += 3) after[pixelIndex(x, y)] ^= 5;
+        }
+        const Output old = out;
+        const std::vector<Rect> written = scaler.draw(after, colours, border, out.bytes(), out.pitch());
+        const Output expected = reference(after, colours, size.w, size.h);
+        EXPECT_TRUE(out.pixels == expected.pixels);
+
+        const Rect& area = scaler.layout().area;
+        std::vector<bool> inside(static_cast<size_t>(size.h), false);
+        for (const Rect& r : written) {
+            EXPECT_EQ(r.x, area.x);
+            EXPECT_EQ(r.w, area.w);
+            for (int y = r.y; y < r.y + r.h; ++y) inside[y] = true;
+        }
+        int rowsWritten = 0;
+        for (int y = 0; y < size.h; ++y) {
+            const bool differs = std::memcmp(&old.pixels[static_cast<size_t>(y) * size.w],
+                                             &out.pixels[static_cast<size_t>(y) * size.w], 4 * size.w) != 0;
+            if (differs) {
+                EXPECT_TRUE(inside[y]) << "row " << y << " changed unreported";
+            }
+            rowsWritten += inside[y];
+        }
+        // Seven page rows of 200 changed: far from the whole area redone.
+        EXPECT_LT(rowsWritten, area.h / 4);
+    }
+}
+
+TEST(PageScaler, APaletteChangeOrLostPixelsRedrawEverything) {
+    const Page page = testPage();
+    PageScaler scaler;
+    scaler.setOutput(1000, 700);
+    Output out(1000, 700);
+    scaler.draw(page, testColours(), border, out.bytes(), out.pitch());
+
+    const PixelColours recoloured = testColours(77);
+    const std::vector<Rect> written = scaler.draw(page, recoloured, border, out.bytes(), out.pitch());
+    const Rect& area = scaler.layout().area;
+    EXPECT_EQ(written, std::vector<Rect>({{area.x, area.y, area.w, area.h}}));
+    EXPECT_TRUE(out.pixels == reference(page, recoloured, 1000, 700).pixels);
+
+    Output fresh(1000, 700, 0xDEADBEEFu);
+    scaler.redrawAll();
+    EXPECT_EQ(scaler.draw(page, recoloured, border, fresh.bytes(), fresh.pitch()),
+              std::vector<Rect>({{0, 0, 1000, 700}}));
+    EXPECT_TRUE(fresh.pixels == out.pixels);
+
+    // A new size is drawn whole too, borders and all.
+    scaler.setOutput(641, 1000);
+    Output resized(641, 1000, 0xDEADBEEFu);
+    scaler.draw(page, recoloured, border, resized.bytes(), resized.pitch());
+    EXPECT_TRUE(resized.pixels == reference(page, recoloured, 641, 1000).pixels);
+}
+
+}  // namespace
+}  // namespace tarnwick::sdl
