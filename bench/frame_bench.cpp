@@ -154,7 +154,7 @@ struct FirstFrame : StartedProgram {
         drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit.horizon, p.flight.bankAngle,
                     p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
-        paintFaces(p.display, p.fillQueue, p.frame);
+        paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
         afterFaces = p.display.drawing();
     }
 
@@ -217,7 +217,7 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         p.display.drawing() = first.afterHorizon;
         state.ResumeTiming();
-        paintFaces(p.display, p.fillQueue, p.frame);
+        paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
         benchmark::ClobberMemory();
     }
 }
@@ -305,9 +305,9 @@ void BM_DrawLineAcrossPage(benchmark::State& state) {
 BENCHMARK(BM_DrawLineAcrossPage);
 
 // Every pixel of an empty page, in a new attribute each time.
-void BM_FloodFillWholePage(benchmark::State& state) {
+void floodFillWholePage(benchmark::State& state, FillKernel kernel) {
     RasterDisplay display;
-    FillQueue queue;
+    FillQueue queue(kernel);
     display.setMode();
     int16_t fill = 1;
     for (auto _ : state) {
@@ -316,13 +316,20 @@ void BM_FloodFillWholePage(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_FloodFillWholePage(benchmark::State& state) { floodFillWholePage(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillWholePage);
+// The kernels used where the processor has no AVX2, and where the target
+// has no vector unit.
+void BM_FloodFillWholePageVectors(benchmark::State& state) { floodFillWholePage(state, FillKernel::vectors); }
+BENCHMARK(BM_FloodFillWholePageVectors);
+void BM_FloodFillWholePageWords(benchmark::State& state) { floodFillWholePage(state, FillKernel::words); }
+BENCHMARK(BM_FloodFillWholePageWords);
 
 // A large four-sided face outlined on the level horizon, filled from its
 // centre in a new colour each time.
-void BM_FloodFillFace(benchmark::State& state) {
+void floodFillFace(benchmark::State& state, FillKernel kernel) {
     RasterDisplay display;
-    FillQueue queue;
+    FillQueue queue(kernel);
     display.setMode();
     drawLine(display, PixelPoint{0, 100}, PixelPoint{320, 100}, 14);
     floodFill(display, queue, 160, 190, 14, 14);
@@ -336,7 +343,12 @@ void BM_FloodFillFace(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
+void BM_FloodFillFace(benchmark::State& state) { floodFillFace(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillFace);
+void BM_FloodFillFaceVectors(benchmark::State& state) { floodFillFace(state, FillKernel::vectors); }
+BENCHMARK(BM_FloodFillFaceVectors);
+void BM_FloodFillFaceWords(benchmark::State& state) { floodFillFace(state, FillKernel::words); }
+BENCHMARK(BM_FloodFillFaceWords);
 
 // Prints the figures as usual and, at the end, each whole frame against the
 // floor.

@@ -26,7 +26,7 @@ bool runFrame(Program& program, FrameObserver* observer) {
     if (!program.cockpit.horizon.covers(flight.bankAngle, flight.pitchAngle)) display.clearPage();
     drawHorizon(display, program.fillQueue, program.angles, program.cockpit.horizon, flight.bankAngle,
                 flight.pitchAngle);
-    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.frame);
+    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.faceOutline, program.frame);
     if (observer) observer->facesPainted(program);
     drawCockpitFrame(display, program.fillQueue, program.cockpit.frame);
     drawPanel(display, program.cockpit.panel, program.world, basis);

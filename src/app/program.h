@@ -8,9 +8,11 @@
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
+#include "drawing/line.h"
 #include "flight/flight_state.h"
 #include "input/joystick.h"
 #include "input/keyboard.h"
+#include "render/face_painting.h"
 #include "render/frame_tables.h"
 #include "world/world_reader.h"
 #include "world/world_tables.h"
@@ -27,6 +29,7 @@ struct Program {
 
     RasterDisplay display;
     FillQueue fillQueue;
+    LineRecord faceOutline{faceOutlineLines};
     Keyboard keyboard;
     Joystick joystick;
     WorldReader reader;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -14,8 +15,19 @@ struct FillScan {
     int16_t direction;
 };
 
+// How the fill searches and writes a row: eight pixels at a time in a 64-bit
+// word (any target), sixteen with the compiler's portable vectors (SSE2 on
+// x86-64, WebAssembly SIMD when the page is built for it), or thirty-two
+// with AVX2 where the processor has it. All give the same pixels.
+enum class FillKernel : uint8_t { words, vectors, avx2 };
+
+// Whether this build and this processor can run the kernel.
+bool fillKernelSupported(FillKernel kernel);
+// The fastest kernel this processor supports.
+FillKernel fastestFillKernel();
+
 // First-in, first-out ring of pending scans with a fixed capacity, allocated
-// once when the display is made.
+// once when the display is made, and the kernel the fills that use it run.
 class FillQueue {
 public:
     // The most scans a fill of a 320x200 page can have pending at once, for
@@ -38,39 +50,44 @@ public:
     // share, one more at most: 200 rows of 160, plus one.
     static constexpr int capacity = 200 * ((320 + 1) / 2) + 1;  // 32001
 
-    FillQueue() : scans_(std::make_unique<FillScan[]>(capacity)) {}
+    // The fastest kernel unless one is asked for; asking for one this
+    // processor lacks is a fatal argument error.
+    FillQueue();
+    explicit FillQueue(FillKernel kernel);
+
+    FillKernel kernel() const { return kernel_; }
 
     // Empties the queue and starts a new high-water mark.
-    void clear() { head_ = tail_ = size_ = highWater_ = 0; }
-    bool empty() const { return size_ == 0; }
-    int size() const { return size_; }
+    void clear() { head_ = tail_ = highWater_ = 0; }
+    bool empty() const { return head_ == tail_; }
+    int size() const { return static_cast<int>(tail_ - head_); }
     // The longest the queue has been since the last clear.
-    int highWater() const { return highWater_; }
+    int highWater() const { return static_cast<int>(highWater_); }
     // Throws std::length_error when full: the bound above says it never is,
     // and a fault must stop the program rather than overwrite a scan.
-    // Inline: a fill of the whole page pushes and pops a scan per row.
+    // Head and tail only count up; the ring has a power of two of slots, so
+    // a slot is the count's low bits and no push or pop tests for the wrap.
     void push(FillScan scan) {
-        if (size_ == capacity) overflow();
-        scans_[tail_] = scan;
-        tail_ = tail_ + 1 == capacity ? 0 : tail_ + 1;
-        ++size_;
-        if (size_ > highWater_) highWater_ = size_;
+        const uint32_t size = tail_ - head_;
+        if (size == capacity) overflow();
+        slots_[tail_ & slotMask] = scan;
+        ++tail_;
+        highWater_ = std::max(highWater_, size + 1);
     }
-    FillScan pop() {
-        const FillScan scan = scans_[head_];
-        head_ = head_ + 1 == capacity ? 0 : head_ + 1;
-        --size_;
-        return scan;
-    }
+    FillScan pop() { return slots_[head_++ & slotMask]; }
 
 private:
+    static constexpr uint32_t slotCount = 32768;
+    static constexpr uint32_t slotMask = slotCount - 1;
+    static_assert(slotCount >= capacity && (slotCount & slotMask) == 0);
+
     [[noreturn]] static void overflow();
 
-    std::unique_ptr<FillScan[]> scans_;
-    int head_ = 0;
-    int tail_ = 0;
-    int size_ = 0;
-    int highWater_ = 0;
+    std::unique_ptr<FillScan[]> slots_;
+    uint32_t head_ = 0;
+    uint32_t tail_ = 0;
+    uint32_t highWater_ = 0;
+    FillKernel kernel_;
 };
 
 }  // namespace tarnwick

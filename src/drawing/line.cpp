@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "common/conversions.h"
@@ -59,12 +60,40 @@ uint8_t lineAttribute(int16_t attribute) {
     return static_cast<uint8_t>(attribute);
 }
 
+// Writes the line's pixels one at a time, or a row of them at once.
+struct Plot {
+    uint8_t attribute;
+    void pixel(uint8_t* p) const { *p = attribute; }
+    void row(uint8_t* p, int count) const { std::memset(p, attribute, static_cast<size_t>(count)); }
+};
+
+// Writes them as Plot does and notes each pixel's index.
+struct PlotAndRecord {
+    uint8_t attribute;
+    const uint8_t* page;
+    uint16_t* next;
+    void pixel(uint8_t* p) {
+        *p = attribute;
+        *next++ = static_cast<uint16_t>(p - page);
+    }
+    void row(uint8_t* p, int count) {
+        for (int i = 0; i < count; ++i) pixel(p + i);
+    }
+};
+
+static_assert(pagePixels <= 65536, "a recorded pixel's index fits 16 bits");
+static_assert(linePixelLimit == pageWidth && pageHeight <= pageWidth,
+              "a clipped line covers at most a row's worth of pixels");
+
 // Both points on the page. The minor axis steps once its fraction reaches a
 // quarter, not a half: (0,0)-(8,1) leaves row 0 after x = 1. Pixel j lies
 // floor((4*j*minor + 3*major) / (4*major)) minor steps from the start; d is
 // the remainder of that division for pixel j + 1, less 4*major, so d >= 0
-// exactly when pixel j + 1 takes a minor step.
-void rasterise(Page& page, PixelPoint a, PixelPoint b, uint8_t attribute) {
+// exactly when pixel j + 1 takes a minor step. The step is taken without a
+// branch, so lines of any slope cost the same: the sign of d, spread over a
+// word, masks the minor step and the decision's correction.
+template <class Plotter>
+void rasterise(Page& page, PixelPoint a, PixelPoint b, Plotter& plot) {
     if (a.x > b.x) std::swap(a, b);
     const int dx = b.x - a.x;
     const int dy = b.y - a.y;
@@ -72,36 +101,34 @@ void rasterise(Page& page, PixelPoint a, PixelPoint b, uint8_t attribute) {
     const int rowStep = dy < 0 ? -pageWidth : pageWidth;
     uint8_t* pixel = page.data() + pixelIndex(a.x, a.y);
     if (ady == 0) {
-        std::memset(pixel, attribute, static_cast<size_t>(dx) + 1);
+        plot.row(pixel, dx + 1);
         return;
     }
-    // The pointer stops on the end point, never past it.
+    // The pointer stops on the end point, never past it. stay is all ones
+    // when the next pixel takes no minor step (d < 0), and masks what that
+    // step would have added.
     if (ady < dx) {
+        const int stepBoth = 1 + rowStep;
+        const int decisionBoth = 4 * (ady - dx);
         int d = 4 * ady - dx;
         for (int j = 0; j < dx; ++j) {
-            *pixel = attribute;
-            ++pixel;
-            if (d >= 0) {
-                pixel += rowStep;
-                d += 4 * (ady - dx);
-            } else {
-                d += 4 * ady;
-            }
+            plot.pixel(pixel);
+            const int stay = d >> 31;
+            pixel += stepBoth - (stay & rowStep);
+            d = (d + decisionBoth) + (stay & 4 * dx);
         }
     } else {
+        const int stepBoth = rowStep + 1;
+        const int decisionBoth = 4 * (dx - ady);
         int d = 4 * dx - ady;
         for (int j = 0; j < ady; ++j) {
-            *pixel = attribute;
-            pixel += rowStep;
-            if (d >= 0) {
-                ++pixel;
-                d += 4 * (dx - ady);
-            } else {
-                d += 4 * dx;
-            }
+            plot.pixel(pixel);
+            const int stay = d >> 31;
+            pixel += stepBoth - (stay & 1);
+            d = (d + decisionBoth) + (stay & 4 * ady);
         }
     }
-    *pixel = attribute;
+    plot.pixel(pixel);
 }
 
 }  // namespace
@@ -125,9 +152,29 @@ bool clipLine(PixelPoint& from, PixelPoint& to) {
 }
 
 void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute) {
-    const uint8_t value = lineAttribute(attribute);
+    Plot plot{lineAttribute(attribute)};
     if (!clipLine(from, to)) return;
-    rasterise(display.drawing(), from, to, value);
+    rasterise(display.drawing(), from, to, plot);
+}
+
+LineRecord::LineRecord(int lineCapacity)
+    : pixels_(std::make_unique<uint16_t[]>(static_cast<size_t>(lineCapacity) * linePixelLimit)),
+      capacity_(lineCapacity * linePixelLimit) {}
+
+void LineRecord::redraw(RasterDisplay& display, int16_t attribute) const {
+    const uint8_t value = lineAttribute(attribute);
+    uint8_t* page = display.drawing().data();
+    for (int i = 0; i < size_; ++i) page[pixels_[i]] = value;
+}
+
+void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute, LineRecord& record) {
+    const uint8_t value = lineAttribute(attribute);
+    if (record.capacity_ - record.size_ < linePixelLimit) throw std::length_error("line record full");
+    if (!clipLine(from, to)) return;
+    Page& page = display.drawing();
+    PlotAndRecord plot{value, page.data(), record.pixels_.get() + record.size_};
+    rasterise(page, from, to, plot);
+    record.size_ = static_cast<int>(plot.next - record.pixels_.get());
 }
 
 void drawLine(RasterDisplay& display, FloatPoint from, FloatPoint to, int16_t attribute) {

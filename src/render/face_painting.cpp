@@ -17,21 +17,24 @@ namespace {
 // The pre-fill of a face whose centre already shows its colour.
 constexpr int16_t scratchAttribute = 14;
 
-void outline(RasterDisplay& display, const ScreenFace& face, int16_t attribute) {
+// The outline in the border attribute, each edge from corner k to the next,
+// its pixels noted for the second outline.
+void outline(RasterDisplay& display, const ScreenFace& face, LineRecord& record) {
     const int n = face.pointCount;
+    record.clear();
     for (int k = 1; k <= n; ++k) {
         const int next = k < n ? k + 1 : 1;
         drawLine(display, PixelPoint{face.pointX[k], face.pointY[k]},
-                 PixelPoint{face.pointX[next], face.pointY[next]}, attribute);
+                 PixelPoint{face.pointX[next], face.pointY[next]}, borderAttribute, record);
     }
 }
 
-void paintFace(RasterDisplay& display, FillQueue& queue, const ScreenFace& face) {
+void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, const ScreenFace& face) {
     const int n = face.pointCount;
     const int16_t cx = face.pointX[n + 1];
     const int16_t cy = face.pointY[n + 1];
 
-    outline(display, face, borderAttribute);
+    outline(display, face, record);
 
     // A centre on or beside its own outline (a face edge-on or very small)
     // would let the fill escape, so such a face stays an outline.
@@ -54,14 +57,16 @@ void paintFace(RasterDisplay& display, FillQueue& queue, const ScreenFace& face)
         floodFill(display, queue, cx, cy, face.colour, borderAttribute);
     }
 
-    outline(display, face, coverAttribute);
+    // The same edges drawn again would cover exactly the pixels noted, and
+    // no fill paints over a border pixel.
+    record.redraw(display, coverAttribute);
 }
 
 }  // namespace
 
-void paintFaces(RasterDisplay& display, FillQueue& queue, const FrameTables& frame) {
+void paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame) {
     for (int i = 1; i <= frame.visibleFaceCount; ++i) {
-        paintFace(display, queue, frame.screenFaces[frame.depthOrder[i]]);
+        paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]]);
     }
 }
 

@@ -195,6 +195,18 @@ const NamedPattern patterns[] = {
      }},
 };
 
+// Every kernel this build and processor can run; the word kernel always.
+std::vector<FillKernel> supportedKernels() {
+    std::vector<FillKernel> kernels;
+    for (FillKernel k : {FillKernel::words, FillKernel::vectors, FillKernel::avx2})
+        if (fillKernelSupported(k)) kernels.push_back(k);
+    return kernels;
+}
+
+const char* kernelName(FillKernel k) {
+    return k == FillKernel::avx2 ? "avx2" : k == FillKernel::vectors ? "vectors" : "words";
+}
+
 TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
     std::mt19937 random(1987);
     int overallHighWater = 0;
@@ -209,14 +221,64 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
             const uint8_t fillAttribute = seed == 5 ? border : fill;
             const testing::ReferenceResult expected =
                 testing::referenceFill(start, x, y, fillAttribute, border);
-            display.drawing() = start;
-            floodFill(display, queue, x, y, fillAttribute, border);
-            ASSERT_TRUE(display.drawing() == expected.page) << p.name << " from " << x << ',' << y;
-            ASSERT_LE(queue.highWater(), FillQueue::capacity) << p.name;
-            overallHighWater = std::max(overallHighWater, queue.highWater());
+            for (FillKernel kernel : supportedKernels()) {
+                FillQueue kernelQueue(kernel);
+                display.drawing() = start;
+                floodFill(display, kernelQueue, x, y, fillAttribute, border);
+                ASSERT_TRUE(display.drawing() == expected.page)
+                    << p.name << " from " << x << ',' << y << " with " << kernelName(kernel);
+                // The queue holds exactly what the rules keep pending.
+                ASSERT_EQ(static_cast<size_t>(kernelQueue.highWater()), expected.longestQueue) << p.name;
+                overallHighWater = std::max(overallHighWater, kernelQueue.highWater());
+            }
         }
     }
     RecordProperty("fillQueueHighWater", overallHighWater);
+}
+
+// Random pages, random seeds and attributes, every kernel against the rules
+// read literally. Pixels come in horizontal stretches of random length, so
+// runs start and end at every place within a block and cross blocks; the
+// densities go from a few border pixels to mostly border.
+TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
+    struct Density { int borderPercent, fillPercent, longestStretch; };
+    constexpr Density densities[] = {
+        {3, 20, 1}, {10, 40, 1}, {40, 20, 1}, {70, 10, 1},
+        {5, 30, 40}, {20, 60, 9}, {45, 45, 80}, {30, 0, 300},
+    };
+    std::mt19937 random(20261221);
+    const std::vector<FillKernel> kernels = supportedKernels();
+    std::vector<FillQueue> queues(kernels.begin(), kernels.end());
+    for (const Density& d : densities) {
+        for (int page = 0; page < 3; ++page) {
+            Page start;
+            for (int y = 0; y < pageHeight; ++y) {
+                for (int x = 0; x < pageWidth;) {
+                    const int roll = static_cast<int>(random() % 100);
+                    const uint8_t a = roll < d.borderPercent ? border
+                                      : roll < d.borderPercent + d.fillPercent ? fill
+                                                                               : (random() % 2 ? other : 0);
+                    const int length = 1 + static_cast<int>(random() % d.longestStretch);
+                    for (int i = 0; i < length && x < pageWidth; ++i, ++x) start[pixelIndex(x, y)] = a;
+                }
+            }
+            for (int seed = 0; seed < 4; ++seed) {
+                const int16_t x = static_cast<int16_t>(random() % pageWidth);
+                const int16_t y = static_cast<int16_t>(random() % pageHeight);
+                constexpr uint8_t fills[] = {fill, other, 0, border};
+                const uint8_t fillAttribute = fills[seed];
+                const Page expected = testing::referenceFill(start, x, y, fillAttribute, border).page;
+                for (size_t k = 0; k < kernels.size(); ++k) {
+                    display.drawing() = start;
+                    floodFill(display, queues[k], x, y, fillAttribute, border);
+                    ASSERT_TRUE(display.drawing() == expected)
+                        << "border " << d.borderPercent << "% fill " << d.fillPercent << "% stretches up to "
+                        << d.longestStretch << ", page " << page << ", from " << x << ',' << y << " in "
+                        << int{fillAttribute} << " with " << kernelName(kernels[k]);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(FloodFill, FillsTheWholeBlankPage) {
@@ -225,6 +287,16 @@ TEST_F(FloodFill, FillsTheWholeBlankPage) {
                             [](uint8_t a) { return a == fill; }));
     EXPECT_LE(queue.highWater(), FillQueue::capacity);
     EXPECT_TRUE(queue.empty());
+}
+
+TEST(FillQueue, TakesTheFastestKernelUnlessToldAndRefusesOneTheProcessorLacks) {
+    EXPECT_EQ(FillQueue().kernel(), fastestFillKernel());
+    EXPECT_EQ(FillQueue(FillKernel::words).kernel(), FillKernel::words);
+    if (fillKernelSupported(FillKernel::avx2)) {
+        EXPECT_EQ(FillQueue(FillKernel::avx2).kernel(), FillKernel::avx2);
+    } else {
+        EXPECT_THROW(FillQueue{FillKernel::avx2}, IllegalFunctionCall);
+    }
 }
 
 TEST(FillQueue, IsFirstInFirstOutAcrossTheWrapAndRefusesToOverflow) {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "common/illegal_function_call.h"
 #include "display/raster_display.h"
+#include "drawing/pixel.h"
 #include "support/picture.h"
 
 namespace tarnwick {
@@ -76,6 +78,41 @@ TEST_F(Line, DrawsTheClosedFormWhicheverEndComesFirst) {
         drawLine(display, b, a, 0);
         ASSERT_EQ(litPixels(), 0) << a.x << ',' << a.y << " - " << b.x << ',' << b.y;
     }
+}
+
+// A line drawn with a record notes its pixels, each once, in the order of
+// the closed form from the left end; clipped and rejected lines likewise.
+TEST_F(Line, RecordNotesThePixelsDrawnAndRedrawsThem) {
+    std::mt19937 random(1702);
+    auto coordinate = [&]() { return static_cast<int16_t>(static_cast<int>(random() % 1200) - 450); };
+    LineRecord record(1);
+    for (int i = 0; i < 3000; ++i) {
+        const PixelPoint a{coordinate(), coordinate()};
+        const PixelPoint b{coordinate(), coordinate()};
+        display.clearPage();
+        record.clear();
+        drawLine(display, a, b, 15, record);
+        PixelPoint from = a;
+        PixelPoint to = b;
+        std::vector<std::pair<int, int>> pixels;
+        if (clipLine(from, to)) pixels = formulaPixels(from, to);
+        ASSERT_EQ(record.size(), static_cast<int>(pixels.size())) << a.x << ',' << a.y << " - " << b.x << ',' << b.y;
+        for (int k = 0; k < record.size(); ++k)
+            ASSERT_EQ(record.indexAt(k), pixelIndex(pixels[k].first, pixels[k].second));
+        ASSERT_EQ(litPixels(), record.size());
+        record.redraw(display, 0);
+        ASSERT_EQ(litPixels(), 0);
+    }
+}
+
+TEST_F(Line, RecordRefusesALineItHasNoRoomFor) {
+    LineRecord record(2);
+    drawLine(display, PixelPoint{0, 0}, PixelPoint{319, 0}, 15, record);
+    drawLine(display, PixelPoint{0, 1}, PixelPoint{319, 1}, 15, record);
+    EXPECT_EQ(record.size(), 2 * linePixelLimit);
+    EXPECT_THROW(drawLine(display, PixelPoint{0, 2}, PixelPoint{0, 2}, 15, record), std::length_error);
+    EXPECT_EQ(readPixel(display, 0, 2), 0);
+    EXPECT_THROW(record.redraw(display, 16), IllegalFunctionCall);
 }
 
 TEST(ClipLine, MovesEachEndOntoTheBorderItCrosses) {

@@ -5,7 +5,9 @@
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
+#include "drawing/line.h"
 #include "flight/flight_state.h"
+#include "render/face_painting.h"
 #include "render/frame_tables.h"
 #include "render/scene_pass.h"
 #include "render/view_transform.h"
@@ -33,6 +35,7 @@ struct BuiltInWorld {
 
     std::unique_ptr<RasterDisplay> display = std::make_unique<RasterDisplay>();
     FillQueue queue;
+    LineRecord outline{faceOutlineLines};
     WorldTables world;
     FrameTables frame;
     AngleTables angles;

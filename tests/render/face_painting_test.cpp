@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "display/raster_display.h"
+#include "drawing/fill.h"
 #include "drawing/fill_queue.h"
+#include "drawing/line.h"
+#include "drawing/pixel.h"
 #include "render/built_in_world.h"
 #include "render/frame_tables.h"
 #include "render/insert_by_depth.h"
@@ -46,6 +52,7 @@ protected:
 
     std::unique_ptr<RasterDisplay> display = std::make_unique<RasterDisplay>();
     FillQueue queue;
+    LineRecord outline{faceOutlineLines};
     WorldTables world;
     FrameTables frame;
 };
@@ -53,7 +60,7 @@ protected:
 TEST_F(FacePainting, FillsWithinTheOutlineAndLeavesItInZero) {
     drawPicture(*display, Picture(std::vector<std::string>(8, std::string(10, 'e'))), 0, 0);
     listFace({{2, 1}, {8, 1}, {8, 6}, {2, 6}, {5, 3}}, 8);
-    paintFaces(*display, queue, frame);
+    paintFaces(*display, queue, outline, frame);
     const Picture after = {
         "eeeeeeeeee",
         "ee.......e",
@@ -70,7 +77,7 @@ TEST_F(FacePainting, FillsWithinTheOutlineAndLeavesItInZero) {
 TEST_F(FacePainting, FaceOnOneRowIsOutlinedOnly) {
     drawPicture(*display, Picture(std::vector<std::string>(3, std::string(20, 'e'))), 150, 106);
     listFace({{153, 107}, {167, 107}, {167, 107}, {153, 107}, {160, 107}}, 8);
-    paintFaces(*display, queue, frame);
+    paintFaces(*display, queue, outline, frame);
     const Picture after = {
         "eeeeeeeeeeeeeeeeeeee",
         "eee...............ee",
@@ -82,7 +89,7 @@ TEST_F(FacePainting, FaceOnOneRowIsOutlinedOnly) {
 TEST_F(FacePainting, CentreOffThePageIsNotFilled) {
     drawPicture(*display, Picture(std::vector<std::string>(15, std::string(15, 'd'))), 305, 93);
     listFace({{310, 95}, {330, 95}, {330, 105}, {310, 105}, {320, 100}}, 8);
-    paintFaces(*display, queue, frame);
+    paintFaces(*display, queue, outline, frame);
     const Picture after = {
         "ddddddddddddddd",
         "ddddddddddddddd",
@@ -121,7 +128,7 @@ TEST_F(FacePainting, CentreAlreadyInTheFaceColourIsFilledTwice) {
     };
     drawPicture(*display, before, 0, 0);
     listFace({{1, 1}, {10, 1}, {10, 9}, {1, 9}, {5, 5}}, 8);
-    paintFaces(*display, queue, frame);
+    paintFaces(*display, queue, outline, frame);
     const Picture after = {
         "dddddddddddd",
         "d..........d",
@@ -138,13 +145,68 @@ TEST_F(FacePainting, CentreAlreadyInTheFaceColourIsFilledTwice) {
     EXPECT_EQ(readPicture(*display, 0, 0, 12, 11), after);
 }
 
+// The painting as first written: both outlines drawn line by line.
+void referencePaintFace(RasterDisplay& display, FillQueue& queue, const ScreenFace& face) {
+    const int n = face.pointCount;
+    auto outline = [&](int16_t attribute) {
+        for (int k = 1; k <= n; ++k) {
+            const int next = k < n ? k + 1 : 1;
+            drawLine(display, PixelPoint{face.pointX[k], face.pointY[k]},
+                     PixelPoint{face.pointX[next], face.pointY[next]}, attribute);
+        }
+    };
+    const int16_t cx = face.pointX[n + 1];
+    const int16_t cy = face.pointY[n + 1];
+    outline(15);
+    int16_t centre = readPixel(display, cx, cy);
+    for (auto [x, y] : {std::pair{cx, int16_t(cy + 1)}, {cx, int16_t(cy - 1)}, {int16_t(cx + 1), cy},
+                        {int16_t(cx - 1), cy}})
+        if (readPixel(display, x, y) == 15) centre = 15;
+    if (centre == face.colour) floodFill(display, queue, cx, cy, 14, 15);
+    if (centre < 15) floodFill(display, queue, cx, cy, face.colour, 15);
+    outline(0);
+}
+
+// Random faces of 3 to 12 corners, many of them reaching far off the page,
+// each painted over the last: the second outline drawn from the record
+// leaves the page as drawing every edge again does. The last faces zigzag
+// from edge to edge, the longest outlines the record must hold.
+TEST_F(FacePainting, SecondOutlineCoversWhatDrawingItAgainWould) {
+    std::mt19937 random(1221);
+    auto coordinate = [&](int extent) {
+        return static_cast<int16_t>(random() % 4 == 0 ? static_cast<int>(random() % 2000) - 1000
+                                                      : static_cast<int>(random() % extent));
+    };
+    RasterDisplay expected;
+    expected.setMode();
+    drawPicture(*display, Picture(std::vector<std::string>(200, std::string(320, 'e'))), 0, 0);
+    expected.drawing() = display->drawing();
+    for (int face = 0; face < 300; ++face) {
+        startFaceList(frame);
+        ScreenFace& f = frame.screenFaces[1];
+        f.pointCount = static_cast<int16_t>(face >= 290 ? drawableCornerLimit : 3 + random() % 10);
+        for (int k = 1; k <= f.pointCount; ++k) {
+            f.pointX[k] = face >= 290 ? static_cast<int16_t>(k % 2 ? -5 : 330) : coordinate(pageWidth);
+            f.pointY[k] = face >= 290 ? static_cast<int16_t>(random() % pageHeight) : coordinate(pageHeight);
+        }
+        f.pointX[f.pointCount + 1] = static_cast<int16_t>(random() % (pageWidth + 1));
+        f.pointY[f.pointCount + 1] = static_cast<int16_t>(random() % (pageHeight + 1));
+        f.colour = static_cast<int16_t>(random() % 16);
+        frame.visibleFaceCount = 1;
+        frame.depthOrder[1] = 1;
+        paintFaces(*display, queue, outline, frame);
+        referencePaintFace(expected, queue, f);
+        ASSERT_TRUE(display->drawing() == expected.drawing()) << "face " << face;
+    }
+}
+
 TEST(FacePaintingBuiltIn, FirstFrameLeavesNoBorderAttribute) {
     BuiltInWorld w;
     w.runScenePass();
     Page& page = w.display->drawing();
     std::fill(page.begin(), page.begin() + pixelIndex(0, 100), 13);
     std::fill(page.begin() + pixelIndex(0, 100), page.end(), 14);
-    paintFaces(*w.display, w.queue, w.frame);
+    paintFaces(*w.display, w.queue, w.outline, w.frame);
     EXPECT_EQ(std::count(page.begin(), page.end(), 15), 0);
     // The cubes' sides and the pyramids are filled; the cubes' tops, seen
     // almost edge-on from this height, stay outlines.
