@@ -254,6 +254,28 @@ bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
     return true;
 }
 
+namespace {
+
+// The blend keeps the page where keep is 0xFF and writes the overlay where
+// it is 0, and values are 0 wherever keep is 0xFF: so blending a pixel twice,
+// or one outside every chunk, leaves what blending it once or not at all
+// leaves. A chunk is therefore blended sixteen pixels at a step, the last
+// step drawn back to end with the chunk (or the page), overlapping the one
+// before.
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+constexpr int blendWidth = 16;
+
+inline void blend16(uint8_t* pixels, const uint8_t* keep, const uint8_t* values, int i) {
+    Pixels16 p, k, v;
+    std::memcpy(&p, pixels + i, sizeof p);
+    std::memcpy(&k, keep + i, sizeof k);
+    std::memcpy(&v, values + i, sizeof v);
+    p = (p & k) | v;
+    std::memcpy(pixels + i, &p, sizeof p);
+}
+
+}  // namespace
+
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
     const uint8_t* values = overlay.values->data();
     const uint8_t* keep = overlay.keep->data();
@@ -265,16 +287,9 @@ void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
             std::memcpy(pixels + from, values + from, static_cast<size_t>(chunk.length));
             continue;
         }
-        int i = from;
-        for (; i < end && i + 8 <= pagePixels; i += 8) {
-            uint64_t p, k, v;
-            std::memcpy(&p, pixels + i, sizeof p);
-            std::memcpy(&k, keep + i, sizeof k);
-            std::memcpy(&v, values + i, sizeof v);
-            p = (p & k) | v;
-            std::memcpy(pixels + i, &p, sizeof p);
-        }
-        for (; i < end; ++i) pixels[i] = static_cast<uint8_t>((pixels[i] & keep[i]) | values[i]);
+        const int last = std::min(std::max(end, from + blendWidth), pagePixels) - blendWidth;
+        for (int i = from; i < last; i += blendWidth) blend16(pixels, keep, values, i);
+        blend16(pixels, keep, values, last);
     }
 }
 

@@ -44,6 +44,19 @@ bool cleared(const Page& page) {
     return any == backgroundAttribute;
 }
 
+// The end of the stretch of row[from..] that holds the attribute, eight
+// pixels at a time.
+int runOf(const uint8_t* row, int from, uint8_t attribute) {
+    const uint64_t all = attribute * 0x0101010101010101ull;
+    int x = from;
+    for (uint64_t w; x + 8 <= pageWidth; x += 8) {
+        std::memcpy(&w, row + x, sizeof w);
+        if (w != all) break;
+    }
+    while (x < pageWidth && row[x] == attribute) ++x;
+    return x;
+}
+
 // A row wholly of one attribute has its split at 0 or at the page width.
 bool uniform(uint16_t row) {
     const int split = row & splitBits;
@@ -104,13 +117,9 @@ void HorizonTable::remember(int index, const Page& drawn) {
         if (first != skyAttribute && first != groundAttribute) return;
         // Where the first attribute ends; the rest of the row must be the
         // other one, or the row is not two blocks.
-        int split = 0;
-        while (split < pageWidth && row[split] == first) ++split;
+        const int split = runOf(row, 0, first);
         rows[y] = static_cast<uint16_t>(split | (first == skyAttribute ? startsWithSky : 0));
-        const uint8_t second = secondAttribute(rows[y]);
-        for (int x = split; x < pageWidth; ++x) {
-            if (row[x] != second) return;
-        }
+        if (runOf(row, split, secondAttribute(rows[y])) != pageWidth) return;
     }
     slots_[index] = Slot::remembered;
 }
