@@ -265,13 +265,12 @@ namespace {
 typedef uint8_t Pixels16 __attribute__((vector_size(16)));
 constexpr int blendWidth = 16;
 
-inline void blend16(uint8_t* pixels, const uint8_t* keep, const uint8_t* values, int i) {
+inline Pixels16 blended16(const uint8_t* pixels, const uint8_t* keep, const uint8_t* values, int i) {
     Pixels16 p, k, v;
     std::memcpy(&p, pixels + i, sizeof p);
     std::memcpy(&k, keep + i, sizeof k);
     std::memcpy(&v, values + i, sizeof v);
-    p = (p & k) | v;
-    std::memcpy(pixels + i, &p, sizeof p);
+    return (p & k) | v;
 }
 
 }  // namespace
@@ -287,9 +286,15 @@ void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
             std::memcpy(pixels + from, values + from, static_cast<size_t>(chunk.length));
             continue;
         }
+        // The last step is read before the others are written: reading
+        // pixels that a store has only just half covered would wait for it.
         const int last = std::min(std::max(end, from + blendWidth), pagePixels) - blendWidth;
-        for (int i = from; i < last; i += blendWidth) blend16(pixels, keep, values, i);
-        blend16(pixels, keep, values, last);
+        const Pixels16 tail = blended16(pixels, keep, values, last);
+        for (int i = from; i < last; i += blendWidth) {
+            const Pixels16 step = blended16(pixels, keep, values, i);
+            std::memcpy(pixels + i, &step, sizeof step);
+        }
+        std::memcpy(pixels + last, &tail, sizeof tail);
     }
 }
 
