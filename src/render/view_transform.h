@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/conversions.h"
+
 namespace tarnwick {
 
 struct AngleTables;
 struct FlightState;
 
 constexpr int16_t focalLength = 200;
+constexpr int32_t screenCentreX = 160;
+constexpr int32_t screenCentreY = 100;
 
 struct ViewBasis {
     float cosHeading = 1.0f;
@@ -34,16 +38,43 @@ struct ScreenPoint {
 // angle tables at the heading, bank and pitch.
 ViewBasis takeViewBasis(const AngleTables& tables, const FlightState& flight);
 
+// The three below run for every face and corner of the scene pass; they are
+// defined here so that the pass is compiled with them in place.
+
 // Yaw by the heading, roll by the bank, tilt by the pitch. Each step is
 // rounded to a 16-bit integer before the next uses it; a depth of 0 becomes 1.
-ViewPoint toView(const ViewBasis& basis, int16_t dx, int16_t dy, int16_t dz);
+inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) {
+    // The rounded intermediates are part of the picture: every step works
+    // from the 16-bit result of the one before.
+    const double x = dx, y = dy, z = dz;
+    const int16_t x1 = roundTo16(x * b.cosHeading - z * b.sinHeading);
+    const int16_t z1 = roundTo16(z * b.cosHeading + x * b.sinHeading);
+    const int16_t x2 = roundTo16(double(x1) * b.cosBank + y * b.sinBank);
+    const int16_t y2 = roundTo16(y * b.cosBank - double(x1) * b.sinBank);
+    int16_t depth = roundTo16(double(z1) * b.cosPitch - double(y2) * b.sinPitch);
+    const int16_t y3 = roundTo16(double(y2) * b.cosPitch + double(z1) * b.sinPitch);
+    if (depth == 0) depth = 1;
+    return ViewPoint{x2, y3, depth};
+}
 
 // The screen point of a face centre, or nothing when it falls off screen.
 // The bounds are inclusive, so x may be 320 and y 200.
-std::optional<ScreenPoint> projectCentre(const ViewPoint& point);
+inline std::optional<ScreenPoint> projectCentre(const ViewPoint& p) {
+    const int32_t px = roundTo32(double(p.viewX) * focalLength / p.depth);
+    if (px < -screenCentreX || px > screenCentreX) return std::nullopt;
+    const int32_t py = roundTo32(double(p.viewY) * focalLength / p.depth);
+    if (py < -screenCentreY || py > screenCentreY) return std::nullopt;
+    return ScreenPoint{static_cast<int16_t>(px + screenCentreX),
+                       static_cast<int16_t>(screenCentreY - py)};
+}
 
 // The screen point of a corner, unbounded; behind the eye it comes out
 // mirrored through the screen centre.
-ScreenPoint projectVertex(const ViewPoint& point);
+inline ScreenPoint projectVertex(const ViewPoint& p) {
+    const double depth = p.depth;
+    const int16_t x = roundTo16(double(p.viewX) * focalLength / depth + screenCentreX);
+    const int16_t y = roundTo16(-(double(p.viewY) / depth) * focalLength + screenCentreY);
+    return ScreenPoint{x, y};
+}
 
 }  // namespace tarnwick
