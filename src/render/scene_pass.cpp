@@ -41,7 +41,7 @@ int64_t squaredDistance(const Offset& o) {
 struct ObjectInView {
     const WorldTables& world;
     Offset object;
-    ViewBasis basis;
+    WideBasis basis;
     FrameTables& frame;
 
     Offset vertexOffset(int16_t v) const {
@@ -108,6 +108,7 @@ void scenePass(FlightState& flight, const WorldTables& world, const AngleTables&
     // A bounce moves the helicopter but never turns it.
     const double cosHeading = tables.cosTable[flight.heading];
     const double sinHeading = tables.sinTable[flight.heading];
+    const WideBasis wide(basis);
     for (int i = 1; i <= world.objectCount; ++i) {
         const WorldObject& object = world.objects[i];
         const Offset o = offsetOf(flight, object.x, object.y, object.z);
@@ -117,10 +118,11 @@ void scenePass(FlightState& flight, const WorldTables& world, const AngleTables&
         // are seen from the restored position.
         if (object.radiusSq > squaredDistance(o)) bounce(flight);
 
-        const int16_t ahead = roundTo16(double(o.dz) * cosHeading + double(o.dx) * sinHeading);
+        const int16_t ahead =
+            roundBoundedTo16(double(o.dz) * cosHeading + double(o.dx) * sinHeading);
         if (ahead <= 0) continue;
 
-        const ObjectInView view{world, offsetOf(flight, object.x, object.y, object.z), basis,
+        const ObjectInView view{world, offsetOf(flight, object.x, object.y, object.z), wide,
                                 frame};
         frame.vertexCache.touchedCount = 0;
         for (int k = 1; k <= object.faceCount; ++k) {
