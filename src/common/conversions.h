@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +45,20 @@ inline int32_t roundTo32(double value) {
     if (!(r >= -2147483648.0)) return std::isnan(r) ? 0 : std::numeric_limits<int32_t>::min();
     if (r > 2147483647.0) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(r);
+}
+
+// The same two roundings for a value known to lie within 2^30 of zero
+// (never NaN, never huge), as every value the view transform and the
+// projections round does: there the shortcut needs no magnitude test, the
+// rounded value converts to 32 bits exactly, and the 16-bit saturation is
+// an integer clamp. The results equal roundTo32 and roundTo16.
+inline int32_t roundBoundedTo32(double value) {
+    constexpr double shift = 6755399441055744.0;  // 1.5 * 2^52
+    return static_cast<int32_t>((value + shift) - shift);
+}
+
+inline int16_t roundBoundedTo16(double value) {
+    return static_cast<int16_t>(std::clamp(roundBoundedTo32(value), -32768, 32767));
 }
 
 }  // namespace tarnwick

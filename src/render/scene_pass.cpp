@@ -26,12 +26,6 @@ Offset offsetOf(const FlightState& flight, int32_t x, int32_t y, int32_t z) {
     return Offset{wrap16(x - flight.posX), wrap16(y - flight.posY), wrap16(z - flight.posZ)};
 }
 
-Offset vertexOffset(const FlightState& flight, const WorldTables& world,
-                    const WorldObject& object, int16_t v) {
-    const ShapeVertex& t = world.vertices[v];
-    return offsetOf(flight, t.x + object.x, t.y + object.y, t.z + object.z);
-}
-
 // Three squares of 16-bit offsets can pass the 32-bit range; in 64 bits the
 // sum is exact and every comparison of distances is exact with it.
 int64_t squaredDistance(const Offset& o) {
@@ -39,12 +33,21 @@ int64_t squaredDistance(const Offset& o) {
     return x * x + y * y + z * z;
 }
 
+// One object ahead, seen from the position the faces are seen from. The
+// object's own offset is taken once and held by value: wrapping 16-bit sums
+// are the same whichever way they are grouped, and the values held here
+// stay in registers where the stores into the frame tables would otherwise
+// make the compiler read the world and the flight state again.
 struct ObjectInView {
-    const FlightState& flight;
     const WorldTables& world;
-    const WorldObject& object;
-    const ViewBasis& basis;
+    Offset object;
+    WideBasis basis;
     FrameTables& frame;
+
+    Offset vertexOffset(int16_t v) const {
+        const ShapeVertex& t = world.vertices[v];
+        return Offset{wrap16(t.x + object.dx), wrap16(t.y + object.dy), wrap16(t.z + object.dz)};
+    }
 
     void enterFace(const FaceDef& face) const;
     ScreenPoint corner(int16_t v) const;
@@ -56,8 +59,8 @@ void ObjectInView::enterFace(const FaceDef& face) const {
 
     // The tip lies just outside the face along its outward normal: the face
     // turns towards the eye when the tip is not the farther of the two.
-    const Offset tip = vertexOffset(flight, world, object, face.normalTip());
-    const Offset base = vertexOffset(flight, world, object, face.normalBase());
+    const Offset tip = vertexOffset(face.normalTip());
+    const Offset base = vertexOffset(face.normalBase());
     if (squaredDistance(tip) > squaredDistance(base)) return;
 
     const ViewPoint centreView = toView(basis, base.dx, base.dy, base.dz);
@@ -84,7 +87,7 @@ void ObjectInView::enterFace(const FaceDef& face) const {
 ScreenPoint ObjectInView::corner(int16_t v) const {
     VertexCache& cache = frame.vertexCache;
     if (cache.done[v] != 0) return ScreenPoint{cache.cachedX[v], cache.cachedY[v]};
-    const Offset o = vertexOffset(flight, world, object, v);
+    const Offset o = vertexOffset(v);
     const ScreenPoint p = projectVertex(toView(basis, o.dx, o.dy, o.dz));
     cache.done[v] = 1;
     cache.cachedX[v] = p.x;
@@ -102,6 +105,10 @@ void startFaceList(FrameTables& frame) {
 
 void scenePass(FlightState& flight, const WorldTables& world, const AngleTables& tables,
                const ViewBasis& basis, FrameTables& frame) {
+    // A bounce moves the helicopter but never turns it.
+    const double cosHeading = tables.cosTable[flight.heading];
+    const double sinHeading = tables.sinTable[flight.heading];
+    const WideBasis wide(basis);
     for (int i = 1; i <= world.objectCount; ++i) {
         const WorldObject& object = world.objects[i];
         const Offset o = offsetOf(flight, object.x, object.y, object.z);
@@ -111,11 +118,12 @@ void scenePass(FlightState& flight, const WorldTables& world, const AngleTables&
         // are seen from the restored position.
         if (object.radiusSq > squaredDistance(o)) bounce(flight);
 
-        const int16_t ahead = roundTo16(double(o.dz) * tables.cosTable[flight.heading] +
-                                        double(o.dx) * tables.sinTable[flight.heading]);
+        const int16_t ahead =
+            roundBoundedTo16(double(o.dz) * cosHeading + double(o.dx) * sinHeading);
         if (ahead <= 0) continue;
 
-        const ObjectInView view{flight, world, object, basis, frame};
+        const ObjectInView view{world, offsetOf(flight, object.x, object.y, object.z), wide,
+                                frame};
         frame.vertexCache.touchedCount = 0;
         for (int k = 1; k <= object.faceCount; ++k) {
             view.enterFace(world.faceDefs[object.faceIndex[k]]);

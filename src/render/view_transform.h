@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/conversions.h"
+
 namespace tarnwick {
 
 struct AngleTables;
 struct FlightState;
 
 constexpr int16_t focalLength = 200;
+constexpr int32_t screenCentreX = 160;
+constexpr int32_t screenCentreY = 100;
 
 struct ViewBasis {
     float cosHeading = 1.0f;
@@ -34,16 +38,67 @@ struct ScreenPoint {
 // angle tables at the heading, bank and pitch.
 ViewBasis takeViewBasis(const AngleTables& tables, const FlightState& flight);
 
+// The basis widened to double once, for the scene pass, which transforms
+// many points with it. Widening a float is exact, so every product is the
+// one the float basis gives.
+struct WideBasis {
+    double cosHeading;
+    double sinHeading;
+    double cosBank;
+    double sinBank;
+    double cosPitch;
+    double sinPitch;
+
+    explicit WideBasis(const ViewBasis& b)
+        : cosHeading(b.cosHeading), sinHeading(b.sinHeading), cosBank(b.cosBank),
+          sinBank(b.sinBank), cosPitch(b.cosPitch), sinPitch(b.sinPitch) {}
+};
+
+// The transform and the projections below run for every face and corner of
+// the scene pass, and are defined here so that it is compiled with them in
+// place. Every value they round is far inside the 32-bit range: the basis
+// holds sines and cosines, so each sum of two products of 16-bit values
+// stays below 2^17, and a quotient by a depth of at least 1 in magnitude
+// below 2^23.
+
 // Yaw by the heading, roll by the bank, tilt by the pitch. Each step is
 // rounded to a 16-bit integer before the next uses it; a depth of 0 becomes 1.
-ViewPoint toView(const ViewBasis& basis, int16_t dx, int16_t dy, int16_t dz);
+inline ViewPoint toView(const WideBasis& b, int16_t dx, int16_t dy, int16_t dz) {
+    // The rounded intermediates are part of the picture: every step works
+    // from the 16-bit result of the one before.
+    const double x = dx, y = dy, z = dz;
+    const int16_t x1 = roundBoundedTo16(x * b.cosHeading - z * b.sinHeading);
+    const int16_t z1 = roundBoundedTo16(z * b.cosHeading + x * b.sinHeading);
+    const int16_t x2 = roundBoundedTo16(double(x1) * b.cosBank + y * b.sinBank);
+    const int16_t y2 = roundBoundedTo16(y * b.cosBank - double(x1) * b.sinBank);
+    int16_t depth = roundBoundedTo16(double(z1) * b.cosPitch - double(y2) * b.sinPitch);
+    const int16_t y3 = roundBoundedTo16(double(y2) * b.cosPitch + double(z1) * b.sinPitch);
+    if (depth == 0) depth = 1;
+    return ViewPoint{x2, y3, depth};
+}
+
+inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) {
+    return toView(WideBasis(b), dx, dy, dz);
+}
 
 // The screen point of a face centre, or nothing when it falls off screen.
 // The bounds are inclusive, so x may be 320 and y 200.
-std::optional<ScreenPoint> projectCentre(const ViewPoint& point);
+inline std::optional<ScreenPoint> projectCentre(const ViewPoint& p) {
+    const int32_t px = roundBoundedTo32(double(p.viewX) * focalLength / p.depth);
+    if (px < -screenCentreX || px > screenCentreX) return std::nullopt;
+    const int32_t py = roundBoundedTo32(double(p.viewY) * focalLength / p.depth);
+    if (py < -screenCentreY || py > screenCentreY) return std::nullopt;
+    return ScreenPoint{static_cast<int16_t>(px + screenCentreX),
+                       static_cast<int16_t>(screenCentreY - py)};
+}
 
 // The screen point of a corner, unbounded; behind the eye it comes out
 // mirrored through the screen centre.
-ScreenPoint projectVertex(const ViewPoint& point);
+inline ScreenPoint projectVertex(const ViewPoint& p) {
+    const double depth = p.depth;
+    const int16_t x = roundBoundedTo16(double(p.viewX) * focalLength / depth + screenCentreX);
+    const int16_t y = roundBoundedTo16(-(double(p.viewY) / depth) * focalLength + screenCentreY);
+    return ScreenPoint{x, y};
+}
 
 }  // namespace tarnwick

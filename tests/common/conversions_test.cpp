@@ -31,6 +31,23 @@ TEST(Conversions, RoundTiesEvenMatchesTheLibraryAtEveryMagnitude) {
     EXPECT_EQ(roundTo16(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
+// The bounded roundings skip the magnitude and NaN tests; inside their range
+// they must give what the general ones give, at every tie and at both
+// saturation limits of the 16-bit one.
+TEST(Conversions, BoundedRoundingsMatchTheGeneralOnesInsideTheirRange) {
+    const double limit = std::ldexp(1.0, 30);
+    const double values[] = {
+        0.0, -0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+        1e-300, 129.75, -129.75, 32766.5, 32767.0, 32767.4, 32767.5, 32768.0, 32768.5, 40000.0,
+        -32767.5, -32768.0, -32768.4, -32768.5, -32769.0, -32769.5, -40000.0, 6553600.0,
+        -6553600.5, 1073741823.5, -1073741823.5, limit - 1, -(limit - 1),
+    };
+    for (double v : values) {
+        EXPECT_EQ(roundBoundedTo16(v), roundTo16(v)) << v;
+        EXPECT_EQ(roundBoundedTo32(v), roundTo32(v)) << v;
+    }
+}
+
 TEST(Conversions, Wrap16IsModulo65536) {
     EXPECT_EQ(wrap16(32764 + 84), -32688);
     EXPECT_EQ(wrap16(-32768 - 1), 32767);

@@ -46,6 +46,10 @@ TEST_F(ViewTransform, EachStepRoundsBeforeTheNext) {
         {0, 0, 10, 0, 0, 200, 0, 35, 197},      // looking down: the point rises
         {0, 0, 0, 0, 0, -100, 0, 0, -100},      // behind the eye the depth stays negative
         {90, 0, 0, 1000, -50, -400, 400, -50, 1000},
+        // Intermediates past 16 bits saturate before the next step uses them.
+        {45, 0, 0, 32767, 0, 32767, 0, 0, 32767},        // z1 = 46339.6
+        {45, 0, 0, -32768, 0, 32767, -32768, 0, -1},     // x1 = -46340.3
+        {0, 45, 0, 32767, 32767, 100, 32767, 0, 100},    // x2 = 46339.6
     };
     for (const Case& c : cases) {
         const ViewPoint p = toView(basis(c.heading, c.bank, c.pitch), c.dx, c.dy, c.dz);
