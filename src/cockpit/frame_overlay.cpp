@@ -138,23 +138,34 @@ void addChunks(FrameOverlay& overlay) {
     }
 }
 
-constexpr uint64_t everyByte = 0x0101010101010101ull;
-constexpr uint64_t highBits = 0x8080808080808080ull;
 
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+constexpr int vectorWidth = 16;
+
+Pixels16 load16(const uint8_t* p) {
+    Pixels16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether a stretch holds a pixel of 15. Sixteen pixels at a step, the
+// steps' comparisons gathered and looked at once at the end, as a border in
+// the surround is rare; a stretch shorter than a step (none of the
+// surround's is) pixel by pixel.
 bool holdsBorder(const uint8_t* pixels, int count) {
-    constexpr uint64_t borders = borderAttribute * everyByte;
-    uint64_t found = 0;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, pixels + i, sizeof w);
-        // A byte of 15 leaves a zero byte, and a word holding a zero byte
-        // has a high bit set here (one of no zero byte never has).
-        const uint64_t t = w ^ borders;
-        found |= (t - everyByte) & ~t & highBits;
+    if (count < vectorWidth) {
+        bool found = false;
+        for (int i = 0; i < count; ++i) found |= pixels[i] == borderAttribute;
+        return found;
     }
-    for (; i < count; ++i) found |= pixels[i] == borderAttribute;
-    return found != 0;
+    const Pixels16 borders = Pixels16{} + static_cast<uint8_t>(borderAttribute);
+    Pixels16 found{};
+    const int last = count - vectorWidth;
+    for (int i = 0; i < last; i += vectorWidth) found |= load16(pixels + i) == borders;
+    found |= load16(pixels + last) == borders;
+    uint64_t words[2];
+    std::memcpy(words, &found, sizeof words);
+    return (words[0] | words[1]) != 0;
 }
 
 // Whether some pixel is not 0; mostly the first word tells.
@@ -244,10 +255,6 @@ bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
     for (const FrameOverlay::Stretch& stretch : overlay.tested) {
         if (!nonZero(&page[stretch.from], stretch.length)) return false;
     }
-    // Faces leave no 15 behind unless their own colour is 15, so the whole
-    // page, searched at the library's speed, mostly answers for the
-    // surround at once.
-    if (std::memchr(page.data(), borderAttribute, page.size()) == nullptr) return true;
     for (const FrameOverlay::Stretch& stretch : overlay.surround) {
         if (holdsBorder(&page[stretch.from], stretch.length)) return false;
     }
@@ -262,15 +269,10 @@ namespace {
 // leaves. A chunk is therefore blended sixteen pixels at a step, the last
 // step drawn back to end with the chunk (or the page), overlapping the one
 // before.
-typedef uint8_t Pixels16 __attribute__((vector_size(16)));
-constexpr int blendWidth = 16;
+constexpr int blendWidth = vectorWidth;
 
 inline Pixels16 blended16(const uint8_t* pixels, const uint8_t* keep, const uint8_t* values, int i) {
-    Pixels16 p, k, v;
-    std::memcpy(&p, pixels + i, sizeof p);
-    std::memcpy(&k, keep + i, sizeof k);
-    std::memcpy(&v, values + i, sizeof v);
-    return (p & k) | v;
+    return (load16(pixels + i) & load16(keep + i)) | load16(values + i);
 }
 
 }  // namespace
