@@ -262,6 +262,17 @@ test('the title waits for input asking for no frames or timers and putting nothi
   await context.close();
 });
 
+test('a browser without WebAssembly SIMD is told why, and the program is not loaded', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => { WebAssembly.validate = () => false; });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.tarnwick.state === 'refused');
+  assert.match(await page.textContent('#status'), /too old to fly Tarnwick: it needs WebAssembly with SIMD/);
+  assert.equal(await page.locator('script[src="tarnwick.js"]').count(), 0);
+  await context.close();
+});
+
 test('a pad plugged in on the waiting title is looked at without animation frames, and its button starts', async () => {
   const { context, page, errors } = await openPage([[fakeGamepads, [null]], [countScheduling]]);
   await page.waitForFunction(() => Module.tarnwickImage !== undefined);
