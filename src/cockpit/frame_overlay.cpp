@@ -158,11 +158,21 @@ bool holdsBorder(const uint8_t* pixels, int count) {
         for (int i = 0; i < count; ++i) found |= pixels[i] == borderAttribute;
         return found;
     }
+    // Four steps at a time into four gatherings, so that no step waits
+    // for the one before.
     const Pixels16 borders = Pixels16{} + static_cast<uint8_t>(borderAttribute);
-    Pixels16 found{};
+    Pixels16 found{}, found1{}, found2{}, found3{};
     const int last = count - vectorWidth;
-    for (int i = 0; i < last; i += vectorWidth) found |= load16(pixels + i) == borders;
+    int i = 0;
+    for (; i + 4 * vectorWidth <= last; i += 4 * vectorWidth) {
+        found |= load16(pixels + i) == borders;
+        found1 |= load16(pixels + i + vectorWidth) == borders;
+        found2 |= load16(pixels + i + 2 * vectorWidth) == borders;
+        found3 |= load16(pixels + i + 3 * vectorWidth) == borders;
+    }
+    for (; i < last; i += vectorWidth) found |= load16(pixels + i) == borders;
     found |= load16(pixels + last) == borders;
+    found |= found1 | found2 | found3;
     uint64_t words[2];
     std::memcpy(words, &found, sizeof words);
     return (words[0] | words[1]) != 0;
