@@ -223,50 +223,39 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFacesFirstFrame);
 
-void BM_DrawCockpitFrame(benchmark::State& state) {
+// The cockpit frame drawn on a page the first frame left, put back before
+// each run: through the overlay where it fits, or always the long way.
+void cockpitFrame(benchmark::State& state, const Page FirstFrame::*start, bool overlay) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
         state.PauseTiming();
-        p.display.drawing() = first.afterFaces;
+        p.display.drawing() = first.*start;
         state.ResumeTiming();
-        drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
+        if (overlay) {
+            drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
+        } else {
+            drawCockpitFrame(p.display, p.fillQueue);
+        }
         benchmark::ClobberMemory();
     }
-    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterFaces) ? "overlay" : "drawn");
+    if (overlay) state.SetLabel(frameOverlayFits(p.cockpit.frame, first.*start) ? "overlay" : "drawn");
 }
+
+void BM_DrawCockpitFrame(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterFaces, true); }
 BENCHMARK(BM_DrawCockpitFrame);
 
 // The same over the horizon alone (no face in the way), where the overlay
 // fits as it does on most frames of a flight: the start view has a face edge
 // in 0 along the strip beside the window, and is drawn.
 void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) {
-    FirstFrame first;
-    Program& p = *first.program;
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.display.drawing() = first.afterHorizon;
-        state.ResumeTiming();
-        drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
-        benchmark::ClobberMemory();
-    }
-    state.SetLabel(frameOverlayFits(p.cockpit.frame, first.afterHorizon) ? "overlay" : "drawn");
+    cockpitFrame(state, &FirstFrame::afterHorizon, true);
 }
 BENCHMARK(BM_DrawCockpitFrameOverHorizon);
 
 // The outline, the fills and the struts, as for a page the overlay does not
 // fit.
-void BM_DrawCockpitFrameFills(benchmark::State& state) {
-    FirstFrame first;
-    Program& p = *first.program;
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.display.drawing() = first.afterFaces;
-        state.ResumeTiming();
-        drawCockpitFrame(p.display, p.fillQueue);
-        benchmark::ClobberMemory();
-    }
-}
+void BM_DrawCockpitFrameFills(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterFaces, false); }
 BENCHMARK(BM_DrawCockpitFrameFills);
 
 void BM_DrawPanel(benchmark::State& state) {

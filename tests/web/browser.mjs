@@ -78,6 +78,25 @@ export const view = { left: 24, top: 30, right: 295, bottom: 155 };
 export const headingDial = { left: 132, top: 162, right: 168, bottom: 198 };
 
 // Resolves once the page has shown count more pages than it had.
+// The window the page tests open the page in on a desktop.
+export const desktopWindow = { viewport: { width: 1000, height: 900 }, acceptDownloads: true };
+
+// A new browser context on url, with the scripts ([script, argument] pairs)
+// run before the page's own, once the program runs: the context, the page
+// and the errors the page threw.
+export async function openRunningPage(browser, url, contextOptions = desktopWindow, initScripts = []) {
+  const context = await browser.newContext(contextOptions);
+  for (const [script, argument] of initScripts) {
+    if (script) await context.addInitScript(script, argument);
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => window.tarnwick.state === 'running');
+  return { context, page, errors };
+}
+
 export async function waitForPages(page, count) {
   const start = await page.evaluate(() => window.tarnwick.pagesShown);
   await page.waitForFunction((target) => window.tarnwick.pagesShown >= target, start + count);

@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, servePage, siteDir, waitForPages, nativeReplay } from './browser.mjs';
+import { launchChromium, openRunningPage, servePage, siteDir, waitForPages, nativeReplay } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
 
@@ -59,14 +59,8 @@ function untar(bytes) {
 
 const frameName = (frame) => `frame-${String(frame).padStart(6, '0')}.attr`;
 
-async function openPage(query, from = site) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(from.url + query);
-  await page.waitForFunction(() => window.tarnwick.state === 'running');
-  return { context, page, errors };
+function openPage(query, from = site) {
+  return openRunningPage(browser, from.url + query);
 }
 
 async function downloaded(page, action, name) {

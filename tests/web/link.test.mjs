@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync, deflateSync, inflateSync } from 'node:zlib';
-import { launchChromium, servePage, waitForPages, root, nativeReplay } from './browser.mjs';
+import { launchChromium, desktopWindow, servePage, waitForPages, root, nativeReplay } from './browser.mjs';
 
 
 let browser;
@@ -45,7 +45,7 @@ const dataOf = (link) => link.slice(link.indexOf('#flight=1.') + '#flight=1.'.le
 // A page opened at url, with every request it makes and every console line
 // kept; it is not waited for.
 async function open(url, initScript) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
+  const context = await browser.newContext(desktopWindow);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const requests = [];

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, siteDir, readCanvas, waitForPages, changedPixels, view } from './browser.mjs';
+import { launchChromium, openRunningPage, siteDir, readCanvas, waitForPages, changedPixels, view } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
 let browser;
@@ -30,14 +30,8 @@ async function serveLogged(dir) {
   return site;
 }
 
-async function openPage(site, query = '') {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url + query);
-  await page.waitForFunction(() => window.tarnwick.state === 'running');
-  return { context, page, errors };
+function openPage(site, query = '') {
+  return openRunningPage(browser, site.url + query);
 }
 
 // The width and height a PNG's header gives, or null for what is no PNG.

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  launchChromium, servePage, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial, nativeReplay,
+  launchChromium, servePage, openRunningPage, desktopWindow, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial, nativeReplay,
 } from './browser.mjs';
 
 
@@ -55,18 +55,9 @@ function misplaced(pixels, places) {
 
 
 // initScript may also be a list of [script, argument] pairs.
-async function openPage(initScript, query = '', initArgument = undefined) {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, acceptDownloads: true });
+function openPage(initScript, query = '', initArgument = undefined) {
   const scripts = Array.isArray(initScript) ? initScript : [[initScript, initArgument]];
-  for (const [script, argument] of scripts) {
-    if (script) await context.addInitScript(script, argument);
-  }
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url + query);
-  await page.waitForFunction(() => window.tarnwick.state === 'running');
-  return { context, page, errors };
+  return openRunningPage(browser, site.url + query, desktopWindow, scripts);
 }
 
 async function hold(page, keys, ms) {

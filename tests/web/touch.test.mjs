@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  launchChromium, servePage, readCanvas, waitForPages, changedPixels, view, headingDial, fingers, centreOf,
+  launchChromium, servePage, openRunningPage, readCanvas, waitForPages, changedPixels, view, headingDial, fingers, centreOf,
 } from './browser.mjs';
 
 let browser;
@@ -23,14 +23,8 @@ after(async () => {
 
 const phone = { hasTouch: true, isMobile: true };
 
-async function openPage(device, query = '') {
-  const context = await browser.newContext(device);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url + query);
-  await page.waitForFunction(() => window.tarnwick.state === 'running');
-  return { context, page, errors };
+function openPage(device, query = '') {
+  return openRunningPage(browser, site.url + query, device);
 }
 
 // Altitude and heading after the last frame shown (?trace).
