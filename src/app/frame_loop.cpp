@@ -23,12 +23,18 @@ bool runFrame(Program& program, FrameObserver* observer) {
     // written over at once. (The clear also homes the text cursor, which
     // nothing prints with in flight; the first frame, whose attitude the
     // table cannot hold yet, always clears.)
-    if (!program.cockpit.horizon.covers(flight.bankAngle, flight.pitchAngle)) display.clearPage();
+    const bool horizonFromTable = program.cockpit.horizon.covers(flight.bankAngle, flight.pitchAngle);
+    if (!horizonFromTable) display.clearPage();
     drawHorizon(display, program.fillQueue, program.angles, program.cockpit.horizon, flight.bankAngle,
                 flight.pitchAngle);
-    if (program.frame.visibleFaceCount != 0) paintFaces(display, program.fillQueue, program.faceOutline, program.frame);
+    // A horizon from the table is sky and ground alone; the cockpit frame's
+    // checks need look only where the faces may have drawn over it.
+    PixelBox drawnOver = horizonFromTable ? PixelBox{} : wholePage;
+    if (program.frame.visibleFaceCount != 0) {
+        drawnOver.include(paintFaces(display, program.fillQueue, program.faceOutline, program.frame));
+    }
     if (observer) observer->facesPainted(program);
-    drawCockpitFrame(display, program.fillQueue, program.cockpit.frame);
+    drawCockpitFrame(display, program.fillQueue, program.cockpit.frame, drawnOver);
     drawPanel(display, program.cockpit.panel, program.world, basis);
 
     // The first frame is drawn on the shown page 0; from then on each frame

@@ -62,9 +62,10 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
     drawStruts(display);
 }
 
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
+                      const PixelBox& drawnOver) {
     Page& page = display.drawing();
-    if (frameOverlayFits(overlay, page)) {
+    if (frameOverlayFits(overlay, page, drawnOver)) {
         applyFrameOverlay(overlay, page);
     } else {
         drawCockpitFrame(display, queue);

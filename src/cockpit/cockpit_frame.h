@@ -5,6 +5,7 @@
 
 #include "common/frame_rules.h"
 #include "drawing/line.h"
+#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
@@ -47,8 +48,10 @@ StrutPass strutPass(int16_t c);
 void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
 // The same picture, written from the overlay when the page is one on which
 // the fills are sure to reach what they reach on any other
-// (frameOverlayFits), else drawn as above.
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay);
+// (frameOverlayFits), else drawn as above. Outside drawnOver the page may be
+// known to hold nothing but sky and ground.
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
+                      const PixelBox& drawnOver = wholePage);
 
 // The three steps of drawCockpitFrame, in their order: the overlay is made
 // from them.

@@ -18,12 +18,9 @@ constexpr uint8_t standIn = 7;
 static_assert(standIn != coverAttribute && standIn != borderAttribute);
 
 constexpr uint8_t keepPixel = 0xFF;
-// Kept pixels between two written stretches of the page, up to this many,
-// are blended over with them as one chunk rather than splitting it; and a
-// written stretch shorter than shortestCopy is blended too, as a few words
-// cost less than a call to copy them.
-constexpr int mergeGap = 8;
-constexpr int shortestCopy = 64;
+// Blocks written whole in one attribute are set in one call from this many
+// in a row; fewer cost less blended one by one than a call.
+constexpr int shortestRunBlocks = 4;
 
 constexpr int16_t scanUp = -1;
 constexpr int16_t scanDown = 1;
@@ -114,33 +111,41 @@ private:
     std::array<uint8_t, pagePixels> written_{};
 };
 
-// The written pixels as chunks, in page order.
-void addChunks(FrameOverlay& overlay) {
-    const Page& keep = *overlay.keep;
-    int i = 0;
-    while (i < pagePixels) {
-        while (i < pagePixels && keep[i] == keepPixel) ++i;
-        if (i == pagePixels) return;
-        const int from = i;
-        int end = i;
-        bool gaps = false;
-        for (;;) {
-            while (end < pagePixels && keep[end] != keepPixel) ++end;
-            int next = end;
-            while (next < pagePixels && keep[next] == keepPixel) ++next;
-            if (next == pagePixels || next - end > mergeGap) break;
-            gaps = true;
-            end = next;
-        }
-        const int length = end - from;
-        overlay.chunks.push_back({from, length, gaps || length < shortestCopy});
-        i = end;
-    }
-}
-
-
 typedef uint8_t Pixels16 __attribute__((vector_size(16)));
 constexpr int vectorWidth = 16;
+static_assert(pageWidth % vectorWidth == 0, "the page's blocks of 16 never cross a row");
+
+// The blocks the frame writes, as runs and blends, from what it writes at
+// each pixel (values) and where it keeps the page (keep).
+void addWrites(FrameOverlay& overlay, const Page& values, const Page& keep) {
+    // The attribute a block is written with throughout, or -1.
+    const auto uniform = [&](int block) {
+        const int at = block * vectorWidth;
+        for (int i = at; i < at + vectorWidth; ++i) {
+            if (keep[i] == keepPixel || values[i] != values[at]) return -1;
+        }
+        return int{values[at]};
+    };
+    constexpr int blocks = pagePixels / vectorWidth;
+    for (int block = 0; block < blocks;) {
+        const int attribute = uniform(block);
+        int end = block;
+        while (attribute >= 0 && end < blocks && uniform(end) == attribute) ++end;
+        if (end - block >= shortestRunBlocks) {
+            overlay.runs.push_back({block * vectorWidth, (end - block) * vectorWidth, static_cast<uint8_t>(attribute)});
+            block = end;
+            continue;
+        }
+        const int at = block * vectorWidth;
+        if (std::any_of(&keep[at], &keep[at] + vectorWidth, [](uint8_t k) { return k != keepPixel; })) {
+            FrameOverlay::Blend blend{at, {}, {}};
+            std::copy_n(&keep[at], vectorWidth, blend.keep.begin());
+            std::copy_n(&values[at], vectorWidth, blend.values.begin());
+            overlay.blends.push_back(blend);
+        }
+        ++block;
+    }
+}
 
 Pixels16 load16(const uint8_t* p) {
     Pixels16 v;
@@ -148,34 +153,53 @@ Pixels16 load16(const uint8_t* p) {
     return v;
 }
 
-// Whether a stretch holds a pixel of 15. Sixteen pixels at a step, the
-// steps' comparisons gathered and looked at once at the end, as a border in
-// the surround is rare; a stretch shorter than a step (none of the
-// surround's is) pixel by pixel.
-bool holdsBorder(const uint8_t* pixels, int count) {
+// What a stretch of R holds of the two attributes the fills care about.
+struct Attributes {
+    bool border = false;  // a pixel of 15
+    bool cover = false;   // a pixel of 0
+};
+
+// Sixteen pixels at a step, the steps' comparisons gathered and looked at
+// once at the end, as both are rare in R; a stretch shorter than a step
+// (none of R's is) pixel by pixel.
+Attributes attributesIn(const uint8_t* pixels, int count) {
+    Attributes found;
     if (count < vectorWidth) {
-        bool found = false;
-        for (int i = 0; i < count; ++i) found |= pixels[i] == borderAttribute;
+        for (int i = 0; i < count; ++i) {
+            found.border |= pixels[i] == borderAttribute;
+            found.cover |= pixels[i] == coverAttribute;
+        }
         return found;
     }
-    // Four steps at a time into four gatherings, so that no step waits
-    // for the one before.
+    // Two steps at a time into two gatherings each, so that no step waits
+    // for the one before; the last step is drawn back to end with the
+    // stretch, overlapping the one before.
     const Pixels16 borders = Pixels16{} + static_cast<uint8_t>(borderAttribute);
-    Pixels16 found{}, found1{}, found2{}, found3{};
+    const Pixels16 covers = Pixels16{} + static_cast<uint8_t>(coverAttribute);
+    Pixels16 border0{}, border1{}, cover0{}, cover1{};
     const int last = count - vectorWidth;
     int i = 0;
-    for (; i + 4 * vectorWidth <= last; i += 4 * vectorWidth) {
-        found |= load16(pixels + i) == borders;
-        found1 |= load16(pixels + i + vectorWidth) == borders;
-        found2 |= load16(pixels + i + 2 * vectorWidth) == borders;
-        found3 |= load16(pixels + i + 3 * vectorWidth) == borders;
+    for (; i + 2 * vectorWidth <= last; i += 2 * vectorWidth) {
+        const Pixels16 a = load16(pixels + i), b = load16(pixels + i + vectorWidth);
+        border0 |= a == borders;
+        cover0 |= a == covers;
+        border1 |= b == borders;
+        cover1 |= b == covers;
     }
-    for (; i < last; i += vectorWidth) found |= load16(pixels + i) == borders;
-    found |= load16(pixels + last) == borders;
-    found |= found1 | found2 | found3;
-    uint64_t words[2];
-    std::memcpy(words, &found, sizeof words);
-    return (words[0] | words[1]) != 0;
+    for (; i < last; i += vectorWidth) {
+        const Pixels16 a = load16(pixels + i);
+        border0 |= a == borders;
+        cover0 |= a == covers;
+    }
+    const Pixels16 a = load16(pixels + last);
+    border0 |= (a == borders) | border1;
+    cover0 |= (a == covers) | cover1;
+    uint64_t words[4];
+    std::memcpy(words, &border0, sizeof border0);
+    std::memcpy(words + 2, &cover0, sizeof cover0);
+    found.border = (words[0] | words[1]) != 0;
+    found.cover = (words[2] | words[3]) != 0;
+    return found;
 }
 
 // Whether some pixel is not 0; mostly the first word tells.
@@ -216,9 +240,9 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     overlay.usable = false;
     overlay.surround.clear();
     overlay.tested.clear();
-    overlay.chunks.clear();
-    overlay.values = std::make_unique<Page>();
-    overlay.keep = std::make_unique<Page>();
+    overlay.testedEnd.clear();
+    overlay.runs.clear();
+    overlay.blends.clear();
 
     const auto scratch = std::make_unique<RasterDisplay>();
     scratch->setMode();
@@ -239,6 +263,7 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
     }
     std::sort(overlay.tested.begin(), overlay.tested.end(),
               [](const auto& a, const auto& b) { return a.from < b.from; });
+    std::size_t test = 0;
     for (int i = 0; i < pagePixels;) {
         if (!trace->written(i)) {
             ++i;
@@ -247,66 +272,85 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
         const int from = i;
         while (i < pagePixels && trace->written(i)) ++i;
         overlay.surround.push_back({from, i - from});
+        // The tests inside this stretch; one reaching past its end would
+        // look at a pixel outside R.
+        while (test < overlay.tested.size() && overlay.tested[test].from < i) {
+            const FrameOverlay::Stretch& t = overlay.tested[test];
+            if (t.from < from || t.from + t.length > i) return;
+            ++test;
+        }
+        overlay.testedEnd.push_back(static_cast<int32_t>(test));
     }
+    if (test != overlay.tested.size()) return;
     if (!closed(*trace, *outlined)) return;
 
     drawStruts(*scratch);
+    const auto values = std::make_unique<Page>();
+    const auto keep = std::make_unique<Page>();
     for (int i = 0; i < pagePixels; ++i) {
         const bool kept = page[i] == standIn;
-        (*overlay.values)[i] = kept ? 0 : page[i];
-        (*overlay.keep)[i] = kept ? keepPixel : 0;
+        (*values)[i] = kept ? 0 : page[i];
+        (*keep)[i] = kept ? keepPixel : 0;
     }
-    addChunks(overlay);
+    addWrites(overlay, *values, *keep);
     overlay.usable = true;
-}
-
-bool frameOverlayFits(const FrameOverlay& overlay, const Page& page) {
-    if (!overlay.usable) return false;
-    for (const FrameOverlay::Stretch& stretch : overlay.tested) {
-        if (!nonZero(&page[stretch.from], stretch.length)) return false;
-    }
-    for (const FrameOverlay::Stretch& stretch : overlay.surround) {
-        if (holdsBorder(&page[stretch.from], stretch.length)) return false;
-    }
-    return true;
 }
 
 namespace {
 
-// The blend keeps the page where keep is 0xFF and writes the overlay where
-// it is 0, and values are 0 wherever keep is 0xFF: so blending a pixel twice,
-// or one outside every chunk, leaves what blending it once or not at all
-// leaves. A chunk is therefore blended sixteen pixels at a step, the last
-// step drawn back to end with the chunk (or the page), overlapping the one
-// before.
-constexpr int blendWidth = vectorWidth;
-
-inline Pixels16 blended16(const uint8_t* pixels, const uint8_t* keep, const uint8_t* values, int i) {
-    return (load16(pixels + i) & load16(keep + i)) | load16(values + i);
+// Whether pixels from..end - 1, all in the rows of the box, reach its
+// columns: a stretch of R crosses at most one row end unless it holds whole
+// rows.
+bool reachesColumns(int from, int end, const PixelBox& box) {
+    if (end - from >= pageWidth) return true;
+    const int firstX = from % pageWidth;
+    const int lastX = (end - 1) % pageWidth;
+    if (from / pageWidth == (end - 1) / pageWidth) return firstX <= box.right && box.left <= lastX;
+    return firstX <= box.right || box.left <= lastX;
 }
 
 }  // namespace
 
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const PixelBox& drawnOver) {
+    if (!overlay.usable) return false;
+    if (drawnOver.empty()) return true;
+    // Sky and ground are neither 15 nor 0: a pixel outside the box holds no
+    // border (a) and answers every test of (b) that reaches it. So each
+    // stretch of R is looked at only in the rows of the box, and not at all
+    // if that part misses its columns; where that part holds a 0, every test
+    // of the stretch is taken in full.
+    const int rowsFrom = drawnOver.top * pageWidth;
+    const int rowsEnd = (drawnOver.bottom + 1) * pageWidth;
+    int32_t test = 0;
+    for (std::size_t k = 0; k < overlay.surround.size(); ++k) {
+        const FrameOverlay::Stretch& stretch = overlay.surround[k];
+        const int32_t testsEnd = overlay.testedEnd[k];
+        const int from = std::max(stretch.from, rowsFrom);
+        const int end = std::min(stretch.from + stretch.length, rowsEnd);
+        if (from < end && reachesColumns(from, end, drawnOver)) {
+            const Attributes found = attributesIn(&page[from], end - from);
+            if (found.border) return false;
+            if (found.cover) {
+                for (; test < testsEnd; ++test) {
+                    const FrameOverlay::Stretch& t = overlay.tested[test];
+                    if (!nonZero(&page[t.from], t.length)) return false;
+                }
+            }
+        }
+        test = testsEnd;
+    }
+    return true;
+}
+
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
-    const uint8_t* values = overlay.values->data();
-    const uint8_t* keep = overlay.keep->data();
     uint8_t* pixels = page.data();
-    for (const FrameOverlay::Chunk& chunk : overlay.chunks) {
-        const int from = chunk.from;
-        const int end = from + chunk.length;
-        if (!chunk.blended) {
-            std::memcpy(pixels + from, values + from, static_cast<size_t>(chunk.length));
-            continue;
-        }
-        // The last step is read before the others are written: reading
-        // pixels that a store has only just half covered would wait for it.
-        const int last = std::min(std::max(end, from + blendWidth), pagePixels) - blendWidth;
-        const Pixels16 tail = blended16(pixels, keep, values, last);
-        for (int i = from; i < last; i += blendWidth) {
-            const Pixels16 step = blended16(pixels, keep, values, i);
-            std::memcpy(pixels + i, &step, sizeof step);
-        }
-        std::memcpy(pixels + last, &tail, sizeof tail);
+    for (const FrameOverlay::Run& run : overlay.runs) {
+        std::memset(pixels + run.from, run.attribute, static_cast<size_t>(run.length));
+    }
+    for (const FrameOverlay::Blend& blend : overlay.blends) {
+        const Pixels16 step =
+            (load16(pixels + blend.at) & load16(blend.keep.data())) | load16(blend.values.data());
+        std::memcpy(pixels + blend.at, &step, sizeof step);
     }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "display/raster_display.h"
+#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
@@ -71,29 +72,36 @@ struct FrameOverlay {
         int32_t length;
     };
 
-    // A stretch written from the overlay: blended, eight pixels at a time,
-    // with what the page holds where the frame keeps it (a word may reach
-    // past the stretch, over kept pixels or over written ones, whose value
-    // it only writes early); else copied whole.
-    struct Chunk {
-        int32_t from;
-        int32_t length;
-        bool blended;
-    };
-
     // False when start-up could not vouch for the overlay: every frame is
     // then drawn the long way.
     bool usable = false;
     // R, in as few stretches as its pixels make: none may hold 15 (a).
     std::vector<Stretch> surround;
     // What each test that answered "changed" on the reference looked at:
-    // each must hold a pixel that is not 0 (b).
+    // each must hold a pixel that is not 0 (b). In page order; each lies in
+    // one stretch of R, and those of surround[k] end before testedEnd[k].
     std::vector<Stretch> tested;
-    std::vector<Chunk> chunks;
-    // Per pixel, what the frame writes, and 0xFF where it keeps the page
-    // (0 where it writes).
-    std::unique_ptr<Page> values;
-    std::unique_ptr<Page> keep;
+    std::vector<int32_t> testedEnd;
+
+    // What the frame writes, by the page's blocks of sixteen pixels (from a
+    // multiple of 16) that it writes at all. Runs of whole blocks it writes
+    // in one attribute, long enough to be worth a call, are set with it;
+    // each other block is blended: kept where keep is 0xFF (and values 0),
+    // written with values where keep is 0. The blends carry their own keep
+    // and values side by side, in page order, so that they are read as one
+    // stream. No two blocks overlap, so no write waits on another.
+    struct Run {
+        int32_t from;
+        int32_t length;
+        uint8_t attribute;
+    };
+    struct Blend {
+        int32_t at;
+        std::array<uint8_t, 16> keep;
+        std::array<uint8_t, 16> values;
+    };
+    std::vector<Run> runs;
+    std::vector<Blend> blends;
 };
 
 // Draws the frame on a page of the stand-in attribute, follows the fills'
@@ -102,7 +110,11 @@ struct FrameOverlay {
 void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue);
 
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
-bool frameOverlayFits(const FrameOverlay& overlay, const Page& page);
+// The page may be known to hold nothing but sky and ground outside a box,
+// drawnOver (as a horizon from its table leaves it before the faces draw
+// over part of it): such pixels pass every check, so only the stretches of R
+// inside the box are looked at.
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const PixelBox& drawnOver = wholePage);
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page);
 
 }  // namespace tarnwick

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "drawing/pixel_box.h"
+
 namespace tarnwick {
 
 // One pending scan of the flood fill: a run of row y from left to right,
@@ -63,6 +65,12 @@ public:
     int size() const { return static_cast<int>(tail_ - head_); }
     // The longest the queue has been since the last clear.
     int highWater() const { return static_cast<int>(highWater_); }
+    // The box holding every pixel the fills run on this queue changed since
+    // the last clearReach (each fill adds the scans it took off the queue:
+    // every run it changed was queued).
+    const PixelBox& reach() const { return reach_; }
+    void clearReach() { reach_ = PixelBox{}; }
+    void addReach(const PixelBox& box) { reach_.include(box); }
     // Throws std::length_error when full: the bound above says it never is,
     // and a fault must stop the program rather than overwrite a scan.
     // Head and tail only count up; the ring has a power of two of slots, so
@@ -87,6 +95,7 @@ private:
     uint32_t head_ = 0;
     uint32_t tail_ = 0;
     uint32_t highWater_ = 0;
+    PixelBox reach_;
     FillKernel kernel_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -15,6 +16,7 @@
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/line.h"
+#include "drawing/pixel_box.h"
 #include "support/reference_fill.h"
 #include "support/scripted_flight.h"
 
@@ -274,10 +276,23 @@ TEST_F(FrameOverlayTest, RandomPagesGiveThePictureDrawnTheLongWay) {
     for (int n = 0; n < pages; ++n) {
         const int16_t bank = static_cast<int16_t>(attitudes() % 2 ? attitudes() % 15 : 346 + attitudes() % 13);
         const int16_t pitch = static_cast<int16_t>(attitudes() % 2 ? attitudes() % 20 : 348 + attitudes() % 12);
-        horizon(bank, pitch);
+        const Page sky = horizon(bank, pitch);
         RandomPage(static_cast<uint32_t>(n)).draw(*plain, queue);
         const Page page = plain->drawing();
-        if (bothWays(page, "a random page")) {
+        const bool fits = bothWays(page, "a random page");
+        // Told that the page holds sky and ground outside a box, the check
+        // looks only inside it and says what it says looking everywhere:
+        // the box of the pixels drawn over, and a wider one.
+        ASSERT_TRUE(std::all_of(sky.begin(), sky.end(), [](uint8_t a) { return a == 13 || a == 14; }));
+        PixelBox drawnOver;
+        for (int i = 0; i < pagePixels; ++i) {
+            if (page[i] != sky[i]) drawnOver.include(i % pageWidth, i % pageWidth, i / pageWidth);
+        }
+        EXPECT_EQ(frameOverlayFits(overlay(), page, drawnOver), fits) << "page " << n;
+        drawnOver.includeOnPage(static_cast<int>(attitudes() % 400) - 40, static_cast<int>(attitudes() % 260) - 30,
+                                static_cast<int>(attitudes() % 400) - 40, static_cast<int>(attitudes() % 260) - 30);
+        EXPECT_EQ(frameOverlayFits(overlay(), page, drawnOver), fits) << "page " << n << ", a wider box";
+        if (fits) {
             ++fitted;
             // Now and then against the rules read literally as well, which
             // do not lean on the real fill.

@@ -237,7 +237,7 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
 }
 
 // Random pages, random seeds and attributes, every kernel against the rules
-// read literally. Pixels come in horizontal stretches of random length, so
+// read literally, and every pixel changed within the queue's reach. Pixels come in horizontal stretches of random length, so
 // runs start and end at every place within a block and cross blocks; the
 // densities go from a few border pixels to mostly border.
 TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
@@ -270,11 +270,21 @@ TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
                 const Page expected = testing::referenceFill(start, x, y, fillAttribute, border).page;
                 for (size_t k = 0; k < kernels.size(); ++k) {
                     display.drawing() = start;
+                    queues[k].clearReach();
                     floodFill(display, queues[k], x, y, fillAttribute, border);
                     ASSERT_TRUE(display.drawing() == expected)
                         << "border " << d.borderPercent << "% fill " << d.fillPercent << "% stretches up to "
                         << d.longestStretch << ", page " << page << ", from " << x << ',' << y << " in "
                         << int{fillAttribute} << " with " << kernelName(kernels[k]);
+                    // The queue's reach holds every pixel the fill changed.
+                    const PixelBox& reach = queues[k].reach();
+                    for (int i = 0; i < pagePixels; ++i) {
+                        if (start[i] == expected[i]) continue;
+                        const int px = i % pageWidth, py = i / pageWidth;
+                        ASSERT_TRUE(reach.holds(px, py))
+                            << "pixel " << px << ',' << py << " changed outside the reach, with "
+                            << kernelName(kernels[k]);
+                    }
                 }
             }
         }
