@@ -1,5 +1,6 @@
 #include "cockpit/horizon.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/angle_tables.h"
@@ -71,10 +72,34 @@ uint8_t secondAttribute(uint16_t row) {
     return static_cast<uint8_t>((row & startsWithSky) ? groundAttribute : skyAttribute);
 }
 
+// A page's width of one attribute and then one of the other: the row that
+// turns from the first to the second at column s is the window of a page's
+// width from pageWidth - s.
+constexpr auto turning = [](uint8_t first, uint8_t second) {
+    std::array<uint8_t, 2 * pageWidth> pixels{};
+    for (int i = 0; i < 2 * pageWidth; ++i) pixels[i] = i < pageWidth ? first : second;
+    return pixels;
+};
+constexpr std::array<uint8_t, 2 * pageWidth> skyThenGround = turning(skyAttribute, groundAttribute);
+constexpr std::array<uint8_t, 2 * pageWidth> groundThenSky = turning(groundAttribute, skyAttribute);
+
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+static_assert(pageWidth % sizeof(Pixels16) == 0);
+
+// A row copied sixteen pixels at a step, in line: a copy of a fixed size
+// compiles to a slow string instruction here, and two block writes to two
+// calls.
+void copyRow(uint8_t* to, const uint8_t* from) {
+    for (int x = 0; x < pageWidth; x += static_cast<int>(sizeof(Pixels16))) {
+        Pixels16 step;
+        std::memcpy(&step, from + x, sizeof step);
+        std::memcpy(to + x, &step, sizeof step);
+    }
+}
+
 // Rows wholly of sky or of ground lie above and below the line, one after
 // another, so each such band is one block write; a row the line crosses is
-// two. (A fixed-size copy of a whole row would be cheaper to write down but
-// compiles to a slow string instruction here.)
+// copied from the window of its turn.
 void writeRows(Page& page, const HorizonTable::Rows& rows) {
     int y = 0;
     while (y < pageHeight) {
@@ -92,9 +117,9 @@ void writeRows(Page& page, const HorizonTable::Rows& rows) {
             y = end;
             continue;
         }
-        const size_t split = row & splitBits;
-        std::memset(at, firstAttribute(row), split);
-        std::memset(at + split, secondAttribute(row), pageWidth - split);
+        const int split = row & splitBits;
+        const uint8_t* turn = (row & startsWithSky) ? skyThenGround.data() : groundThenSky.data();
+        copyRow(at, turn + pageWidth - split);
         ++y;
     }
 }

@@ -61,4 +61,16 @@ inline int16_t roundBoundedTo16(double value) {
     return static_cast<int16_t>(std::clamp(roundBoundedTo32(value), -32768, 32767));
 }
 
+// The same two, giving the whole number as a double, for a chain of steps
+// that goes on in double (the view transform): the same values, without a
+// conversion to an integer and back at every step. A zero comes out +0.
+inline double roundBoundedInDouble(double value) {
+    constexpr double shift = 6755399441055744.0;  // 1.5 * 2^52
+    return (value + shift) - shift;
+}
+
+inline double roundBoundedTo16InDouble(double value) {
+    return std::min(std::max(roundBoundedInDouble(value), -32768.0), 32767.0);
+}
+
 }  // namespace tarnwick

@@ -63,7 +63,7 @@ void ObjectInView::enterFace(const FaceDef& face) const {
     const Offset base = vertexOffset(face.normalBase());
     if (squaredDistance(tip) > squaredDistance(base)) return;
 
-    const ViewPoint centreView = toView(basis, base.dx, base.dy, base.dz);
+    const WideViewPoint centreView = toWideView(basis, base.dx, base.dy, base.dz);
     const std::optional<ScreenPoint> centre = projectCentre(centreView);
     if (!centre) return;
 
@@ -71,7 +71,7 @@ void ObjectInView::enterFace(const FaceDef& face) const {
     ScreenFace& entered = frame.screenFaces[s];
     entered.pointX[n + 1] = centre->x;
     entered.pointY[n + 1] = centre->y;
-    entered.depth = centreView.depth;
+    entered.depth = static_cast<int16_t>(centreView.depth);
     insertByDepth(frame, s);
     entered.colour = face.colour;
     entered.pointCount = n;
@@ -88,7 +88,7 @@ ScreenPoint ObjectInView::corner(int16_t v) const {
     VertexCache& cache = frame.vertexCache;
     if (cache.done[v] != 0) return ScreenPoint{cache.cachedX[v], cache.cachedY[v]};
     const Offset o = vertexOffset(v);
-    const ScreenPoint p = projectVertex(toView(basis, o.dx, o.dy, o.dz));
+    const ScreenPoint p = projectVertex(toWideView(basis, o.dx, o.dy, o.dz));
     cache.done[v] = 1;
     cache.cachedX[v] = p.x;
     cache.cachedY[v] = p.y;

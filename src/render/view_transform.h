@@ -61,20 +61,38 @@ struct WideBasis {
 // stays below 2^17, and a quotient by a depth of at least 1 in magnitude
 // below 2^23.
 
+// A ViewPoint whose coordinates are held in double: the same whole numbers,
+// so that the scene pass goes from the transform to a projection without
+// converting to integers and back.
+struct WideViewPoint {
+    double viewX;
+    double viewY;
+    double depth;
+};
+
 // Yaw by the heading, roll by the bank, tilt by the pitch. Each step is
 // rounded to a 16-bit integer before the next uses it; a depth of 0 becomes 1.
-inline ViewPoint toView(const WideBasis& b, int16_t dx, int16_t dy, int16_t dz) {
+inline WideViewPoint toWideView(const WideBasis& b, int16_t dx, int16_t dy, int16_t dz) {
     // The rounded intermediates are part of the picture: every step works
-    // from the 16-bit result of the one before.
+    // from the 16-bit result of the one before, kept as a whole double.
     const double x = dx, y = dy, z = dz;
-    const int16_t x1 = roundBoundedTo16(x * b.cosHeading - z * b.sinHeading);
-    const int16_t z1 = roundBoundedTo16(z * b.cosHeading + x * b.sinHeading);
-    const int16_t x2 = roundBoundedTo16(double(x1) * b.cosBank + y * b.sinBank);
-    const int16_t y2 = roundBoundedTo16(y * b.cosBank - double(x1) * b.sinBank);
-    int16_t depth = roundBoundedTo16(double(z1) * b.cosPitch - double(y2) * b.sinPitch);
-    const int16_t y3 = roundBoundedTo16(double(y2) * b.cosPitch + double(z1) * b.sinPitch);
-    if (depth == 0) depth = 1;
-    return ViewPoint{x2, y3, depth};
+    const double x1 = roundBoundedTo16InDouble(x * b.cosHeading - z * b.sinHeading);
+    const double z1 = roundBoundedTo16InDouble(z * b.cosHeading + x * b.sinHeading);
+    const double x2 = roundBoundedTo16InDouble(x1 * b.cosBank + y * b.sinBank);
+    const double y2 = roundBoundedTo16InDouble(y * b.cosBank - x1 * b.sinBank);
+    const double depth = roundBoundedTo16InDouble(z1 * b.cosPitch - y2 * b.sinPitch);
+    const double y3 = roundBoundedTo16InDouble(y2 * b.cosPitch + z1 * b.sinPitch);
+    return WideViewPoint{x2, y3, depth == 0.0 ? 1.0 : depth};
+}
+
+inline WideViewPoint widen(const ViewPoint& p) { return WideViewPoint{double(p.viewX), double(p.viewY), double(p.depth)}; }
+
+inline ViewPoint narrow(const WideViewPoint& p) {
+    return ViewPoint{static_cast<int16_t>(p.viewX), static_cast<int16_t>(p.viewY), static_cast<int16_t>(p.depth)};
+}
+
+inline ViewPoint toView(const WideBasis& b, int16_t dx, int16_t dy, int16_t dz) {
+    return narrow(toWideView(b, dx, dy, dz));
 }
 
 inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) {
@@ -83,22 +101,24 @@ inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) 
 
 // The screen point of a face centre, or nothing when it falls off screen.
 // The bounds are inclusive, so x may be 320 and y 200.
-inline std::optional<ScreenPoint> projectCentre(const ViewPoint& p) {
-    const int32_t px = roundBoundedTo32(double(p.viewX) * focalLength / p.depth);
+inline std::optional<ScreenPoint> projectCentre(const WideViewPoint& p) {
+    const double px = roundBoundedInDouble(p.viewX * focalLength / p.depth);
     if (px < -screenCentreX || px > screenCentreX) return std::nullopt;
-    const int32_t py = roundBoundedTo32(double(p.viewY) * focalLength / p.depth);
+    const double py = roundBoundedInDouble(p.viewY * focalLength / p.depth);
     if (py < -screenCentreY || py > screenCentreY) return std::nullopt;
-    return ScreenPoint{static_cast<int16_t>(px + screenCentreX),
-                       static_cast<int16_t>(screenCentreY - py)};
+    return ScreenPoint{static_cast<int16_t>(px + screenCentreX), static_cast<int16_t>(screenCentreY - py)};
 }
+
+inline std::optional<ScreenPoint> projectCentre(const ViewPoint& p) { return projectCentre(widen(p)); }
 
 // The screen point of a corner, unbounded; behind the eye it comes out
 // mirrored through the screen centre.
-inline ScreenPoint projectVertex(const ViewPoint& p) {
-    const double depth = p.depth;
-    const int16_t x = roundBoundedTo16(double(p.viewX) * focalLength / depth + screenCentreX);
-    const int16_t y = roundBoundedTo16(-(double(p.viewY) / depth) * focalLength + screenCentreY);
-    return ScreenPoint{x, y};
+inline ScreenPoint projectVertex(const WideViewPoint& p) {
+    const double x = roundBoundedTo16InDouble(p.viewX * focalLength / p.depth + screenCentreX);
+    const double y = roundBoundedTo16InDouble(-(p.viewY / p.depth) * focalLength + screenCentreY);
+    return ScreenPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
+
+inline ScreenPoint projectVertex(const ViewPoint& p) { return projectVertex(widen(p)); }
 
 }  // namespace tarnwick

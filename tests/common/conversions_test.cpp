@@ -33,7 +33,8 @@ TEST(Conversions, RoundTiesEvenMatchesTheLibraryAtEveryMagnitude) {
 
 // The bounded roundings skip the magnitude and NaN tests; inside their range
 // they must give what the general ones give, at every tie and at both
-// saturation limits of the 16-bit one.
+// saturation limits of the 16-bit one, and so must the ones that keep the
+// result in a double (a zero without its sign).
 TEST(Conversions, BoundedRoundingsMatchTheGeneralOnesInsideTheirRange) {
     const double limit = std::ldexp(1.0, 30);
     const double values[] = {
@@ -45,6 +46,9 @@ TEST(Conversions, BoundedRoundingsMatchTheGeneralOnesInsideTheirRange) {
     for (double v : values) {
         EXPECT_EQ(roundBoundedTo16(v), roundTo16(v)) << v;
         EXPECT_EQ(roundBoundedTo32(v), roundTo32(v)) << v;
+        EXPECT_EQ(roundBoundedTo16InDouble(v), static_cast<double>(roundTo16(v))) << v;
+        EXPECT_EQ(roundBoundedInDouble(v), static_cast<double>(roundTo32(v))) << v;
+        EXPECT_FALSE(std::signbit(roundBoundedInDouble(v)) && roundBoundedInDouble(v) == 0.0) << v;
     }
 }
 
