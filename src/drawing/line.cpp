@@ -131,6 +131,11 @@ void rasterise(Page& page, PixelPoint a, PixelPoint b, Plotter& plot) {
     plot.pixel(pixel);
 }
 
+// clipLine, with the common case of a line wholly on the page in line.
+inline bool clipOntoPage(PixelPoint& from, PixelPoint& to) {
+    return (outcode(from) | outcode(to)) == insidePage || clipLine(from, to);
+}
+
 }  // namespace
 
 bool clipLine(PixelPoint& from, PixelPoint& to) {
@@ -153,7 +158,7 @@ bool clipLine(PixelPoint& from, PixelPoint& to) {
 
 void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute) {
     Plot plot{lineAttribute(attribute)};
-    if (!clipLine(from, to)) return;
+    if (!clipOntoPage(from, to)) return;
     rasterise(display.drawing(), from, to, plot);
 }
 
@@ -170,7 +175,7 @@ void LineRecord::redraw(RasterDisplay& display, int16_t attribute) const {
 void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute, LineRecord& record) {
     const uint8_t value = lineAttribute(attribute);
     if (record.capacity_ - record.size_ < linePixelLimit) throw std::length_error("line record full");
-    if (!clipLine(from, to)) return;
+    if (!clipOntoPage(from, to)) return;
     Page& page = display.drawing();
     PlotAndRecord plot{value, page.data(), record.pixels_.get() + record.size_};
     rasterise(page, from, to, plot);

@@ -16,9 +16,4 @@ void plotPoint(RasterDisplay& display, float x, float y, int16_t attribute) {
     plotPoint(display, roundTo16(x), roundTo16(y), attribute);
 }
 
-int16_t readPixel(const RasterDisplay& display, int16_t x, int16_t y) {
-    if (!onPage(x, y)) return -1;
-    return display.drawing()[pixelIndex(x, y)];
-}
-
 }  // namespace tarnwick
