@@ -2,7 +2,7 @@
 
 #include "app/key_poll.h"
 #include "app/program.h"
-#include "cockpit/cockpit_frame.h"
+#include "cockpit/cockpit_tables.h"
 #include "cockpit/horizon.h"
 #include "flight/controls.h"
 #include "render/face_painting.h"
@@ -34,8 +34,7 @@ bool runFrame(Program& program, FrameObserver* observer) {
         drawnOver.include(paintFaces(display, program.fillQueue, program.faceOutline, program.frame));
     }
     if (observer) observer->facesPainted(program);
-    drawCockpitFrame(display, program.fillQueue, program.cockpit.frame, drawnOver);
-    drawPanel(display, program.cockpit.panel, program.world, basis);
+    drawCockpit(display, program.fillQueue, program.cockpit, drawnOver, program.world, basis);
 
     // The first frame is drawn on the shown page 0; from then on each frame
     // is drawn on the hidden page and shown whole by this swap.

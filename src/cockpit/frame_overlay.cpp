@@ -115,9 +115,9 @@ typedef uint8_t Pixels16 __attribute__((vector_size(16)));
 constexpr int vectorWidth = 16;
 static_assert(pageWidth % vectorWidth == 0, "the page's blocks of 16 never cross a row");
 
-// The blocks the frame writes, as runs and blends, from what it writes at
-// each pixel (values) and where it keeps the page (keep).
-void addWrites(FrameOverlay& overlay, const Page& values, const Page& keep) {
+// The blocks written, as runs and blends, from what is written at each
+// pixel (values) and where the page is kept (keep).
+void addWrites(FrameOverlay::Writes& writes, const Page& values, const Page& keep) {
     // The attribute a block is written with throughout, or -1.
     const auto uniform = [&](int block) {
         const int at = block * vectorWidth;
@@ -132,7 +132,7 @@ void addWrites(FrameOverlay& overlay, const Page& values, const Page& keep) {
         int end = block;
         while (attribute >= 0 && end < blocks && uniform(end) == attribute) ++end;
         if (end - block >= shortestRunBlocks) {
-            overlay.runs.push_back({block * vectorWidth, (end - block) * vectorWidth, static_cast<uint8_t>(attribute)});
+            writes.runs.push_back({block * vectorWidth, (end - block) * vectorWidth, static_cast<uint8_t>(attribute)});
             block = end;
             continue;
         }
@@ -141,7 +141,7 @@ void addWrites(FrameOverlay& overlay, const Page& values, const Page& keep) {
             FrameOverlay::Blend blend{at, {}, {}};
             std::copy_n(&keep[at], vectorWidth, blend.keep.begin());
             std::copy_n(&values[at], vectorWidth, blend.values.begin());
-            overlay.blends.push_back(blend);
+            writes.blends.push_back(blend);
         }
         ++block;
     }
@@ -236,13 +236,13 @@ bool closed(const SurroundTrace& trace, const Page& outlined) {
 
 }  // namespace
 
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel) {
     overlay.usable = false;
     overlay.surround.clear();
     overlay.tested.clear();
     overlay.testedEnd.clear();
-    overlay.runs.clear();
-    overlay.blends.clear();
+    overlay.frame = {};
+    overlay.frameAndPanel = {};
 
     const auto scratch = std::make_unique<RasterDisplay>();
     scratch->setMode();
@@ -292,7 +292,15 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue) {
         (*values)[i] = kept ? 0 : page[i];
         (*keep)[i] = kept ? keepPixel : 0;
     }
-    addWrites(overlay, *values, *keep);
+    addWrites(overlay.frame, *values, *keep);
+    for (int y = 0; y < panelHeight; ++y) {
+        for (int x = 0; x < panelWidth; ++x) {
+            const int i = pixelIndex(panelLeft + x, panelTop + y);
+            (*values)[i] = panel[y * panelWidth + x];
+            (*keep)[i] = 0;
+        }
+    }
+    addWrites(overlay.frameAndPanel, *values, *keep);
     overlay.usable = true;
 }
 
@@ -342,16 +350,18 @@ bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const Pixel
     return true;
 }
 
-void applyFrameOverlay(const FrameOverlay& overlay, Page& page) {
+void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page) {
     uint8_t* pixels = page.data();
-    for (const FrameOverlay::Run& run : overlay.runs) {
+    for (const FrameOverlay::Run& run : writes.runs) {
         std::memset(pixels + run.from, run.attribute, static_cast<size_t>(run.length));
     }
-    for (const FrameOverlay::Blend& blend : overlay.blends) {
+    for (const FrameOverlay::Blend& blend : writes.blends) {
         const Pixels16 step =
             (load16(pixels + blend.at) & load16(blend.keep.data())) | load16(blend.values.data());
         std::memcpy(pixels + blend.at, &step, sizeof step);
     }
 }
+
+void applyFrameOverlay(const FrameOverlay& overlay, Page& page) { applyFrameOverlay(overlay.frame, page); }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cockpit/instrument_panel.h"
 #include "display/raster_display.h"
 #include "drawing/pixel_box.h"
 
@@ -83,13 +84,13 @@ struct FrameOverlay {
     std::vector<Stretch> tested;
     std::vector<int32_t> testedEnd;
 
-    // What the frame writes, by the page's blocks of sixteen pixels (from a
-    // multiple of 16) that it writes at all. Runs of whole blocks it writes
-    // in one attribute, long enough to be worth a call, are set with it;
-    // each other block is blended: kept where keep is 0xFF (and values 0),
-    // written with values where keep is 0. The blends carry their own keep
-    // and values side by side, in page order, so that they are read as one
-    // stream. No two blocks overlap, so no write waits on another.
+    // What is written, by the page's blocks of sixteen pixels (from a
+    // multiple of 16) written at all. Runs of whole blocks written in one
+    // attribute, long enough to be worth a call, are set with it; each other
+    // block is blended: kept where keep is 0xFF (and values 0), written with
+    // values where keep is 0. The blends carry their own keep and values
+    // side by side, in page order, so that they are read as one stream. No
+    // two blocks overlap, so no write waits on another.
     struct Run {
         int32_t from;
         int32_t length;
@@ -100,14 +101,21 @@ struct FrameOverlay {
         std::array<uint8_t, 16> keep;
         std::array<uint8_t, 16> values;
     };
-    std::vector<Run> runs;
-    std::vector<Blend> blends;
+    struct Writes {
+        std::vector<Run> runs;
+        std::vector<Blend> blends;
+    };
+    // The frame alone, as drawCockpitFrame draws it; and the frame with the
+    // panel strip put over it, as a frame of flight has it before the
+    // needle, so that the strip is written once.
+    Writes frame;
+    Writes frameAndPanel;
 };
 
 // Draws the frame on a page of the stand-in attribute, follows the fills'
-// tests there, and keeps what the overlay needs. Once, at start-up; the
-// queue is only borrowed.
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue);
+// tests there, and keeps what the overlay needs, with the panel strip's
+// pixels for frameAndPanel. Once, at start-up; the queue is only borrowed.
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel);
 
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
 // The page may be known to hold nothing but sky and ground outside a box,
@@ -115,6 +123,8 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue);
 // over part of it): such pixels pass every check, so only the stretches of R
 // inside the box are looked at.
 bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const PixelBox& drawnOver = wholePage);
+// The frame alone, or one of the overlay's writes.
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page);
+void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page);
 
 }  // namespace tarnwick

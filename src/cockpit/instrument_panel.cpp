@@ -67,11 +67,18 @@ void unpackPanel(const PanelImage& panel, PanelPixels& pixels) {
 
 void drawPanel(RasterDisplay& display, const PanelPixels& panel, const WorldTables& world,
                const ViewBasis& basis) {
+    putPanel(display, panel);
+    drawNeedle(display, world, basis);
+}
+
+void putPanel(RasterDisplay& display, const PanelPixels& panel) {
     Page& page = display.drawing();
     for (int y = 0; y < panelHeight; ++y) {
         std::memcpy(&page[pixelIndex(panelLeft, panelTop + y)], &panel[y * panelWidth], panelWidth);
     }
+}
 
+void drawNeedle(RasterDisplay& display, const WorldTables& world, const ViewBasis& basis) {
     // The needle points away from the rim dot of the heading: up at 0, left
     // at 90, so it always shows where +z lies relative to the nose.
     const DialSpec& dial = world.dials[needleDial];

@@ -36,8 +36,11 @@ void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTab
 // The captured image as attributes, once at start-up. An image of another
 // size than the strip's is a fault of the caller (illegalFunctionCall).
 void unpackPanel(const PanelImage& panel, PanelPixels& pixels);
-// Puts the panel back over the frame and draws the heading needle.
+// Puts the panel back over the frame and draws the heading needle: the two
+// steps below, in turn.
 void drawPanel(RasterDisplay& display, const PanelPixels& panel, const WorldTables& world,
                const ViewBasis& basis);
+void putPanel(RasterDisplay& display, const PanelPixels& panel);
+void drawNeedle(RasterDisplay& display, const WorldTables& world, const ViewBasis& basis);
 
 }  // namespace tarnwick

@@ -11,6 +11,7 @@
 #include "app/frame_loop.h"
 #include "cockpit/cockpit_frame.h"
 #include "cockpit/horizon.h"
+#include "cockpit/instrument_panel.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
@@ -26,12 +27,23 @@ namespace {
 constexpr uint8_t border = 15;
 constexpr uint8_t cover = 0;
 
+// A panel of every attribute but 15, so that no stretch of it looks like
+// the surround.
+const PanelPixels& panel() {
+    static const auto made = [] {
+        auto pixels = std::make_unique<PanelPixels>();
+        for (std::size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = static_cast<uint8_t>((i * 7 + i / 161) % 15);
+        return pixels;
+    }();
+    return *made;
+}
+
 // One overlay for the whole file: it is the same for every page.
 const FrameOverlay& overlay() {
     static const auto built = [] {
         auto made = std::make_unique<FrameOverlay>();
         FillQueue queue;
-        buildFrameOverlay(*made, queue);
+        buildFrameOverlay(*made, queue, panel());
         return made;
     }();
     return *built;
@@ -293,6 +305,12 @@ TEST_F(FrameOverlayTest, RandomPagesGiveThePictureDrawnTheLongWay) {
                                 static_cast<int>(attitudes() % 400) - 40, static_cast<int>(attitudes() % 260) - 30);
         EXPECT_EQ(frameOverlayFits(overlay(), page, drawnOver), fits) << "page " << n << ", a wider box";
         if (fits) {
+            // Frame and panel in one go: as the frame drawn the long way
+            // (on plain), then the panel put.
+            Page both = page;
+            applyFrameOverlay(overlay().frameAndPanel, both);
+            putPanel(*plain, panel());
+            EXPECT_TRUE(both == plain->drawing()) << "page " << n << ", frame and panel";
             ++fitted;
             // Now and then against the rules read literally as well, which
             // do not lean on the real fill.
