@@ -60,24 +60,25 @@ uint8_t lineAttribute(int16_t attribute) {
     return static_cast<uint8_t>(attribute);
 }
 
-// Writes the line's pixels one at a time, or a row of them at once.
+// Writes the line's pixels one at a time (j is the pixel's place along the
+// line from its start), or a row of them at once.
 struct Plot {
     uint8_t attribute;
-    void pixel(uint8_t* p) const { *p = attribute; }
+    void pixel(uint8_t* p, int) const { *p = attribute; }
     void row(uint8_t* p, int count) const { std::memset(p, attribute, static_cast<size_t>(count)); }
 };
 
-// Writes them as Plot does and notes each pixel's index.
+// Writes them as Plot does and notes each pixel's index in its place.
 struct PlotAndRecord {
     uint8_t attribute;
     const uint8_t* page;
-    uint16_t* next;
-    void pixel(uint8_t* p) {
+    uint16_t* places;
+    void pixel(uint8_t* p, int j) {
         *p = attribute;
-        *next++ = static_cast<uint16_t>(p - page);
+        places[j] = static_cast<uint16_t>(p - page);
     }
     void row(uint8_t* p, int count) {
-        for (int i = 0; i < count; ++i) pixel(p + i);
+        for (int i = 0; i < count; ++i) pixel(p + i, i);
     }
 };
 
@@ -85,50 +86,75 @@ static_assert(pagePixels <= 65536, "a recorded pixel's index fits 16 bits");
 static_assert(linePixelLimit == pageWidth && pageHeight <= pageWidth,
               "a clipped line covers at most a row's worth of pixels");
 
-// Both points on the page. The minor axis steps once its fraction reaches a
-// quarter, not a half: (0,0)-(8,1) leaves row 0 after x = 1. Pixel j lies
-// floor((4*j*minor + 3*major) / (4*major)) minor steps from the start; d is
-// the remainder of that division for pixel j + 1, less 4*major, so d >= 0
-// exactly when pixel j + 1 takes a minor step. The step is taken without a
-// branch, so lines of any slope cost the same: the sign of d, spread over a
-// word, masks the minor step and the decision's correction.
+// A line at least this many steps long is walked from both its start and
+// its middle at once; a shorter one is not worth the division that finds
+// the middle.
+constexpr int twoWalksFrom = 8;
+
+// The minor axis steps once its fraction reaches a quarter, not a half:
+// (0,0)-(8,1) leaves row 0 after x = 1. Pixel j lies j major steps and
+// m(j) = floor((4*j*minor + 3*major) / (4*major)) minor steps from the
+// start. The walk holds, at pixel j, d = 4*(j+1)*minor + 3*major -
+// 4*major*(m(j) + 1), so d >= 0 exactly when pixel j + 1 takes a minor
+// step. The step is taken without a branch, so lines of any slope cost the
+// same: the sign of d, spread over a word, masks the minor step and the
+// decision's correction. Each step waits on the one before, so a long line
+// is walked as two halves side by side, the second from the state the
+// formula gives at its first pixel. The pointer stops on the end point,
+// never past it. Gives the number of pixels.
 template <class Plotter>
-void rasterise(Page& page, PixelPoint a, PixelPoint b, Plotter& plot) {
+int walk(uint8_t* start, int major, int minor, int majorStep, int minorStep, Plotter& plot) {
+    const int stepBoth = majorStep + minorStep;
+    const int decisionBoth = 4 * (minor - major);
+    const int correction = 4 * major;
+    // stay is all ones when the next pixel takes no minor step (d < 0), and
+    // masks what that step would have added.
+    const auto step = [&](uint8_t*& pixel, int& d) {
+        const int stay = d >> 31;
+        pixel += stepBoth - (stay & minorStep);
+        d = (d + decisionBoth) + (stay & correction);
+    };
+    uint8_t* first = start;
+    int d = 4 * minor - major;
+    int j = 0;
+    uint8_t* second = start;
+    int e = d;
+    if (major >= twoWalksFrom) {
+        const int half = major / 2;
+        const int m = (4 * half * minor + 3 * major) / (4 * major);
+        second = start + half * majorStep + m * minorStep;
+        e = 4 * (half + 1) * minor + 3 * major - 4 * major * (m + 1);
+        for (; j < half; ++j) {
+            plot.pixel(first, j);
+            step(first, d);
+            plot.pixel(second, half + j);
+            step(second, e);
+        }
+        j = 2 * half;
+    }
+    for (; j < major; ++j) {
+        plot.pixel(second, j);
+        step(second, e);
+    }
+    plot.pixel(second, major);
+    return major + 1;
+}
+
+// Both points on the page.
+template <class Plotter>
+int rasterise(Page& page, PixelPoint a, PixelPoint b, Plotter& plot) {
     if (a.x > b.x) std::swap(a, b);
     const int dx = b.x - a.x;
     const int dy = b.y - a.y;
     const int ady = std::abs(dy);
     const int rowStep = dy < 0 ? -pageWidth : pageWidth;
-    uint8_t* pixel = page.data() + pixelIndex(a.x, a.y);
+    uint8_t* start = page.data() + pixelIndex(a.x, a.y);
     if (ady == 0) {
-        plot.row(pixel, dx + 1);
-        return;
+        plot.row(start, dx + 1);
+        return dx + 1;
     }
-    // The pointer stops on the end point, never past it. stay is all ones
-    // when the next pixel takes no minor step (d < 0), and masks what that
-    // step would have added.
-    if (ady < dx) {
-        const int stepBoth = 1 + rowStep;
-        const int decisionBoth = 4 * (ady - dx);
-        int d = 4 * ady - dx;
-        for (int j = 0; j < dx; ++j) {
-            plot.pixel(pixel);
-            const int stay = d >> 31;
-            pixel += stepBoth - (stay & rowStep);
-            d = (d + decisionBoth) + (stay & 4 * dx);
-        }
-    } else {
-        const int stepBoth = rowStep + 1;
-        const int decisionBoth = 4 * (dx - ady);
-        int d = 4 * dx - ady;
-        for (int j = 0; j < ady; ++j) {
-            plot.pixel(pixel);
-            const int stay = d >> 31;
-            pixel += stepBoth - (stay & 1);
-            d = (d + decisionBoth) + (stay & 4 * ady);
-        }
-    }
-    plot.pixel(pixel);
+    if (ady < dx) return walk(start, dx, ady, 1, rowStep, plot);
+    return walk(start, ady, dx, rowStep, 1, plot);
 }
 
 // clipLine, with the common case of a line wholly on the page in line.
@@ -178,8 +204,7 @@ void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t at
     if (!clipOntoPage(from, to)) return;
     Page& page = display.drawing();
     PlotAndRecord plot{value, page.data(), record.pixels_.get() + record.size_};
-    rasterise(page, from, to, plot);
-    record.size_ = static_cast<int>(plot.next - record.pixels_.get());
+    record.size_ += rasterise(page, from, to, plot);
 }
 
 void drawLine(RasterDisplay& display, FloatPoint from, FloatPoint to, int16_t attribute) {
