@@ -5,6 +5,15 @@
 // frames per second and the ratio of the medians (wasm / native). Not a
 // test: it prints figures.
 //
+// The wasm tool is run twice a round. As Node starts it, V8 first runs
+// every function from its quick baseline compiler and recompiles the busy
+// ones with its optimising compiler in the background while the flight
+// goes on: the world tour's 80 ms are largely that warm-up. "Compiled
+// first" asks V8 to optimise the whole module before main starts
+// (--no-liftoff --no-wasm-lazy-compilation), which is the code a page
+// that flies for more than a moment runs: the figure to compare with
+// native code. Both are printed.
+//
 //   node bench/wasm_ratio.mjs [--runs N] [--native PATH] [--wasm PATH] [SCRIPT]
 //
 // The defaults: 9 runs of each, the native tool of scripts/bench.sh
@@ -35,6 +44,7 @@ for (const [what, path] of [['native tool', values.native], ['Node tool', values
 const tools = {
   native: [values.native, [script, '--bench']],
   wasm: [process.execPath, [values.wasm, script, '--bench']],
+  compiledFirst: [process.execPath, ['--no-liftoff', '--no-wasm-lazy-compilation', values.wasm, script, '--bench']],
 };
 
 // The frame rate one run prints: "N frames in S s: F frames/s".
@@ -54,12 +64,14 @@ const median = (list) => {
 
 // Each round swaps which goes first, so neither always runs on a machine
 // the other has just warmed or cooled.
-const seen = { native: [], wasm: [] };
+const seen = { native: [], wasm: [], compiledFirst: [] };
 for (let run = 0; run < runs; ++run) {
-  const order = run % 2 ? ['wasm', 'native'] : ['native', 'wasm'];
+  const order = run % 2 ? ['compiledFirst', 'wasm', 'native'] : ['native', 'wasm', 'compiledFirst'];
   for (const name of order) seen[name].push(framesPerSecond(name));
 }
 const fixed = (list) => list.map((value) => value.toFixed(0)).join(' ');
-console.log(`native: median ${median(seen.native).toFixed(0)} frames/s (${fixed(seen.native)})`);
-console.log(`wasm:   median ${median(seen.wasm).toFixed(0)} frames/s (${fixed(seen.wasm)})`);
-console.log(`wasm / native: ${(median(seen.wasm) / median(seen.native)).toFixed(2)}`);
+const ratio = (name) => (median(seen[name]) / median(seen.native)).toFixed(2);
+console.log(`native:               median ${median(seen.native).toFixed(0)} frames/s (${fixed(seen.native)})`);
+console.log(`wasm, compiled first: median ${median(seen.compiledFirst).toFixed(0)} frames/s (${fixed(seen.compiledFirst)})`);
+console.log(`wasm, as Node starts: median ${median(seen.wasm).toFixed(0)} frames/s (${fixed(seen.wasm)})`);
+console.log(`wasm / native: ${ratio('compiledFirst')} compiled first, ${ratio('wasm')} as Node starts it`);
