@@ -49,14 +49,18 @@ label() { [ "$1" = "$tarnwick_root" ] && echo "this tree" || echo "$1"; }
 tour="$tarnwick_root/scripts/flights/world-tour.txt"
 
 if wanted frame; then
-    echo "== 1. whole frame / floor (CPU time, medians of 9 repetitions)"
+    echo "== 1. whole frame / floor (CPU time, medians of 9 repetitions interleaved at random)"
     for tree in "${trees[@]}"; do
         echo "-- $(label "$tree")"
         # Only the ratios, unless every step was asked for.
         filter='WholeFrame|Floor' shown='/^Load Average/p; /whole frame \/ floor/,$p'
         [ "$steps" = 1 ] && filter='.' shown='p'
+        # The repetitions of all the benchmarks interleaved at random, so that
+        # a machine growing busier or quieter during the run moves each whole
+        # frame and the floor alike.
         "$tree/build-bench/tarnwick_bench" --benchmark_filter="$filter" --benchmark_repetitions=9 \
-            --benchmark_display_aggregates_only=true 2>&1 | sed -n "$shown"
+            --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true 2>&1 |
+            sed -n "$shown"
     done
     echo
 fi
