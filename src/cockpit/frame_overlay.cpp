@@ -161,7 +161,7 @@ struct Attributes {
 
 // Sixteen pixels at a step, the steps' comparisons gathered and looked at
 // once at the end, as both are rare in R; a stretch shorter than a step
-// (none of R's is) pixel by pixel.
+// (R's are not, but a stretch cut to a box's rows may be) pixel by pixel.
 Attributes attributesIn(const uint8_t* pixels, int count) {
     Attributes found;
     if (count < vectorWidth) {

@@ -13,8 +13,9 @@ namespace tarnwick {
 class FillQueue;
 
 // The cockpit frame as a fixed overlay: what drawCockpitFrame leaves on a
-// page, written in a few hundred stretches, for every page on which its two
-// fills are sure to reach the pixels they reach on any other.
+// page, written in a few dozen runs and some hundreds of 16-pixel blocks,
+// for every page on which its two fills are sure to reach the pixels they
+// reach on any other.
 //
 // Why the overlay is exact. The fills decide everything from two things:
 // which pixels are border (15), and for each run they meet, whether any

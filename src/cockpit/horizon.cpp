@@ -38,7 +38,6 @@ int pitchSlot(int16_t angle) {
     return -1;
 }
 
-
 bool cleared(const Page& page) {
     uint8_t any = 0;
     for (uint8_t pixel : page) any |= pixel;
@@ -71,6 +70,9 @@ uint8_t firstAttribute(uint16_t row) {
 uint8_t secondAttribute(uint16_t row) {
     return static_cast<uint8_t>((row & startsWithSky) ? groundAttribute : skyAttribute);
 }
+
+// The one attribute of a uniform row.
+uint8_t uniformAttribute(uint16_t row) { return (row & splitBits) == 0 ? secondAttribute(row) : firstAttribute(row); }
 
 // A page's width of one attribute and then one of the other: the row that
 // turns from the first to the second at column s is the window of a page's
@@ -106,13 +108,9 @@ void writeRows(Page& page, const HorizonTable::Rows& rows) {
         const uint16_t row = rows[y];
         uint8_t* at = &page[pixelIndex(0, y)];
         if (uniform(row)) {
-            const uint8_t attribute = (row & splitBits) == 0 ? secondAttribute(row) : firstAttribute(row);
+            const uint8_t attribute = uniformAttribute(row);
             int end = y + 1;
-            while (end < pageHeight && uniform(rows[end]) &&
-                   ((rows[end] & splitBits) == 0 ? secondAttribute(rows[end]) : firstAttribute(rows[end])) ==
-                       attribute) {
-                ++end;
-            }
+            while (end < pageHeight && uniform(rows[end]) && uniformAttribute(rows[end]) == attribute) ++end;
             std::memset(at, attribute, static_cast<size_t>(end - y) * pageWidth);
             y = end;
             continue;

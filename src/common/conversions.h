@@ -52,21 +52,19 @@ inline int32_t roundTo32(double value) {
 // projections round does: there the shortcut needs no magnitude test, the
 // rounded value converts to 32 bits exactly, and the 16-bit saturation is
 // an integer clamp. The results equal roundTo32 and roundTo16.
-inline int32_t roundBoundedTo32(double value) {
-    constexpr double shift = 6755399441055744.0;  // 1.5 * 2^52
-    return static_cast<int32_t>((value + shift) - shift);
-}
-
-inline int16_t roundBoundedTo16(double value) {
-    return static_cast<int16_t>(std::clamp(roundBoundedTo32(value), -32768, 32767));
-}
-
-// The same two, giving the whole number as a double, for a chain of steps
-// that goes on in double (the view transform): the same values, without a
-// conversion to an integer and back at every step. A zero comes out +0.
+// roundBoundedInDouble and roundBoundedTo16InDouble give the whole number
+// as a double, for a chain of steps that goes on in double (the view
+// transform): the same values, without a conversion to an integer and back
+// at every step. A zero comes out +0.
 inline double roundBoundedInDouble(double value) {
     constexpr double shift = 6755399441055744.0;  // 1.5 * 2^52
     return (value + shift) - shift;
+}
+
+inline int32_t roundBoundedTo32(double value) { return static_cast<int32_t>(roundBoundedInDouble(value)); }
+
+inline int16_t roundBoundedTo16(double value) {
+    return static_cast<int16_t>(std::clamp(roundBoundedTo32(value), -32768, 32767));
 }
 
 inline double roundBoundedTo16InDouble(double value) {

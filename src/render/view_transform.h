@@ -91,12 +91,8 @@ inline ViewPoint narrow(const WideViewPoint& p) {
     return ViewPoint{static_cast<int16_t>(p.viewX), static_cast<int16_t>(p.viewY), static_cast<int16_t>(p.depth)};
 }
 
-inline ViewPoint toView(const WideBasis& b, int16_t dx, int16_t dy, int16_t dz) {
-    return narrow(toWideView(b, dx, dy, dz));
-}
-
 inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) {
-    return toView(WideBasis(b), dx, dy, dz);
+    return narrow(toWideView(WideBasis(b), dx, dy, dz));
 }
 
 // The screen point of a face centre, or nothing when it falls off screen.
