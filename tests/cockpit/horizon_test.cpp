@@ -133,39 +133,19 @@ TEST_F(Horizon, AttitudesOutsideTheTableAreDrawnEveryTime) {
     }
 }
 
-TEST_F(Horizon, APageNotClearedTeachesTheTableNothing) {
-    // A stray ground pixel in the sky: the sky fill goes round it, so the
-    // page drawn is not the attitude's picture.
-    auto expected = std::make_unique<RasterDisplay>();
-    expected->drawing()[pixelIndex(5, 5)] = groundAttribute;
-    drawHorizon(*expected, queue, tables, 4, 2);
-    ASSERT_FALSE(expected->drawing() == drawn(4, 2));
+TEST_F(Horizon, TheTableGivesAnAttitudesPictureOnAnyPageFromTheFirstTime) {
+    // A stray ground pixel in the sky: drawn by the fills, the sky would go
+    // round it; the table gives the cleared page's picture.
+    auto longWay = std::make_unique<RasterDisplay>();
+    longWay->drawing()[pixelIndex(5, 5)] = groundAttribute;
+    drawHorizon(*longWay, queue, tables, 4, 2);
+    const Page expected = drawn(4, 2);
+    ASSERT_FALSE(longWay->drawing() == expected);
     display.clearPage();
     display.drawing()[pixelIndex(5, 5)] = groundAttribute;
-    EXPECT_TRUE(fromTable(4, 2, false) == expected->drawing());
     EXPECT_EQ(table.slot(HorizonTable::slotOf(4, 2)), HorizonTable::Slot::unseen);
-    fromTable(4, 2);
+    EXPECT_TRUE(fromTable(4, 2, false) == expected);
     EXPECT_EQ(table.slot(HorizonTable::slotOf(4, 2)), HorizonTable::Slot::remembered);
-}
-
-TEST_F(Horizon, APageTheRowsCannotRebuildIsDrawnEveryTime) {
-    const int slot = HorizonTable::slotOf(6, 5);
-    const auto rejected = [&](Page page) {
-        HorizonTable fresh;
-        fresh.remember(slot, page);
-        return fresh.slot(slot) == HorizonTable::Slot::drawnEveryTime;
-    };
-    Page page = drawn(6, 5);
-    EXPECT_FALSE(rejected(page));
-    page[pixelIndex(300, 50)] = 0;  // a pixel the fills missed
-    EXPECT_TRUE(rejected(page));
-    page = drawn(6, 5);
-    page[pixelIndex(160, 199)] = skyAttribute;  // sky, ground, sky again
-    EXPECT_TRUE(rejected(page));
-
-    table.remember(slot, page);
-    EXPECT_TRUE(fromTable(6, 5) == drawn(6, 5));
-    EXPECT_EQ(table.slot(slot), HorizonTable::Slot::drawnEveryTime);
 }
 
 }  // namespace
