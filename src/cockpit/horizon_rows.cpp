@@ -14,52 +14,82 @@ constexpr uint8_t ground = groundAttribute;
 constexpr int lastRow = pageHeight - 1;
 
 // The page off the line falls, column by column, into at most two pieces:
-// the rows above the column's line pixels and the rows below them (a column
-// the line misses is one piece, taken as its upper one). Pieces of
-// neighbouring columns that share a row touch, and the fills spread through
-// touching pieces and nowhere else; piece 2c is column c's upper piece,
-// 2c + 1 its lower.
+// the rows above the column's line pixels, 0 to upperEnd, and the rows
+// below them, lowerStart to 199 (a column the line misses is all upper
+// piece). Pieces of neighbouring columns that share a row touch, and the
+// fills spread through touching pieces and nowhere else. Each piece is
+// labelled with the part of the page it belongs to.
 struct Pieces {
-    std::array<int16_t, pageWidth> lineTop;     // pageHeight where the line misses the column
-    std::array<int16_t, pageWidth> lineBottom;  // -1 there
-    std::array<int16_t, 2 * pageWidth> parent;  // the pieces that touch, joined
+    std::array<int16_t, pageWidth> upperEnd;    // -1: no upper piece
+    std::array<int16_t, pageWidth> lowerStart;  // pageHeight: no lower piece
+    std::array<int16_t, pageWidth> upperPart;
+    std::array<int16_t, pageWidth> lowerPart;
 
-    bool hasUpper(int c) const { return lineTop[c] > 0; }
-    bool hasLower(int c) const { return lineTop[c] < pageHeight && lineBottom[c] < lastRow; }
-    int upperEnd(int c) const { return std::min<int>(lineTop[c], pageHeight) - 1; }
+    bool hasUpper(int c) const { return upperEnd[c] >= 0; }
+    bool hasLower(int c) const { return lowerStart[c] <= lastRow; }
 
-    int root(int piece) {
-        while (parent[piece] != piece) {
-            parent[piece] = parent[parent[piece]];
-            piece = parent[piece];
-        }
-        return piece;
-    }
-    void join(int a, int b) { parent[root(a)] = static_cast<int16_t>(root(b)); }
-
-    // The piece that holds the pixel, or -1 for a line pixel.
-    int pieceAt(PixelPoint p) const {
-        if (p.y >= lineTop[p.x] && p.y <= lineBottom[p.x]) return -1;
-        return 2 * p.x + (p.y > lineBottom[p.x] && lineTop[p.x] < pageHeight ? 1 : 0);
+    // The part that holds the pixel, or -1 for a line pixel.
+    int partAt(PixelPoint p) const {
+        if (p.y <= upperEnd[p.x]) return upperPart[p.x];
+        if (p.y >= lowerStart[p.x]) return lowerPart[p.x];
+        return -1;
     }
 };
 
-// Joins the pieces of columns c and c + 1 that share a row.
-void joinNeighbours(Pieces& pieces, int c) {
-    const int d = c + 1;
-    const auto overlap = [](int aTop, int aBottom, int bTop, int bBottom) {
-        return aTop <= bBottom && bTop <= aBottom;
+// Labels the pieces column by column: a piece takes the part of the pieces
+// of the column before that it touches, merging their parts if they
+// differ, or starts a part of its own. Two upper pieces touch at row 0 and
+// two lower pieces at row 199; an upper and a lower piece touch where they
+// overlap. The column before's parts are kept at hand, so that no piece
+// waits on a label just written; parts merge only where the line ends, so a
+// piece's part is found afterwards in a step or two.
+void labelParts(Pieces& pieces) {
+    std::array<int16_t, 2 * pageWidth> mergedInto;  // each part's own index unless merged into another
+    int parts = 0;
+    bool merged = false;
+    int up = -1, low = -1;  // the column before's parts, -1 for no piece
+    int upEnd = -1, lowStart = pageHeight;
+    for (int c = 0; c < pageWidth; ++c) {
+        int u = -1, l = -1;
+        // Merges part b into part a, or gives b where a is none yet.
+        const auto join = [&](int a, int b) {
+            if (a < 0 || a == b) return b;
+            const int kept = std::min(a, b), gone = std::max(a, b);
+            mergedInto[gone] = static_cast<int16_t>(kept);
+            for (int* p : {&up, &low, &u}) *p = *p == gone ? kept : *p;
+            merged = true;
+            return kept;
+        };
+        const auto fresh = [&] {
+            mergedInto[parts] = static_cast<int16_t>(parts);
+            return parts++;
+        };
+        if (pieces.hasUpper(c)) {
+            u = up;
+            if (low >= 0 && lowStart <= pieces.upperEnd[c]) u = join(u, low);
+            if (u < 0) u = fresh();
+        }
+        if (pieces.hasLower(c)) {
+            l = low;
+            if (up >= 0 && pieces.lowerStart[c] <= upEnd) l = join(l, up);
+            if (l < 0) l = fresh();
+        }
+        pieces.upperPart[c] = static_cast<int16_t>(u);
+        pieces.lowerPart[c] = static_cast<int16_t>(l);
+        up = u;
+        low = l;
+        upEnd = pieces.upperEnd[c];
+        lowStart = pieces.lowerStart[c];
+    }
+    if (!merged) return;
+    const auto part = [&](int label) {
+        while (label >= 0 && mergedInto[label] != label) label = mergedInto[label];
+        return label;
     };
-    if (pieces.hasUpper(c) && pieces.hasUpper(d)) pieces.join(2 * c, 2 * d);  // both hold row 0
-    if (pieces.hasUpper(c) && pieces.hasLower(d) &&
-        overlap(0, pieces.upperEnd(c), pieces.lineBottom[d] + 1, lastRow)) {
-        pieces.join(2 * c, 2 * d + 1);
+    for (int c = 0; c < pageWidth; ++c) {
+        pieces.upperPart[c] = static_cast<int16_t>(part(pieces.upperPart[c]));
+        pieces.lowerPart[c] = static_cast<int16_t>(part(pieces.lowerPart[c]));
     }
-    if (pieces.hasLower(c) && pieces.hasUpper(d) &&
-        overlap(pieces.lineBottom[c] + 1, lastRow, 0, pieces.upperEnd(d))) {
-        pieces.join(2 * c + 1, 2 * d);
-    }
-    if (pieces.hasLower(c) && pieces.hasLower(d)) pieces.join(2 * c + 1, 2 * d + 1);  // both hold row 199
 }
 
 uint8_t firstAttribute(uint16_t row) { return (row & HorizonRows::startsWithSky) ? sky : ground; }
@@ -99,53 +129,52 @@ bool traceHorizonRows(RasterDisplay& display, LineRecord& record, PixelPoint fro
     drawLine(display, from, to, ground, record);
 
     Pieces pieces;
-    pieces.lineTop.fill(pageHeight);
-    pieces.lineBottom.fill(-1);
-    std::array<int16_t, pageWidth> linePixels{};
+    std::array<int16_t, pageWidth> lineTop, lineBottom, linePixels{};
+    lineTop.fill(pageHeight);
+    lineBottom.fill(-1);
     for (int i = 0; i < record.size(); ++i) {
         const int x = record.indexAt(i) % pageWidth;
         const int y = record.indexAt(i) / pageWidth;
-        pieces.lineTop[x] = static_cast<int16_t>(std::min<int>(pieces.lineTop[x], y));
-        pieces.lineBottom[x] = static_cast<int16_t>(std::max<int>(pieces.lineBottom[x], y));
+        lineTop[x] = static_cast<int16_t>(std::min<int>(lineTop[x], y));
+        lineBottom[x] = static_cast<int16_t>(std::max<int>(lineBottom[x], y));
         ++linePixels[x];
     }
     for (int c = 0; c < pageWidth; ++c) {
+        const bool missed = linePixels[c] == 0;
         // A column whose line pixels are not one stretch has more pieces.
-        if (linePixels[c] != 0 && linePixels[c] != pieces.lineBottom[c] - pieces.lineTop[c] + 1) return false;
+        if (!missed && linePixels[c] != lineBottom[c] - lineTop[c] + 1) return false;
+        pieces.upperEnd[c] = static_cast<int16_t>(missed ? lastRow : lineTop[c] - 1);
+        pieces.lowerStart[c] = static_cast<int16_t>(missed ? pageHeight : lineBottom[c] + 1);
     }
-    for (int p = 0; p < 2 * pageWidth; ++p) pieces.parent[p] = static_cast<int16_t>(p);
-    for (int c = 0; c + 1 < pageWidth; ++c) joinNeighbours(pieces, c);
+    labelParts(pieces);
 
-    // The ground fill takes its seed's piece and all that touch it, unless
-    // the seed is on the line (its border); the sky fill then takes its
-    // own, unless the seed is on the line or already ground.
-    const int groundPiece = pieces.pieceAt(groundSeed);
-    const int groundRoot = groundPiece < 0 ? -1 : pieces.root(groundPiece);
-    const int skyPiece = pieces.pieceAt(skySeed);
-    const int skyRoot = skyPiece < 0 || pieces.root(skyPiece) == groundRoot ? -1 : pieces.root(skyPiece);
-    // What a piece ends as; 0 for one neither fill reaches.
-    const auto filled = [&](int piece) -> uint8_t {
-        const int r = pieces.root(piece);
-        return r == groundRoot ? ground : r == skyRoot ? sky : 0;
+    // The ground fill takes its seed's part, unless the seed is on the line
+    // (its border); the sky fill then takes its own, unless the seed is on
+    // the line or already ground. Any other part stays 0.
+    const int groundPart = pieces.partAt(groundSeed);
+    const int skyAt = pieces.partAt(skySeed);
+    const int skyPart = skyAt == groundPart ? -1 : skyAt;
+    const auto filled = [&](int part) -> uint8_t {
+        return part < 0 ? 0 : part == groundPart ? ground : part == skyPart ? sky : 0;
     };
 
     // Each column must be sky down to some row and ground from it (the line
     // is ground); that row, for every column, must rise or fall along the
     // page for every row to be two stretches.
-    std::array<int16_t, pageWidth> groundFrom{};
     std::array<int16_t, pageHeight + 1> columnsFrom{};  // how many columns turn to ground at each row
     bool rising = true, falling = true;
+    int previous = 0;
     for (int c = 0; c < pageWidth; ++c) {
-        const uint8_t upper = pieces.hasUpper(c) ? filled(2 * c) : sky;
-        const uint8_t lower = pieces.hasLower(c) ? filled(2 * c + 1) : ground;
+        const uint8_t upper = pieces.hasUpper(c) ? filled(pieces.upperPart[c]) : sky;
+        const uint8_t lower = pieces.hasLower(c) ? filled(pieces.lowerPart[c]) : ground;
         if (upper == 0 || lower != ground) return false;
-        const bool onLine = pieces.lineTop[c] < pageHeight;
-        groundFrom[c] = static_cast<int16_t>(upper == ground ? 0 : onLine ? pieces.lineTop[c] : pageHeight);
-        ++columnsFrom[groundFrom[c]];
+        const int groundFrom = upper == ground ? 0 : pieces.upperEnd[c] + 1;
+        ++columnsFrom[groundFrom];
         if (c > 0) {
-            rising = rising && groundFrom[c] <= groundFrom[c - 1];
-            falling = falling && groundFrom[c] >= groundFrom[c - 1];
+            rising = rising && groundFrom <= previous;
+            falling = falling && groundFrom >= previous;
         }
+        previous = groundFrom;
     }
     if (!rising && !falling) return false;
 
