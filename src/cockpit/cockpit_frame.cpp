@@ -68,7 +68,7 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverl
     if (frameOverlayFits(overlay, page, drawnOver)) {
         applyFrameOverlay(overlay, page);
     } else {
-        drawCockpitFrame(display, queue);
+        drawCockpitFrameByFills(display, queue, overlay);
     }
 }
 

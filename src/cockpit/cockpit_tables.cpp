@@ -15,7 +15,7 @@ void drawCockpit(RasterDisplay& display, FillQueue& queue, const CockpitTables& 
     if (frameOverlayFits(cockpit.frame, page, drawnOver)) {
         applyFrameOverlay(cockpit.frame.frameAndPanel, page);
     } else {
-        drawCockpitFrame(display, queue);
+        drawCockpitFrameByFills(display, queue, cockpit.frame);
         putPanel(display, cockpit.panel);
     }
     drawNeedle(display, world, basis);

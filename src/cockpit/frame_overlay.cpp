@@ -247,6 +247,24 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixel
     const auto scratch = std::make_unique<RasterDisplay>();
     scratch->setMode();
     Page& page = scratch->drawing();
+    const auto values = std::make_unique<Page>();
+    const auto keep = std::make_unique<Page>();
+    // What the lines drawn by draw put on a page of the stand-in.
+    const auto linesOf = [&](FrameOverlay::Writes& writes, void (*draw)(RasterDisplay&)) {
+        page.fill(standIn);
+        draw(*scratch);
+        for (int i = 0; i < pagePixels; ++i) {
+            const bool kept = page[i] == standIn;
+            (*values)[i] = kept ? 0 : page[i];
+            (*keep)[i] = kept ? keepPixel : 0;
+        }
+        writes = {};
+        addWrites(writes, *values, *keep);
+    };
+    linesOf(overlay.outline, drawFrameOutline);
+    linesOf(overlay.struts, drawStruts);
+    overlay.linesMade = true;
+
     page.fill(standIn);
     drawFrameOutline(*scratch);
     const auto outlined = std::make_unique<Page>(page);
@@ -285,8 +303,6 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixel
     if (!closed(*trace, *outlined)) return;
 
     drawStruts(*scratch);
-    const auto values = std::make_unique<Page>();
-    const auto keep = std::make_unique<Page>();
     for (int i = 0; i < pagePixels; ++i) {
         const bool kept = page[i] == standIn;
         (*values)[i] = kept ? 0 : page[i];
@@ -363,5 +379,15 @@ void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page) {
 }
 
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page) { applyFrameOverlay(overlay.frame, page); }
+
+void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
+    if (!overlay.linesMade) {
+        drawCockpitFrame(display, queue);
+        return;
+    }
+    applyFrameOverlay(overlay.outline, display.drawing());
+    fillSurround(display, queue);
+    applyFrameOverlay(overlay.struts, display.drawing());
+}
 
 }  // namespace tarnwick

@@ -111,12 +111,25 @@ struct FrameOverlay {
     // needle, so that the strip is written once.
     Writes frame;
     Writes frameAndPanel;
+
+    // The outline and the struts alone, for a page the overlay does not
+    // fit: lines cover the same pixels on every page, so such a page gets
+    // these and the fills between them. Made whatever the fills' account
+    // gives; linesMade is false only before buildFrameOverlay.
+    bool linesMade = false;
+    Writes outline;
+    Writes struts;
 };
 
 // Draws the frame on a page of the stand-in attribute, follows the fills'
 // tests there, and keeps what the overlay needs, with the panel strip's
 // pixels for frameAndPanel. Once, at start-up; the queue is only borrowed.
 void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel);
+
+// What drawCockpitFrame draws, for any page: the outline and the struts
+// written from the overlay's lines (drawn where it has none), the surround
+// filled between them.
+void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay);
 
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
 // The page may be known to hold nothing but sky and ground outside a box,
