@@ -269,7 +269,7 @@ void BM_DrawPanel(benchmark::State& state) {
 BENCHMARK(BM_DrawPanel);
 
 // What start-up adds for the cockpit: the panel unpacked and the frame
-// overlay made (the horizons are remembered as they are first flown).
+// overlay made (each horizon is worked out when its attitude is first flown).
 void BM_PrepareCockpit(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
