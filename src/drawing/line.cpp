@@ -101,9 +101,12 @@ constexpr int twoWalksFrom = 8;
 // decision's correction. Each step waits on the one before, so a long line
 // is walked as two halves side by side, the second from the state the
 // formula gives at its first pixel. The pointer stops on the end point,
-// never past it. Gives the number of pixels.
+// never past it. Gives the number of pixels. The plotter is taken by value:
+// a pixel written through a byte pointer might be any object the walk can
+// reach, so a plotter held by reference would be read again after every
+// pixel.
 template <class Plotter>
-int walk(uint8_t* start, int major, int minor, int majorStep, int minorStep, Plotter& plot) {
+int walk(uint8_t* start, int major, int minor, int majorStep, int minorStep, Plotter plot) {
     const int stepBoth = majorStep + minorStep;
     const int decisionBoth = 4 * (minor - major);
     const int correction = 4 * major;
