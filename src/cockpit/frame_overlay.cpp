@@ -249,15 +249,20 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixel
     Page& page = scratch->drawing();
     const auto values = std::make_unique<Page>();
     const auto keep = std::make_unique<Page>();
-    // What the lines drawn by draw put on a page of the stand-in.
-    const auto linesOf = [&](FrameOverlay::Writes& writes, void (*draw)(RasterDisplay&)) {
-        page.fill(standIn);
-        draw(*scratch);
+    // The page's pixels other than the stand-in, as values to write and the
+    // rest to keep.
+    const auto takeDrawn = [&] {
         for (int i = 0; i < pagePixels; ++i) {
             const bool kept = page[i] == standIn;
             (*values)[i] = kept ? 0 : page[i];
             (*keep)[i] = kept ? keepPixel : 0;
         }
+    };
+    // What the lines drawn by draw put on a page of the stand-in.
+    const auto linesOf = [&](FrameOverlay::Writes& writes, void (*draw)(RasterDisplay&)) {
+        page.fill(standIn);
+        draw(*scratch);
+        takeDrawn();
         writes = {};
         addWrites(writes, *values, *keep);
     };
@@ -303,11 +308,7 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixel
     if (!closed(*trace, *outlined)) return;
 
     drawStruts(*scratch);
-    for (int i = 0; i < pagePixels; ++i) {
-        const bool kept = page[i] == standIn;
-        (*values)[i] = kept ? 0 : page[i];
-        (*keep)[i] = kept ? keepPixel : 0;
-    }
+    takeDrawn();
     addWrites(overlay.frame, *values, *keep);
     for (int y = 0; y < panelHeight; ++y) {
         for (int x = 0; x < panelWidth; ++x) {

@@ -60,7 +60,8 @@ class FillQueue;
 // A page that fails (b), such as one with a face edge in 0 lying along the
 // narrow strip beside the window, may still get the overlay's picture from
 // the fills, but following their tests on it costs as much as filling, so
-// it is drawn.
+// its surround is filled (its outline and struts, being lines, are still
+// written from the overlay).
 //
 // The checks run over R before anything is written, so a page that fails
 // them is drawn the long way from the page as it came. R covers the panel
