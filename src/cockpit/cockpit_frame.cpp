@@ -62,6 +62,16 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
     drawStruts(display);
 }
 
+void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
+    if (!overlay.linesMade) {
+        drawCockpitFrame(display, queue);
+        return;
+    }
+    applyFrameOverlay(overlay.outline, display.drawing());
+    fillSurround(display, queue);
+    applyFrameOverlay(overlay.struts, display.drawing());
+}
+
 void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
                       const PixelBox& drawnOver) {
     Page& page = display.drawing();

@@ -52,6 +52,9 @@ void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
 // known to hold nothing but sky and ground.
 void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
                       const PixelBox& drawnOver = wholePage);
+// The same picture for any page, drawn the long way but for the outline and
+// the struts, written from the overlay's lines (drawn where it has none).
+void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay);
 
 // The three steps of drawCockpitFrame, in their order: the overlay is made
 // from them.

@@ -381,14 +381,4 @@ void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page) {
 
 void applyFrameOverlay(const FrameOverlay& overlay, Page& page) { applyFrameOverlay(overlay.frame, page); }
 
-void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
-    if (!overlay.linesMade) {
-        drawCockpitFrame(display, queue);
-        return;
-    }
-    applyFrameOverlay(overlay.outline, display.drawing());
-    fillSurround(display, queue);
-    applyFrameOverlay(overlay.struts, display.drawing());
-}
-
 }  // namespace tarnwick

@@ -127,11 +127,6 @@ struct FrameOverlay {
 // pixels for frameAndPanel. Once, at start-up; the queue is only borrowed.
 void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel);
 
-// What drawCockpitFrame draws, for any page: the outline and the struts
-// written from the overlay's lines (drawn where it has none), the surround
-// filled between them.
-void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay);
-
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
 // The page may be known to hold nothing but sky and ground outside a box,
 // drawnOver (as a horizon from its table leaves it before the faces draw
