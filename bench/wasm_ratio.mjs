@@ -8,7 +8,8 @@
 // The wasm tool is run twice a round. As Node starts it, V8 first runs
 // every function from its quick baseline compiler and recompiles the busy
 // ones with its optimising compiler in the background while the flight
-// goes on: the world tour's 80 ms are largely that warm-up. "Compiled
+// goes on: over the world tour's 80 ms, the busy functions' optimised
+// code arrives some 10 ms in, the rest of it later still. "Compiled
 // first" asks V8 to optimise the whole module before main starts
 // (--no-liftoff --no-wasm-lazy-compilation), which is the code a page
 // that flies for more than a moment runs: the figure to compare with

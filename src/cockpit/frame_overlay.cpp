@@ -7,6 +7,7 @@
 #include "cockpit/cockpit_frame.h"
 #include "common/frame_rules.h"
 #include "drawing/fill_queue.h"
+#include "drawing/pixel_block.h"
 
 namespace tarnwick {
 
@@ -111,8 +112,7 @@ private:
     std::array<uint8_t, pagePixels> written_{};
 };
 
-typedef uint8_t Pixels16 __attribute__((vector_size(16)));
-constexpr int vectorWidth = 16;
+constexpr int vectorWidth = sizeof(Pixels16);
 static_assert(pageWidth % vectorWidth == 0, "the page's blocks of 16 never cross a row");
 
 // The blocks written, as runs and blends, from what is written at each
@@ -145,12 +145,6 @@ void addWrites(FrameOverlay::Writes& writes, const Page& values, const Page& kee
         }
         ++block;
     }
-}
-
-Pixels16 load16(const uint8_t* p) {
-    Pixels16 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // What a stretch of R holds of the two attributes the fills care about.
@@ -375,7 +369,7 @@ void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page) {
     for (const FrameOverlay::Blend& blend : writes.blends) {
         const Pixels16 step =
             (load16(pixels + blend.at) & load16(blend.keep.data())) | load16(blend.values.data());
-        std::memcpy(pixels + blend.at, &step, sizeof step);
+        store16(pixels + blend.at, step);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/frame_rules.h"
+#include "drawing/pixel_block.h"
 
 namespace tarnwick {
 
@@ -107,7 +108,6 @@ constexpr auto turning = [](uint8_t first, uint8_t second) {
 constexpr std::array<uint8_t, 2 * pageWidth> skyThenGround = turning(sky, ground);
 constexpr std::array<uint8_t, 2 * pageWidth> groundThenSky = turning(ground, sky);
 
-typedef uint8_t Pixels16 __attribute__((vector_size(16)));
 static_assert(pageWidth % sizeof(Pixels16) == 0);
 
 // A row copied sixteen pixels at a step, in line: a copy of a fixed size
@@ -115,9 +115,7 @@ static_assert(pageWidth % sizeof(Pixels16) == 0);
 // calls.
 void copyRow(uint8_t* to, const uint8_t* from) {
     for (int x = 0; x < pageWidth; x += static_cast<int>(sizeof(Pixels16))) {
-        Pixels16 step;
-        std::memcpy(&step, from + x, sizeof step);
-        std::memcpy(to + x, &step, sizeof step);
+        store16(to + x, load16(from + x));
     }
 }
 
