@@ -1,16 +1,19 @@
 #include "hosts/common/screenshots.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/page_png.h"
+#include "hosts/common/printable_text.h"
 
 namespace tarnwick {
 
@@ -21,10 +24,33 @@ bool isFolder(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A user-dirs file holds a dozen short lines. Anything else under its name
+// (a FIFO, which would block the start, a link to /dev/zero, which would
+// never end, a file of megabytes) is not one, and is not read.
+constexpr off_t maxUserDirsSize = 64 * 1024;
+
+std::string userDirsText(const std::string& file) {
+    // Opened without waiting for a writer, then looked at through the
+    // descriptor, so what is read is what was looked at.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < maxUserDirsSize) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while (text.size() < static_cast<size_t>(maxUserDirsSize) && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 // The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME put in
 // for its leading "$HOME"; the file is read as text, never run.
 std::string picturesFromUserDirs(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    std::istringstream in(userDirsText(file));
     std::string found;
     for (std::string line; std::getline(in, line);) {
         constexpr std::string_view key = "XDG_PICTURES_DIR=";
@@ -79,7 +105,7 @@ bool saveScreenshot(const std::string& folder, int64_t frame, const Page& page, 
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     if (made) {
-        error = "cannot save a screenshot in " + folder + ": " + made.message();
+        error = "cannot save a screenshot in " + printable(folder) + ": " + made.message();
         return false;
     }
     constexpr int maxSuffix = 9999;
@@ -91,14 +117,14 @@ bool saveScreenshot(const std::string& folder, int64_t frame, const Page& page, 
         if (!writePagePng(file.stream(), page, palette)) {
             const int code = errno != 0 ? errno : EIO;
             file.discard();
-            error = "cannot write " + path + ": " + std::strerror(code);
+            error = "cannot write " + printable(path) + ": " + std::strerror(code);
             return false;
         }
         bool taken = false;
         if (file.commit(AtomicFile::Placement::NoReplace, error, &taken)) return true;
         if (!taken) return false;
     }
-    error = "cannot save a screenshot in " + folder + ": every name for frame " + std::to_string(frame) +
+    error = "cannot save a screenshot in " + printable(folder) + ": every name for frame " + std::to_string(frame) +
             " is taken";
     return false;
 }

@@ -1,6 +1,7 @@
 #include "hosts/common/screenshots.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,10 @@ TEST_F(ScreenshotsTest, AFolderThatCannotBeMadeIsReportedInOneLine) {
     EXPECT_FALSE(saveScreenshot((dir / "file" / "shots").string(), 1, page, Palette{}, path, error));
     EXPECT_NE(error.find((dir / "file").string()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
+    // A folder whose name holds a line break is named on the same line.
+    EXPECT_FALSE(saveScreenshot((dir / "file" / "two\nlines").string(), 1, page, Palette{}, path, error));
+    EXPECT_NE(error.find("two\\x0Alines"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
 }
 
 TEST_F(ScreenshotsTest, TheDefaultFolderIsTheXdgPicturesFolderWhereItExists) {
@@ -75,6 +80,30 @@ TEST_F(ScreenshotsTest, TheDefaultFolderIsTheXdgPicturesFolderWhereItExists) {
     // The home folder itself is what an unset pictures folder reads as.
     variables["XDG_PICTURES_DIR"] = home.string();
     EXPECT_EQ(defaultScreenshotFolder(environment()), ".");
+}
+
+// Only a regular file of a user-dirs file's size is read: a FIFO under its
+// name would block the start until something wrote to it, and a file of
+// endless bytes would be read until memory ran out.
+TEST_F(ScreenshotsTest, AUserDirsFileIsReadOnlyWhenItIsASmallRegularFile) {
+    const fs::path home = dir / "home";
+    const fs::path config = home / ".config";
+    fs::create_directories(config);
+    fs::create_directories(home / "Pictures");
+    variables["HOME"] = home.string();
+    const std::string line = "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+
+    ASSERT_EQ(mkfifo((config / "user-dirs.dirs").c_str(), 0600), 0);
+    EXPECT_EQ(defaultScreenshotFolder(environment()), ".");
+    fs::remove(config / "user-dirs.dirs");
+
+    std::ofstream(config / "user-dirs.dirs") << line << std::string(64 * 1024, '#');
+    EXPECT_EQ(defaultScreenshotFolder(environment()), ".");
+
+    std::ofstream(dir / "real.dirs") << line;
+    fs::remove(config / "user-dirs.dirs");
+    fs::create_symlink(dir / "real.dirs", config / "user-dirs.dirs");
+    EXPECT_EQ(defaultScreenshotFolder(environment()), (home / "Pictures").string());
 }
 
 }  // namespace
