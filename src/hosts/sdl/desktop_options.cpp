@@ -59,6 +59,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
                    "frames per second, 1 to 1000 (default 60); 0 runs as fast as\n"
                    "the drawing allows, without waiting for the display")
         ->type_name("N")
+        ->transform(decimalNumber())
         ->check(CLI::Range(0, maxFramesPerSecond));
     app.add_option("--record", options.recordPath, "record the flight into FILE as a flight script")
         ->type_name("FILE")

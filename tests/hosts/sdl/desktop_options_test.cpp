@@ -48,6 +48,9 @@ TEST(DesktopOptions, EveryOptionTakesItsValue) {
     EXPECT_EQ(p.options.screenshotDir, "/tmp/shots");
     EXPECT_EQ(parse({"--fps", "0"}).options.framesPerSecond, 0);
     EXPECT_EQ(parse({"--fps", "1000"}).options.framesPerSecond, 1000);
+    // In decimal as written, never octal: 060 is sixty, and 08 is eight.
+    EXPECT_EQ(parse({"--fps", "060"}).options.framesPerSecond, 60);
+    EXPECT_EQ(parse({"--fps", "08"}).options.framesPerSecond, 8);
 }
 
 TEST(DesktopOptions, HelpAndVersionGoToStandardOutputAndExitZero) {
@@ -72,6 +75,12 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         {{"--fps", "1001"}, "--fps"},
         {{"--fps", "-1"}, "--fps"},
         {{"--fps", "sixty"}, "--fps"},
+        {{"--fps", "0x10"}, "--fps"},
+        {{"--fps", ""}, "--fps"},
+        {{"--record", ""}, "--record"},
+        {{"--play", ""}, "--play"},
+        {{"--screenshots", ""}, "--screenshots"},
+        {{"--window", ""}, "--window"},
         {{"--fps"}, "--fps"},
         {{"--fps", "30", "--fps", "60"}, "--fps"},
         {{"--window", "1280"}, "--window"},
