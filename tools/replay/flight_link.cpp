@@ -44,6 +44,12 @@ std::string linkUrlProblem(std::string_view url) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7F) return "the address must not hold spaces or control characters";
     }
+    // The address alone can leave no room for any flight; that is the
+    // address's fault, not the flight's.
+    if (url.size() + 1 + flightFragment.size() >= maxLinkLength) {
+        return "the address is too long for a link (" + std::to_string(url.size()) + " bytes; a whole link is at most " +
+               std::to_string(maxLinkLength) + ")";
+    }
     return {};
 }
 

@@ -1,14 +1,15 @@
 #include "replay/replay_run.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cinttypes>
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <sstream>
+#include <new>
+#include <streambuf>
 #include <stdexcept>
 
 #include "app/entry.h"
@@ -35,12 +36,12 @@ constexpr const char* description =
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
     "argument or a malformed script (FILE:LINE: reason), 3 when a dump, the GIF or\n"
-    "the standard output cannot be written.";
+    "the standard output cannot be written, or memory runs out.";
 #else
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
     "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
-    "standard output cannot be written.";
+    "standard output cannot be written, or memory runs out.";
 #endif
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
@@ -62,14 +63,25 @@ bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
     return true;
 }
 
-// The --help text and error exits go to the tool's own streams.
-struct FileStream : std::ostringstream {
-    explicit FileStream(std::FILE* target) : file(target) {}
-    ~FileStream() override {
-        const std::string text = str();
-        std::fwrite(text.data(), 1, text.size(), file);
+// The --help text goes to the tool's own standard output. A flush that
+// fails (a full disk, a closed pipe) fails the stream, as any write error
+// does, so that the help's exit reports it.
+class FileBuffer final : public std::streambuf {
+public:
+    explicit FileBuffer(std::FILE* file) : file_(file) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
     }
-    std::FILE* file;
+    std::streamsize xsputn(const char* text, std::streamsize size) override {
+        return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<size_t>(size), file_));
+    }
+    int sync() override { return std::fflush(file_) == 0 && !std::ferror(file_) ? 0 : -1; }
+
+private:
+    std::FILE* file_;
 };
 
 // Writes the standard output's last bytes; false (with the message on
@@ -109,9 +121,10 @@ int printLink(const std::string& scriptPath, const std::string& url, std::FILE* 
 }
 #endif
 
-}  // namespace
-
-int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors) {
+// The tool's run; activity names what it is doing, for the message when
+// memory runs out.
+int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors, const char*& activity) {
+    activity = "reading the arguments";
     std::string scriptPath;
     ReplayOptions options;
     bool bench = false;
@@ -159,6 +172,7 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
                            ->check(tarnwick::notAnOption());
     app.add_option("--gif-every", options.gifEvery, "the K of --gif, 1 to 1000 (default 2)")
         ->type_name("K")
+        ->transform(tarnwick::decimalNumber())
         ->check(CLI::Range(1, gifEveryMax))
         ->needs(gif);
 #endif
@@ -176,7 +190,8 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));
 #endif
     {
-        FileStream usageOut(out);
+        FileBuffer usageBuffer(out);
+        std::ostream usageOut(&usageBuffer);
         if (const auto status = tarnwick::parseCommandLine(app, args, usageOut, errors)) return *status;
     }
     if (scriptPath.empty()) {
@@ -196,15 +211,18 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
                 return tarnwick::exitUsage;
             }
         }
+        activity = "making the link";
         return printLink(scriptPath, linkUrl, out, errors);
     }
 #endif
 
+    activity = "reading the script";
     const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath);
     if (!parsed.ok()) {
         errors << parsed.error << '\n';
         return tarnwick::exitUsage;
     }
+    activity = "flying";
     const int64_t frames = parsed.script.frameCount();
     if (haveDump && options.dumpFrames.back() > frames) {
         errors << "tarnwick-replay: frame " << options.dumpFrames.back() << " is past the script's " << frames
@@ -224,7 +242,7 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         tarnwick::AtomicFile probe;
         std::string why;
         if (!probe.open(options.outDir + "/frame-probe", why)) {
-            errors << "tarnwick-replay: " << tarnwick::printable(why) << '\n';
+            errors << "tarnwick-replay: " << why << '\n';
             return exitOutput;
         }
     }
@@ -246,7 +264,8 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         status = tarnwick::runTarnwick(*program, errors,
                                        [&] { flightStart = std::chrono::steady_clock::now(); });
     } catch (const std::runtime_error& error) {
-        errors << "tarnwick-replay: " << tarnwick::printable(error.what()) << '\n';
+        // The message was made with any outside text in it made printable.
+        errors << "tarnwick-replay: " << error.what() << '\n';
         return exitOutput;
     }
     const auto flightEnd = std::chrono::steady_clock::now();
@@ -260,6 +279,7 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     if (!flushOut(out, errors)) return exitOutput;
     // The GIF goes in place only after a whole, successful run.
     if (status == 0) {
+        activity = "writing the GIF";
         std::string why;
         if (!scripted.finishGif(why)) {
             errors << "tarnwick-replay: " << why << '\n';
@@ -267,6 +287,22 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
         }
     }
     return status;
+}
+
+}  // namespace
+
+int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors) {
+    // A script of millions of distinct lines, or a limit on the address
+    // space (ulimit -v), can leave too little memory for the flight: that
+    // is a failed run with a message, not an abort. What the run held is
+    // freed on the way out here, so the message has room.
+    const char* activity = "starting";
+    try {
+        return runTool(args, out, errors, activity);
+    } catch (const std::bad_alloc&) {
+        errors << "tarnwick-replay: out of memory while " << activity << '\n';
+        return exitOutput;
+    }
 }
 
 }  // namespace replay

@@ -153,6 +153,12 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         {{script, "--gif", "a.gif", "--gif-every", "0"}, "--gif-every"},
         {{script, "--gif", "a.gif", "--gif-every", "1001"}, "--gif-every"},
         {{script, "--gif", "a.gif", "--gif-every", "two"}, "--gif-every"},
+        {{script, "--gif", "a.gif", "--gif-every", "0x10"}, "--gif-every"},
+        {{script, "--gif", "a.gif", "--gif-every", ""}, "--gif-every"},
+        // An empty value names no file; it is not the option left out.
+        {{script, "--gif", ""}, "--gif"},
+        {{script, "--dump", "1", "--out", ""}, "--out"},
+        {{script, "--dump", "", "--out", dir.string()}, "--dump"},
         {{script, "--link"}, "--link"},
         {{script, "--link", ""}, "--link"},
         {{script, "--link", "ftp://example.org/"}, "http:// or https://"},
@@ -161,6 +167,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         {{script, "--link", "http:///tarnwick"}, "no host"},
         {{script, "--link", "https://example.org/#top"}, "fragment"},
         {{script, "--link", "https://example.org/a b"}, "spaces"},
+        {{script, "--link", "https://example.org/" + std::string(40000, 'x')}, "the address is too long"},
         {{script, "--link", "https://example.org/", "--trace"}, "--trace"},
         {{script, "--link", "https://example.org/", "--gif", "a.gif"}, "--gif"},
     };
@@ -236,6 +243,8 @@ TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
         {tool + " " + script + " --trace >/dev/full", "No space left on device"},
         {tool + " " + script + " --bench >/dev/full", "No space left on device"},
         {tool + " " + script + " --trace >&-", "Bad file descriptor"},
+        {tool + " --help >/dev/full", "No space left on device"},
+        {tool + " --version >/dev/full", "No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -324,6 +333,8 @@ TEST_F(ReplayGifTest, FramesOneEveryKthAndTheLastAreShownForTheirShareOfTheFligh
         {7, {}, {3, 4, 3, 2}, 12},
         // Frames 1, 4, 7 and 9, the last, three frames short of the next.
         {9, {"--gif-every", "3"}, {5, 5, 3, 2}, 15},
+        // Read in decimal, as written: 03 is 3, not an octal number.
+        {9, {"--gif-every", "03"}, {5, 5, 3, 2}, 15},
         // Every frame: 1.67 hundredths each, shown as 2, so longer.
         {4, {"--gif-every", "1"}, {2, 2, 2, 2}, 8},
         {3, {"--gif-every", "1000"}, {3, 2}, 5},
@@ -494,6 +505,61 @@ TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
     EXPECT_EQ(stderrText, "tarnwick-replay: " + tooLong +
                               ": the flight is too long for a link (over 32768 bytes); share the file instead\n");
     EXPECT_TRUE(stdoutText.empty());
+}
+
+}  // namespace
+}  // namespace replay
+
+namespace replay {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
+// A script of a million distinct lines read under ever larger limits on
+// the address space: at every limit where the tool starts at all, it
+// either reads the script (and refuses the frame past its end, flying
+// nothing) or says it ran out of memory and exits 3. It never aborts.
+TEST_F(ReplayRunTest, RunningOutOfMemoryIsAMessageAndStatusThreeAtAnyLimit) {
+    if (underAddressSanitizer) GTEST_SKIP() << "the address sanitizer cannot run under a limit on the address space";
+    const fs::path script = dir / "many.txt";
+    {
+        std::ofstream out(script);
+        for (int line = 0; line < 1'000'000; ++line) out << (line % 2 ? "1 75 75 -\n" : "1 76 75 -\n");
+    }
+    const std::string tool = TARNWICK_REPLAY_PATH;
+    const std::string args = " " + script.string() + " --dump 2000000 --out " + (dir / "frames").string();
+    int outOfMemory = 0;
+    bool readWhole = false;
+    for (int limit = 4000; limit <= 400'000 && !readWhole; limit += 2000) {
+        SCOPED_TRACE(limit);
+        std::string err;
+        // Below what the tool needs to start, the loader refuses it.
+        if (runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + " --version >/dev/null",
+                     dir / "err.txt", err) != 0) {
+            continue;
+        }
+        const int status = runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + args, dir / "err.txt", err);
+        if (status == 2) {
+            readWhole = true;
+            EXPECT_NE(err.find("is past the script"), std::string::npos) << err;
+        } else {
+            ++outOfMemory;
+            EXPECT_EQ(status, 3) << err;
+            EXPECT_EQ(err, "tarnwick-replay: out of memory while reading the script\n");
+        }
+    }
+    EXPECT_TRUE(readWhole);
+    EXPECT_GT(outOfMemory, 0);
 }
 
 }  // namespace
