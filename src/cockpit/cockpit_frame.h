@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "drawing/line.h"
 #include "drawing/pixel_box.h"
 

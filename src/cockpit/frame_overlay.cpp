@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cockpit/cockpit_frame.h"
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "drawing/fill_queue.h"
 #include "drawing/pixel_block.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "display/raster_display.h"
 #include "cockpit/horizon_rows.h"
 #include "drawing/line.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "drawing/pixel_block.h"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/conversions.h"
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/line.h"

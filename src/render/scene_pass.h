@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 
 namespace tarnwick {
 

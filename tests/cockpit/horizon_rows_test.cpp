@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
