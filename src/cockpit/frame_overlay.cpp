@@ -26,92 +26,6 @@ constexpr int shortestRunBlocks = 4;
 constexpr int16_t scanUp = -1;
 constexpr int16_t scanDown = 1;
 
-// The surround fills on the reference page, taken rule by rule with the
-// queue of the real fill, not to draw but to write down each test that
-// answers "changed". Only the border and the pixels written so far matter
-// there (see frame_overlay.h).
-class SurroundTrace {
-public:
-    SurroundTrace(const Page& outlined, FillQueue& queue, std::vector<FrameOverlay::Stretch>& tested)
-        : page_(outlined), queue_(queue), tested_(tested) {}
-
-    // False if a run was found partly written, which the outline rules out;
-    // the overlay is then not used.
-    bool fill(int x, int y) {
-        if (border(x, y)) return true;
-        int left = x, right = x;
-        while (left > 0 && !border(left - 1, y)) --left;
-        while (right < pageWidth - 1 && !border(right + 1, y)) ++right;
-        // The seed run is written and queued without a test.
-        if (!write(y, left, right)) return false;
-        queue_.clear();
-        queue_.push(scan(y, left, right, scanUp));
-        queue_.push(scan(y, left, right, scanDown));
-        while (!queue_.empty()) {
-            if (!follow(queue_.pop())) return false;
-        }
-        return true;
-    }
-
-    bool written(int index) const { return written_[index] != 0; }
-
-private:
-    bool border(int x, int y) const { return page_[pixelIndex(x, y)] == borderAttribute; }
-
-    static FillScan scan(int y, int left, int right, int direction) {
-        return {static_cast<int16_t>(y), static_cast<int16_t>(left), static_cast<int16_t>(right),
-                static_cast<int16_t>(direction)};
-    }
-    void tested(int y, int left, int right) { tested_.push_back({pixelIndex(left, y), right - left + 1}); }
-
-    // Marks [left, right] of row y written; false if it was written in part.
-    bool write(int y, int left, int right) {
-        const uint8_t before = written_[pixelIndex(left, y)];
-        for (int x = left; x <= right; ++x) {
-            if (written_[pixelIndex(x, y)] != before) return false;
-            written_[pixelIndex(x, y)] = 1;
-        }
-        return true;
-    }
-
-    bool follow(const FillScan r) {
-        const int y = r.y + r.direction;
-        if (y < 0 || y >= pageHeight) return true;
-        int x = r.left;
-        while (x <= r.right && border(x, y)) ++x;
-        if (x > r.right) return true;
-        int left = x;
-        if (x == r.left) {
-            while (left > 0 && !border(left - 1, y)) --left;
-        }
-        for (bool first = true;; first = false) {
-            int end = x;
-            while (end + 1 < pageWidth && !border(end + 1, y)) ++end;
-            // A run is wholly written or wholly untouched, and so is its
-            // left overhang.
-            const bool changed = !written_[pixelIndex(left, y)];
-            const bool overhang = first && left <= r.left - 2;
-            if (changed) tested(y, left, end);
-            if (overhang && changed) tested(y, left, r.left - 1);
-            if (!write(y, left, end)) return false;
-            if (changed) queue_.push(scan(y, left, end, r.direction));
-            if (overhang && changed) queue_.push(scan(y, left, r.left - 1, -r.direction));
-            x = end + 1;
-            while (x <= r.right && border(x, y)) ++x;
-            if (x > r.right) {
-                if (end >= r.right + 2) queue_.push(scan(y, r.right + 1, end, -r.direction));
-                return true;
-            }
-            left = x;
-        }
-    }
-
-    const Page& page_;
-    FillQueue& queue_;
-    std::vector<FrameOverlay::Stretch>& tested_;
-    std::array<uint8_t, pagePixels> written_{};
-};
-
 constexpr int vectorWidth = sizeof(Pixels16);
 static_assert(pageWidth % vectorWidth == 0, "the page's blocks of 16 never cross a row");
 
@@ -210,108 +124,119 @@ bool nonZero(const uint8_t* pixels, int count) {
     return false;
 }
 
-// Every pixel next to a written one is written or outline: the reference
-// fills reach the whole outside of the window, as the frame means them to.
-bool closed(const SurroundTrace& trace, const Page& outlined) {
+// The reference page after the fills: the surround R is what they wrote.
+bool inSurround(const Page& filled, int index) { return filled[index] == coverAttribute; }
+
+// Every pixel next to R is in R or outline: the fills reach the whole
+// outside of the window, as the frame means them to.
+bool closed(const Page& filled) {
     for (int y = 0; y < pageHeight; ++y) {
         for (int x = 0; x < pageWidth; ++x) {
-            if (!trace.written(pixelIndex(x, y))) continue;
+            if (!inSurround(filled, pixelIndex(x, y))) continue;
             constexpr int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
             for (const auto& step : steps) {
                 const int nx = x + step[0], ny = y + step[1];
                 if (!onPage(nx, ny)) continue;
                 const int i = pixelIndex(nx, ny);
-                if (!trace.written(i) && outlined[i] != borderAttribute) return false;
+                if (!inSurround(filled, i) && filled[i] != borderAttribute) return false;
             }
         }
     }
     return true;
 }
 
-}  // namespace
+// The surround fills on the outlined reference page, run with the queue
+// noting every test that answered "changed", in page order.
+void fillNotingTests(RasterDisplay& reference, FillQueue& queue, std::vector<FrameOverlay::Stretch>& tested) {
+    std::vector<FillScan> changed;
+    queue.noteChangedScans(&changed);
+    fillSurround(reference, queue);
+    queue.noteChangedScans(nullptr);
+    tested.clear();
+    for (const FillScan& scan : changed) tested.push_back({pixelIndex(scan.left, scan.y), scan.right - scan.left + 1});
+    std::sort(tested.begin(), tested.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+}
 
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel) {
-    overlay.usable = false;
-    overlay.surround.clear();
-    overlay.tested.clear();
-    overlay.testedEnd.clear();
-    overlay.frame = {};
-    overlay.frameAndPanel = {};
-
-    const auto scratch = std::make_unique<RasterDisplay>();
-    scratch->setMode();
-    Page& page = scratch->drawing();
-    const auto values = std::make_unique<Page>();
-    const auto keep = std::make_unique<Page>();
-    // The page's pixels other than the stand-in, as values to write and the
-    // rest to keep.
-    const auto takeDrawn = [&] {
-        for (int i = 0; i < pagePixels; ++i) {
-            const bool kept = page[i] == standIn;
-            (*values)[i] = kept ? 0 : page[i];
-            (*keep)[i] = kept ? keepPixel : 0;
-        }
-    };
-    // What the lines drawn by draw put on a page of the stand-in.
-    const auto linesOf = [&](FrameOverlay::Writes& writes, void (*draw)(RasterDisplay&)) {
-        page.fill(standIn);
-        draw(*scratch);
-        takeDrawn();
-        writes = {};
-        addWrites(writes, *values, *keep);
-    };
-    linesOf(overlay.outline, drawFrameOutline);
-    linesOf(overlay.struts, drawStruts);
-    overlay.linesMade = true;
-
-    page.fill(standIn);
-    drawFrameOutline(*scratch);
-    const auto outlined = std::make_unique<Page>(page);
-
-    // The real fills give R; the trace must reach the same pixels, or it is
-    // not the fills' own account of their tests.
-    fillSurround(*scratch, queue);
-    const auto trace = std::make_unique<SurroundTrace>(*outlined, queue, overlay.tested);
-    for (const PixelPoint& seed : surroundSeeds) {
-        if (!trace->fill(seed.x, seed.y)) return;
-    }
-    for (int i = 0; i < pagePixels; ++i) {
-        if (trace->written(i) != (page[i] == coverAttribute)) return;
-    }
-    std::sort(overlay.tested.begin(), overlay.tested.end(),
-              [](const auto& a, const auto& b) { return a.from < b.from; });
+// R as stretches, each with the end of the tests that lie in it; false
+// when a test reaches past its stretch, where it would look at a pixel
+// outside R.
+bool gatherSurround(const Page& filled, FrameOverlay& overlay) {
     std::size_t test = 0;
     for (int i = 0; i < pagePixels;) {
-        if (!trace->written(i)) {
+        if (!inSurround(filled, i)) {
             ++i;
             continue;
         }
         const int from = i;
-        while (i < pagePixels && trace->written(i)) ++i;
+        while (i < pagePixels && inSurround(filled, i)) ++i;
         overlay.surround.push_back({from, i - from});
-        // The tests inside this stretch; one reaching past its end would
-        // look at a pixel outside R.
         while (test < overlay.tested.size() && overlay.tested[test].from < i) {
             const FrameOverlay::Stretch& t = overlay.tested[test];
-            if (t.from < from || t.from + t.length > i) return;
+            if (t.from < from || t.from + t.length > i) return false;
             ++test;
         }
         overlay.testedEnd.push_back(static_cast<int32_t>(test));
     }
-    if (test != overlay.tested.size()) return;
-    if (!closed(*trace, *outlined)) return;
+    return test == overlay.tested.size();
+}
 
-    drawStruts(*scratch);
-    takeDrawn();
-    addWrites(overlay.frame, *values, *keep);
+// What a page of the stand-in holds once drawn on: the pixels other than
+// the stand-in as values to write, the rest to keep.
+struct Drawn {
+    Page values;
+    Page keep;
+};
+
+void takeDrawn(const Page& page, Drawn& drawn) {
+    for (int i = 0; i < pagePixels; ++i) {
+        const bool kept = page[i] == standIn;
+        drawn.values[i] = kept ? 0 : page[i];
+        drawn.keep[i] = kept ? keepPixel : 0;
+    }
+}
+
+// The writes of what draw puts on a page of the stand-in.
+void writesOfLines(RasterDisplay& scratch, Drawn& drawn, FrameOverlay::Writes& writes, void (*draw)(RasterDisplay&)) {
+    scratch.drawing().fill(standIn);
+    draw(scratch);
+    takeDrawn(scratch.drawing(), drawn);
+    writes = {};
+    addWrites(writes, drawn.values, drawn.keep);
+}
+
+// The panel strip written over whatever was drawn there.
+void writePanelOver(Drawn& drawn, const PanelPixels& panel) {
     for (int y = 0; y < panelHeight; ++y) {
         for (int x = 0; x < panelWidth; ++x) {
             const int i = pixelIndex(panelLeft + x, panelTop + y);
-            (*values)[i] = panel[y * panelWidth + x];
-            (*keep)[i] = 0;
+            drawn.values[i] = panel[y * panelWidth + x];
+            drawn.keep[i] = 0;
         }
     }
-    addWrites(overlay.frameAndPanel, *values, *keep);
+}
+
+}  // namespace
+
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel) {
+    overlay = FrameOverlay{};
+    const auto scratch = std::make_unique<RasterDisplay>();
+    scratch->setMode();
+    const auto drawn = std::make_unique<Drawn>();
+    writesOfLines(*scratch, *drawn, overlay.outline, drawFrameOutline);
+    writesOfLines(*scratch, *drawn, overlay.struts, drawStruts);
+    overlay.linesMade = true;
+
+    Page& page = scratch->drawing();
+    page.fill(standIn);
+    drawFrameOutline(*scratch);
+    fillNotingTests(*scratch, queue, overlay.tested);
+    if (!gatherSurround(page, overlay) || !closed(page)) return;
+
+    drawStruts(*scratch);
+    takeDrawn(page, *drawn);
+    addWrites(overlay.frame, drawn->values, drawn->keep);
+    writePanelOver(*drawn, panel);
+    addWrites(overlay.frameAndPanel, drawn->values, drawn->keep);
     overlay.usable = true;
 }
 

@@ -53,9 +53,10 @@ class FillQueue;
 // picture is therefore: struts 0, else outline 15, else R 0, else the page
 // as it was, which is the overlay.
 //
-// Start-up finds R and the tests by running the real fills on the reference
-// page and following them rule by rule beside it; it keeps the overlay only
-// if both reach the same pixels and R is the whole outside of the window.
+// Start-up finds R and the tests by running the fills themselves on the
+// reference page, with their queue noting each test that answered
+// "changed"; it keeps the overlay only if R is the whole outside of the
+// window and each test lies in one stretch of R.
 //
 // A page that fails (b), such as one with a face edge in 0 lying along the
 // narrow strip beside the window, may still get the overlay's picture from

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "common/illegal_function_call.h"
 #include "display/raster_display.h"
@@ -21,6 +22,25 @@ namespace {
 
 static_assert(FillQueue::capacity == pageHeight * ((pageWidth + 1) / 2) + 1,
               "the fill queue is sized for this page");
+
+// The queue as a fill hands it scans. Every fill but a noted one makes no
+// difference between its pushes.
+struct Pushes {
+    FillQueue& queue;
+    void push(FillScan scan) const { queue.push(scan); }
+    void pushChanged(FillScan scan) const { queue.push(scan); }
+};
+
+// The same, writing down each scan that a changed pixel queued.
+struct NotedPushes {
+    FillQueue& queue;
+    std::vector<FillScan>& changed;
+    void push(FillScan scan) const { queue.push(scan); }
+    void pushChanged(FillScan scan) const {
+        changed.push_back(scan);
+        queue.push(scan);
+    }
+};
 
 // One bit per pixel of a block, lane 0 the lowest.
 using Mask = uint32_t;
@@ -169,21 +189,28 @@ void floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, i
     const uint8_t fill = static_cast<uint8_t>(fillAttribute);
     const uint8_t border = static_cast<uint8_t>(borderAttribute);
     if (!onPage(x, y) || page[pixelIndex(x, y)] == border) return;
+    // Every kernel decides alike; the word kernel, there on every target,
+    // takes the noted fills, which run only at start-up.
+    if (std::vector<FillScan>* changed = queue.noting()) {
+        words::fillFrom(page, queue, NotedPushes{queue, *changed}, x, y, fill, border);
+        return;
+    }
+    const Pushes pushes{queue};
     switch (queue.kernel()) {
     case FillKernel::avx2:
 #if TARNWICK_FILL_AVX2
-        avx2::fillFrom(page, queue, x, y, fill, border);
+        avx2::fillFrom(page, queue, pushes, x, y, fill, border);
         return;
 #endif
     case FillKernel::vectors:
 #if TARNWICK_FILL_VECTORS
-        vectors::fillFrom(page, queue, x, y, fill, border);
+        vectors::fillFrom(page, queue, pushes, x, y, fill, border);
         return;
 #endif
     case FillKernel::words:
         break;
     }
-    words::fillFrom(page, queue, x, y, fill, border);
+    words::fillFrom(page, queue, pushes, x, y, fill, border);
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "drawing/pixel_box.h"
 
@@ -71,6 +72,12 @@ public:
     const PixelBox& reach() const { return reach_; }
     void clearReach() { reach_ = PixelBox{}; }
     void addReach(const PixelBox& box) { reach_.include(box); }
+    // While a list is given, the fills run on this queue add to it every
+    // scan they queue because a pixel of its run held another attribute
+    // before: each test that answered "changed". The frame overlay is
+    // vouched for from them. Null stops the noting.
+    void noteChangedScans(std::vector<FillScan>* changed) { changed_ = changed; }
+    std::vector<FillScan>* noting() const { return changed_; }
     // Throws std::length_error when full: the bound above says it never is,
     // and a fault must stop the program rather than overwrite a scan.
     // Head and tail only count up; the ring has a power of two of slots, so
@@ -96,6 +103,7 @@ private:
     uint32_t tail_ = 0;
     uint32_t highWater_ = 0;
     PixelBox reach_;
+    std::vector<FillScan>* changed_ = nullptr;
     FillKernel kernel_;
 };
 

@@ -236,6 +236,38 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
     RecordProperty("fillQueueHighWater", overallHighWater);
 }
 
+// The frame overlay is vouched for from these notes, so they must be the
+// rules' own: each scan a changed pixel queued, in order, and nothing else.
+TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueued) {
+    std::mt19937 random(4242);
+    for (const NamedPattern& p : patterns) {
+        Page start;
+        for (int y = 0; y < pageHeight; ++y)
+            for (int x = 0; x < pageWidth; ++x) start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
+        for (int seed = 0; seed < 3; ++seed) {
+            const int16_t x = static_cast<int16_t>(random() % pageWidth);
+            const int16_t y = static_cast<int16_t>(random() % pageHeight);
+            const testing::ReferenceResult expected = testing::referenceFill(start, x, y, fill, border);
+            std::vector<FillScan> noted;
+            display.drawing() = start;
+            queue.noteChangedScans(&noted);
+            floodFill(display, queue, x, y, fill, border);
+            queue.noteChangedScans(nullptr);
+            ASSERT_TRUE(display.drawing() == expected.page) << p.name;
+            std::vector<testing::ReferenceScan> got;
+            for (const FillScan& s : noted) got.push_back({s.y, s.left, s.right, s.direction});
+            ASSERT_EQ(got, expected.changedScans) << p.name << " from " << x << ',' << y;
+        }
+    }
+    // Once the noting stops, a fill notes nothing.
+    std::vector<FillScan> noted;
+    queue.noteChangedScans(&noted);
+    queue.noteChangedScans(nullptr);
+    display.clearPage();
+    floodFill(display, queue, 10, 10, fill, border);
+    EXPECT_TRUE(noted.empty());
+}
+
 // Random pages, random seeds and attributes, every kernel against the rules
 // read literally, and every pixel changed within the queue's reach. Pixels come in horizontal stretches of random length, so
 // runs start and end at every place within a block and cross blocks; the

@@ -10,7 +10,7 @@ namespace tarnwick::testing {
 ReferenceResult referenceFill(Page page, int x, int y, uint8_t fillAttribute, uint8_t borderAttribute) {
     ReferenceResult result;
     auto isBorder = [&](int px, int py) { return page[pixelIndex(px, py)] == borderAttribute; };
-    struct Scan { int y, left, right, direction; };
+    using Scan = ReferenceScan;
     std::deque<Scan> queue;
     if (onPage(x, y) && !isBorder(x, y)) {
         int left = x, right = x;
@@ -44,9 +44,14 @@ ReferenceResult referenceFill(Page page, int x, int y, uint8_t fillAttribute, ui
                 }
                 pixel = fillAttribute;
             }
-            if (changed) queue.push_back({row, a, b, r.direction});
-            if (n == 0 && r.left - a > 1 && leftChanged)
+            if (changed) {
+                queue.push_back({row, a, b, r.direction});
+                result.changedScans.push_back(queue.back());
+            }
+            if (n == 0 && r.left - a > 1 && leftChanged) {
                 queue.push_back({row, a, r.left - 1, -r.direction});
+                result.changedScans.push_back(queue.back());
+            }
             if (n + 1 == runs.size() && b - r.right > 1)
                 queue.push_back({row, r.right + 1, b, -r.direction});
         }
