@@ -1,0 +1,82 @@
+// Flights as links in the page: the address that carries one, and the
+// "Share this flight" panel that makes one of the flight just flown.
+import { flightLink } from './link_form.js';
+import { layout } from './layout.js';
+
+export const sharedFlightName = 'the shared flight';
+
+export const isFlightLink = () => location.hash.startsWith('#flight=');
+
+// The page loaded again at its address without a link's flight, so that it
+// flies the user's own input again (or a flight "Play a flight" left).
+export function reloadWithoutLink() {
+  if (isFlightLink()) history.replaceState(null, '', location.pathname + location.search);
+  location.reload();
+}
+
+// A link pasted over the page's own address changes only its fragment,
+// which loads nothing: the page loads again to fly it.
+window.addEventListener('hashchange', () => {
+  if (isFlightLink()) location.reload();
+});
+
+// Where a shared flight opens: this page without its query or fragment,
+// with ?fps=N when the flight was flown at another rate than 60 (the
+// recording's first line names it), so that it plays at the pace flown.
+function shareAddress(recording) {
+  const page = location.href.replace(/[?#][^]*$/, '');
+  const header = recording.slice(0, recording.indexOf('\n'));
+  const paced = /, (\d+) frames per second$/.exec(header);
+  const rate = paced ? Number(paced[1]) : /, unpaced$/.test(header) ? 0 : 60;
+  return rate === 60 ? page : page + '?fps=' + rate;
+}
+
+const shareButton = document.getElementById('share-flight');
+const sharePanel = document.getElementById('share');
+const shareField = document.getElementById('share-link');
+const copyButton = document.getElementById('copy-link');
+const sendButton = document.getElementById('send-link');
+const shareNote = document.getElementById('share-note');
+const canSend = (link) => typeof navigator.share === 'function' && (!navigator.canShare || navigator.canShare({ url: link }));
+
+// Offered once a flight has been recorded, where the browser can pack one.
+export function offerSharing() {
+  shareButton.hidden = typeof CompressionStream !== 'function';
+}
+
+// The recording of the flight just flown as a link, in a field to copy
+// from and, where the browser can, sent on through its own share sheet;
+// a flight too long for a link is offered as a file instead.
+shareButton.addEventListener('click', async () => {
+  const recording = (Module.tarnwickRecording || []).join('');
+  const link = await flightLink(shareAddress(recording), recording);
+  shareField.hidden = link === null;
+  copyButton.hidden = link === null || !navigator.clipboard?.writeText;
+  sendButton.hidden = link === null || !canSend(link);
+  if (link === null) {
+    const saved = document.getElementById('save-flight');
+    const save = document.createElement('a');
+    save.href = saved.href;
+    save.download = saved.download;
+    save.textContent = 'Save flight';
+    shareNote.textContent = 'This flight is too long for a link; use Save flight instead. ';
+    shareNote.append(save);
+  } else {
+    shareField.value = link;
+    shareNote.textContent = '';
+  }
+  sharePanel.hidden = false;
+  layout();
+  if (link !== null) shareField.select();
+});
+copyButton.addEventListener('click', () => {
+  navigator.clipboard.writeText(shareField.value).then(() => {
+    shareNote.textContent = 'Copied.';
+  }, () => {
+    shareField.select();
+    shareNote.textContent = 'The link is selected: copy it from there.';
+  });
+});
+sendButton.addEventListener('click', () => {
+  navigator.share({ title: 'A Tarnwick flight', url: shareField.value }).catch(() => {});
+});

@@ -1,0 +1,33 @@
+// The line that names the input the flight takes, and the words that say
+// what starts and ends a flight. Both depend on what the page offers: the
+// keyboard always, the touch controls once they are on view.
+import { layout } from './layout.js';
+
+let touchOnView = false;
+export const touchControlsOnView = () => touchOnView;
+export function noteTouchControlsOnView() {
+  touchOnView = true;
+}
+
+// With no fine pointer there is likely no keyboard either.
+export const mayHaveKeys = () => matchMedia('(any-pointer: fine)').matches;
+export const startWords = () =>
+  (!touchOnView ? 'Press any key' : mayHaveKeys() ? 'Press any key or tap' : 'Tap') + ' to start.';
+export const endWords = () => (!touchOnView ? 'SPACE' : mayHaveKeys() ? 'SPACE or End' : 'End');
+
+// Only a pad of the standard layout is known to have Start where the
+// program looks for it; with another, the flight ends as without a pad.
+function inputWords(kind, name, standardMapping) {
+  if (kind === 'keyboard') return 'keyboard · SPACE ends the flight';
+  if (kind === 'touch') return 'touch · the End button ends the flight';
+  if (standardMapping) return `gamepad: ${name} · Start/Menu ends the flight`;
+  return `gamepad: ${name} · may be laid out differently; ${endWords()} ends the flight`;
+}
+
+const input = document.getElementById('input');
+export function showInput(kind, name, standardMapping) {
+  const text = inputWords(kind, name, standardMapping);
+  if (input.textContent === text) return;
+  input.textContent = text;
+  layout();
+}

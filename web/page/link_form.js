@@ -1,0 +1,109 @@
+// The form of a flight link: ADDRESS#flight=1.DATA, DATA being the script's
+// bytes as a zlib stream (RFC 1950) in base64url without padding, the form
+// tarnwick-replay --link writes. A whole link is at most 32768 bytes. The
+// fragment never leaves the browser, so the flight is in no server's log;
+// the page logs none of it either.
+const flightFragment = 'flight=1.';
+const maxLinkLength = 32768;
+// The most text a link's flight may unpack to: far more than any link of
+// a recording holds, and what the program's fixed memory can still take
+// as a script. A link that unpacks to more is refused before it starts,
+// rather than ending the program half-way.
+const maxFlightBytes = 8 << 20;
+
+export class LinkError extends Error {}
+
+// The bytes through a compression stream; a LinkError past limit.
+async function streamed(bytes, transform, limit = Infinity) {
+  const reader = new Blob([bytes]).stream().pipeThrough(transform).getReader();
+  const parts = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > limit) {
+      reader.cancel().catch(() => {});
+      throw new LinkError(`it unpacks to more than ${limit >> 20} MB, more than the page can fly`);
+    }
+    parts.push(value);
+  }
+  const whole = new Uint8Array(size);
+  let at = 0;
+  for (const part of parts) {
+    whole.set(part, at);
+    at += part.length;
+  }
+  return whole;
+}
+const deflateZlib = (bytes) => streamed(bytes, new CompressionStream('deflate'));
+const inflateZlib = (bytes) => streamed(bytes, new DecompressionStream('deflate'), maxFlightBytes);
+
+function adler32(bytes) {
+  let a = 1;
+  let b = 0;
+  for (const byte of bytes) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  return b * 65536 + a;
+}
+
+const base64UrlLength = (byteCount) => Math.ceil(byteCount * 4 / 3);
+function base64Url(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary).replace(/=+$/, '').replaceAll('+', '-').replaceAll('/', '_');
+}
+
+// The link that flies text from address, or null when it would be longer
+// than a link may be. deflate packs bytes into a zlib stream; the tests
+// give it one of a length of their choosing.
+export async function flightLink(address, text, deflate = deflateZlib) {
+  const packed = await deflate(new TextEncoder().encode(text));
+  const length = address.length + 1 + flightFragment.length + base64UrlLength(packed.length);
+  return length <= maxLinkLength ? address + '#' + flightFragment + base64Url(packed) : null;
+}
+
+// The flight's text in a link, read strictly: the data must be canonical
+// base64url, a zlib stream whose Adler-32 matches what it unpacks to (so
+// a stream cut short is refused in a browser that would take it), and
+// UTF-8, its byte order mark kept. Throws a LinkError that says why not.
+// inflate unpacks a zlib stream; the tests give it a lenient one.
+export async function flightFromLink(link, inflate = inflateZlib) {
+  if (link.length > maxLinkLength) throw new LinkError(`the link is longer than ${maxLinkLength} bytes`);
+  const fragment = link.slice(link.indexOf('#') + 1);
+  if (!fragment.startsWith(flightFragment)) {
+    const form = /^flight=[^.]{0,8}\.?/.exec(fragment)?.[0] ?? fragment.slice(0, 16);
+    throw new LinkError(`its form, ${form}, is not one this page reads (${flightFragment})`);
+  }
+  const data = fragment.slice(flightFragment.length);
+  if (data === '') throw new LinkError('it holds no flight');
+  const bad = /[^A-Za-z0-9_-]/.exec(data);
+  if (bad) throw new LinkError(`character ${bad.index + 1} of its data, "${bad[0]}", is not base64url`);
+  if (data.length % 4 === 1) throw new LinkError(`its data is ${data.length} characters long, a length base64url never has`);
+  const binary = atob(data.replaceAll('-', '+').replaceAll('_', '/'));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  if (base64Url(bytes) !== data) throw new LinkError('its data ends in a character that base64url never ends with');
+  // A zlib header: deflate, a window of at most 32 KB, no preset
+  // dictionary, a check on the two bytes.
+  if (bytes.length < 7 || (bytes[0] & 0x0f) !== 8 || bytes[0] >> 4 > 7 || (bytes[1] & 0x20) !== 0
+      || (bytes[0] * 256 + bytes[1]) % 31 !== 0) {
+    throw new LinkError('its data is not a zlib stream');
+  }
+  let unpacked;
+  try {
+    unpacked = await inflate(bytes);
+  } catch (error) {
+    if (error instanceof LinkError) throw error;
+    throw new LinkError('its zlib stream is damaged or cut short');
+  }
+  const end = bytes.length - 4;
+  const check = ((bytes[end] * 256 + bytes[end + 1]) * 256 + bytes[end + 2]) * 256 + bytes[end + 3];
+  if (adler32(unpacked) !== check) throw new LinkError('its zlib stream fails its Adler-32 check');
+  try {
+    return new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(unpacked);
+  } catch (error) {
+    throw new LinkError('its flight is not UTF-8 text');
+  }
+}

@@ -1,0 +1,98 @@
+// The program (tarnwick.js and tarnwick.wasm, built by Emscripten) and the
+// page: the Module it finds on window, with what it calls back, and
+// window.tarnwick, which is what the program and the tests see of the page.
+import { drawView } from './layout.js';
+import { endWords, showInput } from './input_line.js';
+import { say, sayStart } from './messages.js';
+import { touch } from './touch_controls.js';
+import { playFlight, playingName, offerRecording } from './recording.js';
+import { isFlightLink, sharedFlightName } from './flight_links.js';
+import { flightFromLink } from './link_form.js';
+
+const view = document.getElementById('view');
+const endButton = document.getElementById('end');
+
+window.tarnwick = { state: 'loading', pagesShown: 0, exitStatus: null, playing: playingName() !== null };
+
+let lastError = '';
+
+function flightOver() {
+  window.tarnwick.state = 'ended';
+  endButton.disabled = true;
+}
+
+// Whatever the program reads of it must be here before tarnwick.js runs.
+window.Module = {
+  canvas: document.getElementById('screen'),
+  tarnwickTouch: touch,
+  tarnwickTypedKeys: [],
+  print: (text) => console.log(text),
+  printErr: (text) => { console.warn(text); lastError = text; },
+  onRuntimeInitialized: () => {
+    window.tarnwick.state = 'running';
+    if (playingName() !== null) {
+      say('Playing ' + playingName() + '; ' + endWords() + ' ends it.');
+      endButton.disabled = false;
+    } else {
+      sayStart();
+    }
+    view.focus();
+  },
+  onPageShown: () => {
+    if (window.tarnwick.pagesShown++ === 0 && playingName() === null) {
+      say('');
+      endButton.disabled = false;
+    }
+  },
+  onPut: drawView,
+  onInputUsed: showInput,
+  onScriptRefused: (message) => {
+    lastError = message;
+  },
+  onFlightEnded: (exitStatus, framesRecorded) => {
+    flightOver();
+    window.tarnwick.exitStatus = exitStatus;
+    if (framesRecorded > 0 && Module.tarnwickRecording) offerRecording(Module.tarnwickRecording, framesRecorded);
+    if (exitStatus === 0) say('The flight has ended.', true);
+    else if (exitStatus === 2) say('That flight cannot be played: ' + lastError + '.', true);
+    else say('The program stopped: ' + (lastError || 'exit status ' + exitStatus) + '.', true);
+  },
+  onAbort: (what) => {
+    flightOver();
+    say('The program stopped: ' + what + '.', true);
+  },
+};
+
+// The program is built for WebAssembly SIMD; a browser without it would
+// only fail to compile it, so it is told why instead.
+const simdModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0,
+  10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);  // () -> v128: i32.const 0, i8x16.splat
+function loadProgram() {
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(simdModule)) {
+    window.tarnwick.state = 'refused';
+    say('This browser is too old to fly Tarnwick: it needs WebAssembly with SIMD ' +
+      '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later).', false);
+    return;
+  }
+  const program = document.createElement('script');
+  program.src = 'tarnwick.js';
+  document.body.append(program);
+}
+
+// The program is loaded once the page knows what it flies: a link's
+// flight is read first, and one that cannot be read runs nothing.
+export function startProgram() {
+  if (!isFlightLink()) {
+    loadProgram();
+    return;
+  }
+  flightFromLink(location.href).then((text) => {
+    Module.tarnwickFlight = { name: sharedFlightName, text };
+    playFlight(sharedFlightName);
+    window.tarnwick.playing = true;
+    loadProgram();
+  }, (error) => {
+    window.tarnwick.state = 'refused';
+    say("This link's flight cannot be read: " + error.message + '.', true, 'Fly');
+  });
+}

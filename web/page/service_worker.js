@@ -1,0 +1,22 @@
+// The service worker (sw.js) keeps this build's files, so that after one
+// visit the page loads and flies with no network, and can be installed.
+// Browsers allow one only to a secure context served over http(s);
+// elsewhere, or when registering fails, the page goes to the network each
+// time as it always has.
+if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol)) {
+  // A worker of a new build takes over as soon as it has the new files,
+  // and this page is of the old build. Still loading or on the title, it
+  // loads again, with the new files; a flight, its end and a flight
+  // played go on, as the page needs no more files for them. The first
+  // worker to take over a page that came from the network changes nothing.
+  let controlled = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    const wasControlled = controlled;
+    controlled = true;
+    const onTitle = window.tarnwick.state === 'running' && window.tarnwick.pagesShown === 0 && !window.tarnwick.playing;
+    if (wasControlled && (window.tarnwick.state === 'loading' || onTitle)) location.reload();
+  });
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}
