@@ -8,13 +8,23 @@ namespace tarnwick {
 // A file that appears whole or not at all. Its bytes go to a file of its
 // own in the target's folder (unnamed where the system allows, so a killed
 // program leaves nothing behind), and only commit puts it under the
-// target's name. Until then the target keeps whatever it held before. A
-// target that is a device or a pipe is written in place instead.
+// target's name. Until then the target keeps whatever it held before.
+//
+// What the name leads to decides how: a regular file is replaced by
+// renaming over it; a link is written through, its target replaced (or
+// made, when the link dangles) and the link left as it is; a pipe, a
+// terminal or a device takes the bytes as they come. Hidden temporary files
+// that killed writers left beside the same target are removed by the next
+// write of it.
 class AtomicFile {
 public:
     enum class Placement {
         Replace,    // an existing file of that name is replaced
-        NoReplace,  // an existing file of that name is kept, and commit fails
+        NoReplace,  // a name in use (by a file, a link, a device) is kept, and commit fails
+    };
+    enum class Sync {
+        OnCommit,  // commit returns once the file and its name are on the disk
+        ByCaller,  // the caller syncs many files at once (syncFileSystem)
     };
 
     AtomicFile() = default;
@@ -23,8 +33,9 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Opens the file that will become path; false with a reason (naming
-    // path) when the folder cannot take it.
-    bool open(const std::string& path, std::string& error);
+    // path) when the folder cannot take it, when path is a folder or a
+    // link to one, or when it names a closed descriptor.
+    bool open(const std::string& path, std::string& error, Sync sync = Sync::OnCommit);
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* stream() { return file_; }
     bool write(const void* data, size_t size);
@@ -36,18 +47,33 @@ public:
     // then gone and the target untouched. taken is set when NoReplace found
     // the name in use.
     bool commit(Placement placement, std::string& error, bool* taken = nullptr);
+    // Replaces two targets as one: both files are written out before
+    // either is placed, and a failure leaves both targets as they were. A
+    // child process does the placing, so that a kill of this one cannot
+    // leave one new file without the other.
+    static bool commitBoth(AtomicFile& first, AtomicFile& second, std::string& error);
     // Drops what was written; the target stays as it was.
     void discard();
 
 private:
     bool fail(std::string& error, const char* what, int code);
+    bool findTarget(std::string& error, int& fd);
+    bool writeOut(std::string& error);
 
-    std::string path_;
+    std::string path_;     // as given: named in messages, and the name NoReplace takes
+    std::string target_;   // the file replaced: path_, or where its links lead
+    bool targetExisted_ = false;
     std::string tempPath_;  // empty while the file has no name
     std::FILE* file_ = nullptr;
-    bool direct_ = false;   // the target is a device or a pipe, written in place
+    bool direct_ = false;   // a pipe, a terminal or a device, written in place
+    Sync sync_ = Sync::OnCommit;
     bool writeFailed_ = false;
     int writeErrno_ = 0;
 };
+
+// Waits until everything written to the file system holding folder is on
+// the disk: the end of a run of Sync::ByCaller files. False with a reason
+// naming folder.
+bool syncFileSystem(const std::string& folder, std::string& error);
 
 }  // namespace tarnwick

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/temp_folder.h"
 
@@ -12,6 +18,12 @@ namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+
+struct stat statOf(const fs::path& path) {
+    struct stat status {};
+    ::stat(path.c_str(), &status);
+    return status;
+}
 
 class AtomicFileTest : public tarnwick::testing::TempFolderTest {
 protected:
@@ -23,6 +35,15 @@ protected:
     }
     size_t entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
 
+    // Opens path, writes text and commits it with Replace; the error, or
+    // empty on success.
+    static std::string writeWhole(const fs::path& path, const std::string& text) {
+        AtomicFile file;
+        std::string error;
+        if (!file.open(path.string(), error)) return error;
+        file.write(text.data(), text.size());
+        return file.commit(AtomicFile::Placement::Replace, error) ? std::string() : error;
+    }
 };
 
 TEST_F(AtomicFileTest, TheTargetKeepsItsOldContentUntilCommitThenHasTheNew) {
@@ -93,6 +114,164 @@ TEST_F(AtomicFileTest, ADeviceIsWrittenInPlaceAndStaysADevice) {
     EXPECT_FALSE(file.commit(AtomicFile::Placement::Replace, error));
     EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(AtomicFileTest, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "old.txt") << "old";
+    struct Case {
+        const char* link;
+        fs::path pointsTo;    // as the link holds it
+        fs::path written;     // where the bytes must land
+    };
+    const Case cases[] = {
+        {"to-file", dir / "real" / "old.txt", dir / "real" / "old.txt"},
+        {"relative", "real/old.txt", dir / "real" / "old.txt"},
+        {"dangling", dir / "real" / "new.txt", dir / "real" / "new.txt"},
+        {"dangling-relative", "real/newer.txt", dir / "real" / "newer.txt"},
+        {"to-link", dir / "to-file", dir / "real" / "old.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.pointsTo, dir / c.link);
+        const struct stat before = statOf(c.written);
+        ASSERT_EQ(writeWhole(dir / c.link, c.link), "");
+        EXPECT_TRUE(fs::is_symlink(dir / c.link));
+        EXPECT_EQ(fs::read_symlink(dir / c.link), c.pointsTo);
+        EXPECT_EQ(read(c.written), c.link);
+        // Renamed over, not rewritten in place: a reader of the old file
+        // keeps the old bytes.
+        if (before.st_ino != 0) {
+            EXPECT_NE(statOf(c.written).st_ino, before.st_ino);
+        }
+    }
+    // Nothing but the links and what they point to.
+    EXPECT_EQ(entries(), 6u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 3);
+}
+
+TEST_F(AtomicFileTest, ALinkToAFolderOrAClosedDescriptorIsAnError) {
+    fs::create_directories(dir / "folder");
+    fs::create_symlink(dir / "folder", dir / "to-folder");
+    // A descriptor number this process does not hold.
+    const int closed = ::open("/dev/null", O_RDONLY);
+    ::close(closed);
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(closed);
+    fs::create_symlink(fdPath, dir / "to-closed");
+    struct Case {
+        fs::path path;
+        std::string why;
+    };
+    const Case cases[] = {
+        {dir / "to-folder", "Is a directory"},
+        {dir / "to-closed", "Bad file descriptor"},
+        {fdPath, "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(writeWhole(c.path, "lost"), "cannot write " + c.path.string() + ": " + c.why);
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / "to-closed"));
+}
+
+TEST_F(AtomicFileTest, AFifoIsWrittenStraightToItsReader) {
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, dir / "to-fifo");
+    for (const fs::path& path : {fifo, dir / "to-fifo"}) {
+        SCOPED_TRACE(path);
+        std::string received;
+        std::thread reader([&] { received = read(fifo); });
+        EXPECT_EQ(writeWhole(path, "through the pipe"), "");
+        reader.join();
+        EXPECT_EQ(received, "through the pipe");
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "to-fifo"));
+}
+
+TEST_F(AtomicFileTest, NoReplaceTakesAnyNameInUseAsTaken) {
+    std::ofstream(dir / "kept.png") << "kept";
+    fs::create_symlink(dir / "kept.png", dir / "to-file.png");
+    fs::create_symlink(dir / "nowhere.png", dir / "dangling.png");
+    for (const char* name : {"to-file.png", "dangling.png"}) {
+        SCOPED_TRACE(name);
+        AtomicFile file;
+        std::string error;
+        ASSERT_TRUE(file.open((dir / name).string(), error)) << error;
+        file.write("new", 3);
+        bool taken = false;
+        EXPECT_FALSE(file.commit(AtomicFile::Placement::NoReplace, error, &taken));
+        EXPECT_TRUE(taken);
+        EXPECT_TRUE(fs::is_symlink(dir / name));
+    }
+    EXPECT_EQ(read(dir / "kept.png"), "kept");
+    EXPECT_FALSE(fs::exists(dir / "nowhere.png"));
+    EXPECT_EQ(entries(), 3u);
+}
+
+TEST_F(AtomicFileTest, AWriteClearsTheTemporaryFilesOfDeadWritersOfTheSameTarget) {
+    // A process that has ended: its number names no live writer.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(getpid());
+    const std::vector<std::string> stale = {".rec.txt.tmp-" + dead + "-0", ".rec.txt.tmp-" + dead + "-17"};
+    const std::vector<std::string> kept = {
+        ".rec.txt.tmp-" + live + "-99",   // a writer still at work
+        ".other.txt.tmp-" + dead + "-0",  // another target's
+        ".rec.txt.tmp-x",                 // not a name this writer makes
+        "rec.txt.tmp-" + dead + "-0",
+    };
+    for (const auto& names : {stale, kept}) {
+        for (const std::string& name : names) std::ofstream(dir / name) << "litter";
+    }
+    ASSERT_EQ(writeWhole(dir / "rec.txt", "flight"), "");
+    EXPECT_EQ(read(dir / "rec.txt"), "flight");
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+TEST_F(AtomicFileTest, APairIsPutInPlaceWholeOrNotAtAll) {
+    std::ofstream(dir / "old.attr") << "old attr";
+    std::ofstream(dir / "old.png") << "old png";
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {{"old.attr", "old.png"}, {"new.attr", "new.png"}, {"old.attr", "new.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        // The second file's folder goes away once both are written, so
+        // that its placing fails after the first's has succeeded.
+        fs::create_directories(dir / "sub");
+        AtomicFile first, second;
+        std::string error;
+        ASSERT_TRUE(first.open((dir / c.first).string(), error)) << error;
+        ASSERT_TRUE(second.open((dir / "sub" / c.second).string(), error)) << error;
+        first.write("new first", 9);
+        second.write("new second", 10);
+        fs::remove_all(dir / "sub");
+        EXPECT_FALSE(AtomicFile::commitBoth(first, second, error));
+        EXPECT_NE(error.find(c.second), std::string::npos) << error;
+        EXPECT_EQ(read(dir / "old.attr"), "old attr");
+        EXPECT_FALSE(fs::exists(dir / "new.attr"));
+        EXPECT_EQ(entries(), 2u);
+
+        ASSERT_TRUE(first.open((dir / c.first).string(), error)) << error;
+        ASSERT_TRUE(second.open((dir / c.second).string(), error)) << error;
+        first.write("new first", 9);
+        second.write("new second", 10);
+        ASSERT_TRUE(AtomicFile::commitBoth(first, second, error)) << error;
+        EXPECT_EQ(read(dir / c.first), "new first");
+        EXPECT_EQ(read(dir / c.second), "new second");
+        for (const char* name : {"old.attr", "old.png", "new.attr", "new.png"}) fs::remove(dir / name);
+        std::ofstream(dir / "old.attr") << "old attr";
+        std::ofstream(dir / "old.png") << "old png";
+    }
 }
 
 }  // namespace
