@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/printable_text.h"
 #if TARNWICK_REPLAY_PNG
 #include "hosts/common/page_png.h"
 #endif
@@ -20,27 +21,30 @@ std::string frameFileStem(const std::string& dir, int64_t frame) {
     return dir + "/" + name;
 }
 
-bool writeAttributeFile(const std::string& path, const Page& page, std::string& error) {
-    AtomicFile file;
-    if (!file.open(path, error)) return false;
-    file.write(page.data(), page.size());
-    return file.commit(AtomicFile::Placement::Replace, error);
-}
-
+// A dump of thousands of frames would wait for the disk at every file:
+// the tool syncs them all once, at the end.
+bool writeFrame(const std::string& stem, const Page& page, const Palette& palette, std::string& error) {
+    AtomicFile attributes;
+    if (!attributes.open(stem + ".attr", error, AtomicFile::Sync::ByCaller)) return false;
+    if (!attributes.write(page.data(), page.size())) {
+        return attributes.commit(AtomicFile::Placement::Replace, error);  // refused, with the reason
+    }
 #if TARNWICK_REPLAY_PNG
-bool writePagePng(const std::string& path, const Page& page, const Palette& palette,
-                  std::string& error) {
-    AtomicFile file;
-    if (!file.open(path, error)) return false;
+    AtomicFile picture;
+    const std::string picturePath = stem + ".png";
+    if (!picture.open(picturePath, error, AtomicFile::Sync::ByCaller)) return false;
     errno = 0;
-    if (!tarnwick::writePagePng(file.stream(), page, palette)) {
-        const int code = errno != 0 ? errno : EIO;
-        file.discard();
-        error = "cannot write " + path + ": " + std::strerror(code);
+    if (!tarnwick::writePagePng(picture.stream(), page, palette)) {
+        error = "cannot write " + printable(picturePath) + ": " + std::strerror(errno != 0 ? errno : EIO);
         return false;
     }
-    return file.commit(AtomicFile::Placement::Replace, error);
-}
+    return AtomicFile::commitBoth(attributes, picture, error);
+#else
+    (void)palette;
+    return attributes.commit(AtomicFile::Placement::Replace, error);
 #endif
+}
+
+bool syncFrames(const std::string& dir, std::string& error) { return syncFileSystem(dir, error); }
 
 }  // namespace replay

@@ -16,13 +16,15 @@ namespace replay {
 // DIR/frame-NNNNNN, the frame number zero-padded to six digits.
 std::string frameFileStem(const std::string& dir, int64_t frame);
 
-// The page as 64000 bytes, one attribute per pixel, rows from the top.
-// Like the PNG below, the file appears whole or not at all.
-bool writeAttributeFile(const std::string& path, const tarnwick::Page& page, std::string& error);
+// The page as STEM.attr, 64000 bytes, one attribute per pixel, rows from
+// the top, and (where TARNWICK_REPLAY_PNG) as STEM.png, 320x200 RGB
+// through the palette. The two are one: both are written out before
+// either is put in place, so a failure or a kill leaves an earlier run's
+// pair as it was. They are not synced; syncFrames does that for them all.
+bool writeFrame(const std::string& stem, const tarnwick::Page& page, const tarnwick::Palette& palette,
+                std::string& error);
 
-// The page as a 320x200 RGB PNG through the palette (only where
-// TARNWICK_REPLAY_PNG).
-bool writePagePng(const std::string& path, const tarnwick::Page& page,
-                  const tarnwick::Palette& palette, std::string& error);
+// Waits until the frames written in dir are on the disk.
+bool syncFrames(const std::string& dir, std::string& error);
 
 }  // namespace replay

@@ -48,8 +48,7 @@ void ScriptedBackend::pageShown(const RasterDisplay& display) {
         // Stop at the first write that fails (a full disk, a closed pipe)
         // rather than fly on with the trace lost.
         if (std::fprintf(traceOut_, "%.*s\n", line.length, line.text.data()) < 0 || std::ferror(traceOut_)) {
-            throw std::runtime_error(std::string("cannot write the standard output: ") +
-                                     std::strerror(errno ? errno : EIO));
+            fail(std::string("cannot write the standard output: ") + std::strerror(errno ? errno : EIO));
         }
     }
     while (nextDump_ < options_.dumpFrames.size() && options_.dumpFrames[nextDump_] < framesShown_) {
@@ -62,22 +61,28 @@ void ScriptedBackend::pageShown(const RasterDisplay& display) {
 #if TARNWICK_REPLAY_GIF
     std::string error;
     if (gif_ && gif_->takes(framesShown_) && !gif_->add(framesShown_, display.shown(), display.palette(), error)) {
-        throw std::runtime_error(error);
+        fail(error);
     }
 #endif
 }
 
-void ScriptedBackend::dump(const RasterDisplay& display) const {
-    const std::string stem = frameFileStem(options_.outDir, framesShown_);
+void ScriptedBackend::dump(const RasterDisplay& display) {
     std::string error;
-    if (!writeAttributeFile(stem + ".attr", display.shown(), error)) throw std::runtime_error(error);
-#if TARNWICK_REPLAY_PNG
-    if (!writePagePng(stem + ".png", display.shown(), display.palette(), error)) {
-        // A frame is its two files: without its picture, its .attr goes too.
-        std::remove((stem + ".attr").c_str());
-        throw std::runtime_error(error);
+    if (!writeFrame(frameFileStem(options_.outDir, framesShown_), display.shown(), display.palette(), error)) {
+        fail(error);
     }
-#endif
+    dumped_ = true;
+}
+
+bool ScriptedBackend::syncDumps(std::string& error) {
+    return !dumped_ || syncFrames(options_.outDir, error);
+}
+
+void ScriptedBackend::fail(const std::string& error) {
+    // The frames dumped before are kept, so they reach the disk too.
+    std::string ignored;
+    syncDumps(ignored);
+    throw std::runtime_error(error);
 }
 
 }  // namespace replay

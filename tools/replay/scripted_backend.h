@@ -39,12 +39,17 @@ public:
     // with a reason naming the file.
     bool startGif(std::string& error);
     bool finishGif(std::string& error);
+    // The dumped frames are not synced one by one: this waits for them all
+    // to reach the disk, once the flight is over. False with a reason.
+    bool syncDumps(std::string& error);
 
     void pageShown(const tarnwick::RasterDisplay& display) override;
     void refresh(const tarnwick::RasterDisplay&) override {}
 
 private:
-    void dump(const tarnwick::RasterDisplay& display) const;
+    void dump(const tarnwick::RasterDisplay& display);
+    // Ends the flight with error, the frames dumped so far synced.
+    [[noreturn]] void fail(const std::string& error);
 
     tarnwick::ScriptedInput input_;
     ReplayOptions options_;
@@ -52,6 +57,7 @@ private:
     tarnwick::Program* program_ = nullptr;
     int64_t framesShown_ = 0;
     size_t nextDump_ = 0;
+    bool dumped_ = false;
 #if TARNWICK_REPLAY_GIF
     std::unique_ptr<FlightGif> gif_;
 #endif
