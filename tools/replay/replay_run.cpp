@@ -269,6 +269,10 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         return exitOutput;
     }
     const auto flightEnd = std::chrono::steady_clock::now();
+    if (std::string why; !scripted.syncDumps(why)) {
+        errors << "tarnwick-replay: " << why << '\n';
+        return exitOutput;
+    }
     if (status == 0 && bench) {
         const double seconds = std::chrono::duration<double>(flightEnd - flightStart).count();
         const int64_t shown = scripted.framesShown();
