@@ -74,6 +74,11 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
                    "XDG pictures folder if there is one, else the current folder)")
         ->type_name("DIR")
         ->check(notAnOption());
+    app.add_option("--display-timeout", options.displayTimeoutSeconds,
+                   "how long to wait for the display to answer, 1 to 3600\n"
+                   "seconds (default 10)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(1, 3600));
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
     return std::nullopt;

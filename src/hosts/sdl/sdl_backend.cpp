@@ -21,7 +21,7 @@ SdlBackend::~SdlBackend() {
     timer_.stop();
     input_.reset();
     video_.reset();
-    if (initialised_) SDL_Quit();
+    if (initialised_ && !displayLost()) SDL_Quit();
 }
 
 namespace {
@@ -74,6 +74,10 @@ bool openVideo(std::string& error) {
 }  // namespace
 
 bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
+    // SDL's handlers would take SIGINT and SIGTERM from the start, and a
+    // display that never answers would then hold the program with nothing
+    // to end it: the program installs its own once the window is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL (") + SDL_GetError() + ")";
         return false;
@@ -86,6 +90,8 @@ bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
     video_ = std::make_unique<SdlVideo>(clock_);
     if (!video_->open(options, error)) return false;
     input_ = std::make_unique<SdlInput>(*video_);
+    // From here a lost display ends the flight, which keeps its recording.
+    outliveLostDisplay(video_->window());
     return true;
 }
 

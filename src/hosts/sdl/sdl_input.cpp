@@ -1,6 +1,7 @@
 #include "hosts/sdl/sdl_input.h"
 
 #include "hosts/common/key_texts.h"
+#include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/sdl_video.h"
 #include "hosts/sdl/x11_loss.h"
@@ -13,15 +14,19 @@ SdlInput::SdlInput(SdlVideo& video) : video_(video) { SDL_StartTextInput(); }
 SdlInput::~SdlInput() = default;
 
 void SdlInput::pumpKeys(KeyQueue& queue) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, queue);
+    // Taking events reads the display's connection, which may be gone.
+    if (!displayLost()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, queue);
+        video_.applyFullScreen();
+    }
     updateButtons();
 }
 
 void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     switch (event.type) {
     case SDL_QUIT:
-        // Window closed, SIGINT or SIGTERM: SDL turns all three into this.
+        // The window closed. (Signals are the program's own, not SDL's.)
         endRequested_ = true;
         break;
     case SDL_KEYDOWN:
@@ -69,7 +74,9 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     }
 }
 
-bool SdlInput::endRequested() const { return endRequested_ || windowLost(); }
+bool SdlInput::endRequested() const {
+    return endRequested_ || windowLost() || displayLost() || endingSignal() != 0;
+}
 
 void SdlInput::type(KeyQueue& queue, KeyText key) {
     if (!queueTypedKey(queue, key)) endRequested_ = true;

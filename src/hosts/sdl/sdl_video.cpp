@@ -5,8 +5,10 @@
 
 #include "hosts/common/page_colours.h"
 #include "hosts/common/screenshots.h"
+#include "hosts/sdl/address_space.h"
 #include "hosts/sdl/presentation.h"
 #include "hosts/sdl/software_rendering.h"
+#include "hosts/sdl/x11_full_screen.h"
 #include "hosts/sdl/x11_loss.h"
 
 namespace tarnwick::sdl {
@@ -15,9 +17,18 @@ namespace {
 
 constexpr int idleWaitMilliseconds = 500;
 
+// TARNWICK_PRESENT names the way the page is put on view, to compare them.
+bool presentChoice(std::string_view choice) {
+    const char* asked = SDL_getenv("TARNWICK_PRESENT");
+    return asked && choice == asked;
+}
+
 }  // namespace
 
 SdlVideo::~SdlVideo() {
+    // After a lost connection no X or GL call can be made: the process is
+    // about to end, and the window system takes the rest with it.
+    if (displayLost()) return;
     destroyRenderer();
     surface_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -45,15 +56,28 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
         width = options.windowWidth;
         height = options.windowHeight;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver && std::string_view(driver) == "x11";
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // On X11 the full screen is asked of the window manager directly, once
+    // the window is up (see applyFullScreen); SDL must not think the window
+    // is in full screen, or it would put it back after every change of the
+    // window's state.
+    fullScreenWanted_ = options.fullScreen;
+    if (options.fullScreen && !x11) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullScreenAsked_ = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     // Made for OpenGL from the start: the GL renderer would otherwise throw
     // the first window away and open another, so a window would appear,
     // vanish and appear again (and anything that found the first one, a
-    // window manager or a test, would hold a dead window). Without OpenGL
-    // the window is made plainly and the software renderer draws in it.
-    window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags | SDL_WINDOW_OPENGL);
+    // window manager or a test, would hold a dead window). Not where the
+    // address space is too small for the GL driver, which faults rather
+    // than fail there: the window is then made plainly and drawn on the CPU.
+    const bool openGl = addressSpaceLeavesRoomForOpenGl();
+    if (openGl) {
+        window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   flags | SDL_WINDOW_OPENGL);
+    }
+    const bool glWindow = window_ != nullptr;
     if (!window_) {
         window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
@@ -62,6 +86,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    applyFullScreen();
     // Frames wait for the vertical refresh where the display has one, so
     // none is shown torn or two in one refresh. Not when the frames come
     // faster than the display refreshes (--fps above its rate, or 0): the
@@ -70,11 +95,22 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     const int refresh = displayRefreshRate();
     const bool vsync =
         pacer_.paced() && pacer_.framesPerSecond() <= (refresh > 0 ? refresh : defaultFramesPerSecond);
-    if (!createRenderer(vsync, error)) return false;
-    if (!wantsWindowSurface()) return true;
+    const bool accelerated = glWindow && createRenderer(vsync, SDL_RENDERER_ACCELERATED);
+    if (accelerated && !wantsWindowSurface()) return true;
     // A window's surface and a renderer never share a window: the renderer
-    // goes first, and comes back if the surface cannot be drawn in.
+    // goes first, and comes back if the surface cannot be drawn in. Without
+    // a renderer at all (none could be made, or no GL) the page scaler
+    // draws in the surface too, before SDL's software renderer is tried.
     destroyRenderer();
+    if (!presentChoice("renderer") && openWindowSurface()) return true;
+    if (accelerated && createRenderer(vsync, SDL_RENDERER_ACCELERATED)) return true;
+    if (createRenderer(vsync, SDL_RENDERER_SOFTWARE)) return true;
+    if (openWindowSurface()) return true;
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+}
+
+bool SdlVideo::openWindowSurface() {
     // The window's pixels go to the window system as they are (shared
     // memory on X11), not through a texture of a renderer SDL would make
     // for them.
@@ -85,21 +121,12 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
 #if SDL_VERSION_ATLEAST(2, 28, 0)
     SDL_DestroyWindowSurface(window_);
 #endif
-    return createRenderer(vsync, error);
+    return false;
 }
 
-bool SdlVideo::createRenderer(bool vsync, std::string& error) {
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
-    if (vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
-    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (!renderer_) {
-        // No hardware renderer: the software one shows the same pixels.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return false;
-    }
+bool SdlVideo::createRenderer(bool vsync, Uint32 kind) {
+    renderer_ = SDL_CreateRenderer(window_, -1, kind | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer_) return false;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -107,7 +134,7 @@ bool SdlVideo::createRenderer(bool vsync, std::string& error) {
     page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               pageWidth, pageHeight);
     if (!page_) {
-        error = std::string("cannot create a texture: ") + SDL_GetError();
+        destroyRenderer();
         return false;
     }
     SDL_SetTextureScaleMode(page_, SDL_ScaleModeNearest);
@@ -132,17 +159,17 @@ void SdlVideo::destroyRenderer() {
 // Only on X11, whose window surface is shared memory the server reads; on
 // Wayland SDL would make a renderer for the surface again.
 bool SdlVideo::wantsWindowSurface() {
-    const char* asked = SDL_getenv("TARNWICK_PRESENT");
-    const std::string_view choice = asked ? asked : "";
-    if (choice == "renderer") return false;
-    if (choice == "window-surface") return true;
+    if (presentChoice("renderer")) return false;
+    if (presentChoice("window-surface")) return true;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::string_view(driver) == "x11" && drawsOnTheCpu(renderer_);
 }
 
-void SdlVideo::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlVideo::applyFullScreen() {
+    if (fullScreenWanted_ == fullScreenAsked_ || displayLost()) return;
+    fullScreenAsked_ = fullScreenWanted_;
+    if (askForFullScreen(window_, fullScreenAsked_)) return;
+    SDL_SetWindowFullscreen(window_, fullScreenAsked_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlVideo::upload(const RasterDisplay& display) {
@@ -187,6 +214,7 @@ void SdlVideo::refresh(const RasterDisplay& display) {
 }
 
 void SdlVideo::waitForEvents() {
+    if (displayLost()) return;
     if (SDL_NumJoysticks() > 0) {
         // SDL reads game pads by polling, and its event wait would then wake
         // every millisecond: sleep to the next refresh instead, and the key
@@ -206,9 +234,9 @@ void SdlVideo::present(const RasterDisplay& display) {
     shown_.take(display);
     const bool redrawAll = dirty_;
     dirty_ = false;
-    // A window destroyed from outside is not drawn to: the flight ends
-    // after this frame.
-    if (windowLost()) return;
+    // A window destroyed from outside, or a display gone, is not drawn to:
+    // the flight ends after this frame.
+    if (windowLost() || displayLost()) return;
     if (surface_) {
         surface_->present(shown_.page(), shown_.palette(), redrawAll);
         return;

@@ -39,13 +39,19 @@ public:
     // had.
     bool open(const DesktopOptions& options, std::string& error);
 
+    SDL_Window* window() const { return window_; }
+
     void pageShown(const RasterDisplay& display) override;
     // The title wait refreshes at every poll: a page that has not changed is
     // not drawn again, and the poll sleeps until the user or the window
     // system does something, so the wait costs next to nothing.
     void refresh(const RasterDisplay& display) override;
 
-    void toggleFullScreen();
+    // F11 and Alt+Enter: switches the full screen the window is meant to
+    // have. Presses within one key poll cancel out; applyFullScreen, at the
+    // end of the poll, asks the window system for what is left.
+    void toggleFullScreen() { fullScreenWanted_ = !fullScreenWanted_; }
+    void applyFullScreen();
     // The window needs drawing again (uncovered, resized).
     void markDirty() { dirty_ = true; }
 
@@ -55,8 +61,9 @@ public:
     void saveScreenshot();
 
 private:
-    bool createRenderer(bool vsync, std::string& error);
+    bool createRenderer(bool vsync, Uint32 kind);
     void destroyRenderer();
+    bool openWindowSurface();
     bool wantsWindowSurface();
     void present(const RasterDisplay& display);
     void presentWithRenderer(const RasterDisplay& display);
@@ -76,6 +83,8 @@ private:
     int scaledMultiple_ = 0;
     bool targets_ = false;
     bool dirty_ = true;
+    bool fullScreenWanted_ = false;
+    bool fullScreenAsked_ = false;
     int64_t framesShown_ = 0;
     ShownPicture shown_;
 };

@@ -33,6 +33,7 @@ TEST(DesktopOptions, NoArgumentsFlyAtSixtyFramesASecondInTheDefaultWindow) {
     EXPECT_EQ(p.options.windowWidth, 0);
     EXPECT_TRUE(p.options.recordPath.empty());
     EXPECT_TRUE(p.options.playPath.empty());
+    EXPECT_EQ(p.options.displayTimeoutSeconds, 10);
 }
 
 TEST(DesktopOptions, EveryOptionTakesItsValue) {
@@ -51,6 +52,7 @@ TEST(DesktopOptions, EveryOptionTakesItsValue) {
     // In decimal as written, never octal: 060 is sixty, and 08 is eight.
     EXPECT_EQ(parse({"--fps", "060"}).options.framesPerSecond, 60);
     EXPECT_EQ(parse({"--fps", "08"}).options.framesPerSecond, 8);
+    EXPECT_EQ(parse({"--display-timeout", "3600"}).options.displayTimeoutSeconds, 3600);
 }
 
 TEST(DesktopOptions, HelpAndVersionGoToStandardOutputAndExitZero) {
@@ -80,6 +82,8 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         {{"--record", ""}, "--record"},
         {{"--play", ""}, "--play"},
         {{"--screenshots", ""}, "--screenshots"},
+        {{"--display-timeout", "0"}, "--display-timeout"},
+        {{"--display-timeout", "3601"}, "--display-timeout"},
         {{"--window", ""}, "--window"},
         {{"--fps"}, "--fps"},
         {{"--fps", "30", "--fps", "60"}, "--fps"},
