@@ -19,10 +19,11 @@
 #include "app/program.h"
 #include "app/start_up.h"
 #include "cockpit/cockpit_frame.h"
-#include "cockpit/cockpit_tables.h"
-#include "cockpit/frame_overlay.h"
 #include "cockpit/horizon.h"
 #include "cockpit/instrument_panel.h"
+#include "cockpit/prepare_cockpit.h"
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
+#include "cockpit/shortcuts/frame_overlay.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/line.h"
@@ -151,7 +152,7 @@ struct FirstFrame : StartedProgram {
         basis = takeViewBasis(p.angles, p.flight);
         scenePass(p.flight, p.world, p.angles, basis, p.frame);
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit.horizon, p.flight.bankAngle,
+        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle,
                     p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
         paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
@@ -189,7 +190,7 @@ void BM_DrawHorizon(benchmark::State& state) {
     Program& p = *first.program;
     for (auto _ : state) {
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit.horizon, p.flight.bankAngle,
+        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle,
                     p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
@@ -203,7 +204,7 @@ void BM_DrawHorizonFills(benchmark::State& state) {
     Program& p = *first.program;
     for (auto _ : state) {
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
+        drawHorizonByFills(p.display, p.fillQueue, horizonFigure(p.angles, p.flight.bankAngle, p.flight.pitchAngle));
         benchmark::ClobberMemory();
     }
     state.SetLabel("with clearPage");
@@ -224,7 +225,8 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_PaintFacesFirstFrame);
 
 // The cockpit frame drawn on a page the first frame left, put back before
-// each run: through the overlay where it fits, or always the long way.
+// each run: as the frame loop draws it (through the overlay where it fits,
+// which writes the panel strip along), or always the long way.
 void cockpitFrame(benchmark::State& state, const Page FirstFrame::*start, bool overlay) {
     FirstFrame first;
     Program& p = *first.program;
@@ -233,9 +235,12 @@ void cockpitFrame(benchmark::State& state, const Page FirstFrame::*start, bool o
         p.display.drawing() = first.*start;
         state.ResumeTiming();
         if (overlay) {
-            drawCockpitFrame(p.display, p.fillQueue, p.cockpit.frame);
+            p.cockpit.clearLeftOut = false;
+            drawCockpitFrame(p.display, p.fillQueue, p.cockpit);
         } else {
-            drawCockpitFrame(p.display, p.fillQueue);
+            drawFrameOutline(p.display);
+            fillSurround(p.display, p.fillQueue);
+            drawStruts(p.display);
         }
         benchmark::ClobberMemory();
     }
@@ -262,7 +267,7 @@ void BM_DrawPanel(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
-        drawPanel(p.display, p.cockpit.panel, p.world, first.basis);
+        drawPanel(p.display, p.cockpit, p.world, first.basis);
         benchmark::ClobberMemory();
     }
 }

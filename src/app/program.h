@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/backend.h"
-#include "cockpit/cockpit_tables.h"
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "cockpit/instrument_panel.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
@@ -37,7 +37,7 @@ struct Program {
     FrameTables frame;
     AngleTables angles;
     PanelImage panel{};
-    CockpitTables cockpit;
+    CockpitShortcuts cockpit;
     FlightState flight;
     // The page the next page swap makes the drawing page, always 0 or 1. It
     // starts at 1, so the first frame is drawn on the shown page 0.

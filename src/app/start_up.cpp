@@ -2,7 +2,7 @@
 
 #include "app/program.h"
 #include "app/title_screen.h"
-#include "cockpit/cockpit_tables.h"
+#include "cockpit/prepare_cockpit.h"
 #include "common/angle_tables.h"
 #include "render/frame_tables.h"
 #include "world/world_tables.h"

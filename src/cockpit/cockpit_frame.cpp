@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "cockpit/frame_overlay.h"
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
 
@@ -56,29 +56,19 @@ void drawStruts(RasterDisplay& display) {
     }
 }
 
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
-    drawFrameOutline(display);
-    fillSurround(display, queue);
-    drawStruts(display);
-}
-
-void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay) {
-    if (!overlay.linesMade) {
-        drawCockpitFrame(display, queue);
-        return;
-    }
-    applyFrameOverlay(overlay.outline, display.drawing());
-    fillSurround(display, queue);
-    applyFrameOverlay(overlay.struts, display.drawing());
-}
-
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
-                      const PixelBox& drawnOver) {
-    Page& page = display.drawing();
-    if (frameOverlayFits(overlay, page, drawnOver)) {
-        applyFrameOverlay(overlay, page);
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, CockpitShortcuts& shortcuts) {
+    if (writeFrameAndPanel(shortcuts, display, queue)) return;
+    const FrameOverlay& overlay = shortcuts.frame;
+    if (overlay.linesMade) {
+        applyFrameOverlay(overlay.outline, display.drawing());
     } else {
-        drawCockpitFrameByFills(display, queue, overlay);
+        drawFrameOutline(display);
+    }
+    fillSurround(display, queue);
+    if (overlay.linesMade) {
+        applyFrameOverlay(overlay.struts, display.drawing());
+    } else {
+        drawStruts(display);
     }
 }
 

@@ -3,15 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "cockpit/shortcuts/frame_overlay.h"
 #include "common/attributes_and_limits.h"
 #include "drawing/line.h"
-#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
 class RasterDisplay;
 class FillQueue;
-struct FrameOverlay;
+struct CockpitShortcuts;
 
 // The window's corners in drawing order; the outline closes back to the
 // first. It keeps a margin on every side of the page, so the outside of the
@@ -44,22 +44,18 @@ struct StrutPass {
 StrutPass strutPass(int16_t c);
 
 // The window outline, the solid surround outside it and the two canopy
-// struts, over whatever the frame has drawn so far.
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
-// The same picture, written from the overlay when the page is one on which
-// the fills are sure to reach what they reach on any other
-// (frameOverlayFits), else drawn as above. Outside drawnOver the page may be
-// known to hold nothing but sky and ground.
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
-                      const PixelBox& drawnOver = wholePage);
-// The same picture for any page, drawn the long way but for the outline and
-// the struts, written from the overlay's lines (drawn where it has none).
-void drawCockpitFrameByFills(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay);
+// struts, over whatever the frame has drawn so far: the three steps below,
+// in turn. Where the overlay fits the page (writeFrameAndPanel) the frame,
+// and the panel strip with it, are written from it; else the fills run, and
+// the outline and the struts, lines that cover the same pixels on every
+// page, come from the overlay.
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, CockpitShortcuts& shortcuts);
 
-// The three steps of drawCockpitFrame, in their order: the overlay is made
-// from them.
 void drawFrameOutline(RasterDisplay& display);
 void fillSurround(RasterDisplay& display, FillQueue& queue);
 void drawStruts(RasterDisplay& display);
+
+// The three steps, for the overlay to be made from.
+constexpr FrameSteps frameSteps{drawFrameOutline, fillSurround, drawStruts};
 
 }  // namespace tarnwick

@@ -1,7 +1,6 @@
 #include "cockpit/instrument_panel.h"
 
-#include <cstring>
-
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "common/angle_tables.h"
 #include "common/illegal_function_call.h"
 #include "display/raster_display.h"
@@ -13,7 +12,7 @@
 
 namespace tarnwick {
 
-static_assert(rasterImageBytes(panelRight - panelLeft + 1, panelBottom - panelTop + 1) <= panelImageBytes,
+static_assert(rasterImageBytes(panelWidth, panelHeight) <= panelImageBytes,
               "the panel's capture fits its buffer");
 
 namespace {
@@ -45,37 +44,9 @@ void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTab
     captureRect(display, panelLeft, panelTop, panelRight, panelBottom, panel);
 }
 
-void unpackPanel(const PanelImage& panel, PanelPixels& pixels) {
-    constexpr int header = 4;
-    constexpr int planes = 4;
-    constexpr int stride = (panelWidth + 7) / 8;  // bytes of one plane row
-    const int width = panel[0] | (panel[1] << 8);
-    const int height = panel[2] | (panel[3] << 8);
-    if (width != panelWidth || height != panelHeight) illegalFunctionCall();
-    for (int y = 0; y < panelHeight; ++y) {
-        const uint8_t* row = panel.data() + header + y * planes * stride;
-        for (int x = 0; x < panelWidth; ++x) {
-            const int bit = 7 - (x & 7);
-            uint8_t attribute = 0;
-            for (int p = 0; p < planes; ++p) {
-                attribute |= static_cast<uint8_t>(((row[p * stride + x / 8] >> bit) & 1) << p);
-            }
-            pixels[y * panelWidth + x] = attribute;
-        }
-    }
-}
-
-void drawPanel(RasterDisplay& display, const PanelPixels& panel, const WorldTables& world,
-               const ViewBasis& basis) {
-    putPanel(display, panel);
+void drawPanel(RasterDisplay& display, CockpitShortcuts& shortcuts, const WorldTables& world, const ViewBasis& basis) {
+    if (!takePanelWritten(shortcuts)) putPanel(display, shortcuts.panel);
     drawNeedle(display, world, basis);
-}
-
-void putPanel(RasterDisplay& display, const PanelPixels& panel) {
-    Page& page = display.drawing();
-    for (int y = 0; y < panelHeight; ++y) {
-        std::memcpy(&page[pixelIndex(panelLeft, panelTop + y)], &panel[y * panelWidth], panelWidth);
-    }
 }
 
 void drawNeedle(RasterDisplay& display, const WorldTables& world, const ViewBasis& basis) {

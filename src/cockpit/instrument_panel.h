@@ -3,24 +3,20 @@
 #include <array>
 #include <cstdint>
 
+#include "cockpit/shortcuts/panel_pixels.h"
 #include "common/attributes_and_limits.h"
 
 namespace tarnwick {
 
 class RasterDisplay;
 struct AngleTables;
+struct CockpitShortcuts;
 struct ViewBasis;
 struct WorldTables;
 
 // The captured panel strip (panelLeft to panelBottom) in the display's
 // image layout.
 using PanelImage = std::array<uint8_t, panelImageBytes>;
-
-constexpr int panelWidth = panelRight - panelLeft + 1;   // 161
-constexpr int panelHeight = panelBottom - panelTop + 1;  // 40
-// The same strip as one attribute per pixel, rows from the top: what the
-// frame copies back, row by row, instead of spreading the bit planes again.
-using PanelPixels = std::array<uint8_t, panelWidth * panelHeight>;
 
 constexpr int16_t tickSpacing = 20;  // degrees between tick dots
 constexpr int16_t tickInset = 4;     // tick dots lie this far inside the rim
@@ -33,14 +29,9 @@ constexpr int16_t needleDial = 2;
 // start-up.
 void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables,
                 PanelImage& panel);
-// The captured image as attributes, once at start-up. An image of another
-// size than the strip's is a fault of the caller (illegalFunctionCall).
-void unpackPanel(const PanelImage& panel, PanelPixels& pixels);
-// Puts the panel back over the frame and draws the heading needle: the two
-// steps below, in turn.
-void drawPanel(RasterDisplay& display, const PanelPixels& panel, const WorldTables& world,
-               const ViewBasis& basis);
-void putPanel(RasterDisplay& display, const PanelPixels& panel);
+// Puts the panel back over the frame, unless the overlay wrote it with the
+// frame, and draws the heading needle.
+void drawPanel(RasterDisplay& display, CockpitShortcuts& shortcuts, const WorldTables& world, const ViewBasis& basis);
 void drawNeedle(RasterDisplay& display, const WorldTables& world, const ViewBasis& basis);
 
 }  // namespace tarnwick

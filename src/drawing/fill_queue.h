@@ -68,7 +68,9 @@ public:
     int highWater() const { return static_cast<int>(highWater_); }
     // The box holding every pixel the fills run on this queue changed since
     // the last clearReach (each fill adds the scans it took off the queue:
-    // every run it changed was queued).
+    // every run it changed was queued). A caller that draws more between
+    // the fills adds it too (the face painting its outlines), so that the
+    // reach tells a later step where the page may have changed.
     const PixelBox& reach() const { return reach_; }
     void clearReach() { reach_ = PixelBox{}; }
     void addReach(const PixelBox& box) { reach_.include(box); }

@@ -89,6 +89,7 @@ PixelBox paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outlin
         paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]], changed);
     }
     changed.include(queue.reach());
+    queue.addReach(changed);
     return changed;
 }
 

@@ -23,12 +23,6 @@ struct ViewBasis {
     float sinPitch = 0.0f;
 };
 
-struct ViewPoint {
-    int16_t viewX = 0;
-    int16_t viewY = 0;
-    int16_t depth = 1;
-};
-
 struct ScreenPoint {
     int16_t x = 0;
     int16_t y = 0;
@@ -61,9 +55,9 @@ struct WideBasis {
 // stays below 2^17, and a quotient by a depth of at least 1 in magnitude
 // below 2^23.
 
-// A ViewPoint whose coordinates are held in double: the same whole numbers,
-// so that the scene pass goes from the transform to a projection without
-// converting to integers and back.
+// A point in view coordinates, held in double: whole numbers in the 16-bit
+// range, so that the scene pass goes from the transform to a projection
+// without converting to integers and back.
 struct WideViewPoint {
     double viewX;
     double viewY;
@@ -85,16 +79,6 @@ inline WideViewPoint toWideView(const WideBasis& b, int16_t dx, int16_t dy, int1
     return WideViewPoint{x2, y3, depth == 0.0 ? 1.0 : depth};
 }
 
-inline WideViewPoint widen(const ViewPoint& p) { return WideViewPoint{double(p.viewX), double(p.viewY), double(p.depth)}; }
-
-inline ViewPoint narrow(const WideViewPoint& p) {
-    return ViewPoint{static_cast<int16_t>(p.viewX), static_cast<int16_t>(p.viewY), static_cast<int16_t>(p.depth)};
-}
-
-inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) {
-    return narrow(toWideView(WideBasis(b), dx, dy, dz));
-}
-
 // The screen point of a face centre, or nothing when it falls off screen.
 // The bounds are inclusive, so x may be 320 and y 200.
 inline std::optional<ScreenPoint> projectCentre(const WideViewPoint& p) {
@@ -105,8 +89,6 @@ inline std::optional<ScreenPoint> projectCentre(const WideViewPoint& p) {
     return ScreenPoint{static_cast<int16_t>(px + screenCentreX), static_cast<int16_t>(screenCentreY - py)};
 }
 
-inline std::optional<ScreenPoint> projectCentre(const ViewPoint& p) { return projectCentre(widen(p)); }
-
 // The screen point of a corner, unbounded; behind the eye it comes out
 // mirrored through the screen centre.
 inline ScreenPoint projectVertex(const WideViewPoint& p) {
@@ -114,7 +96,5 @@ inline ScreenPoint projectVertex(const WideViewPoint& p) {
     const double y = roundBoundedTo16InDouble(-(p.viewY / p.depth) * focalLength + screenCentreY);
     return ScreenPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
-
-inline ScreenPoint projectVertex(const ViewPoint& p) { return projectVertex(widen(p)); }
 
 }  // namespace tarnwick

@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
 #include "drawing/pixel.h"
+#include "support/reference_cockpit.h"
 
 namespace tarnwick {
 namespace {
@@ -22,14 +24,14 @@ protected:
     // The page drawHorizon leaves on a cleared page.
     Page drawn(int16_t bank, int16_t pitch) {
         display.clearPage();
-        drawHorizon(display, queue, tables, bank, pitch);
+        testing::referenceHorizon(display, queue, tables, bank, pitch);
         return display.drawing();
     }
 
     // The same through the table, on a cleared page unless told otherwise.
     Page fromTable(int16_t bank, int16_t pitch, bool clear = true) {
         if (clear) display.clearPage();
-        drawHorizon(display, queue, tables, table, bank, pitch);
+        drawHorizon(display, queue, tables, *shortcuts, bank, pitch);
         return display.drawing();
     }
 
@@ -40,7 +42,8 @@ protected:
     AngleTables tables;
     RasterDisplay display;
     FillQueue queue;
-    HorizonTable table;
+    std::unique_ptr<CockpitShortcuts> shortcuts = std::make_unique<CockpitShortcuts>();
+    HorizonTable& table = shortcuts->horizon;
 };
 
 bool inFlightRanges(int bank, int pitch) {
@@ -48,7 +51,7 @@ bool inFlightRanges(int bank, int pitch) {
 }
 
 TEST_F(Horizon, LevelViewPutsSkyAboveRow100AndGroundFromIt) {
-    drawHorizon(display, queue, tables, 0, 0);
+    testing::referenceHorizon(display, queue, tables, 0, 0);
     for (int y = 0; y < pageHeight; ++y) {
         for (int x = 0; x < pageWidth; ++x) {
             ASSERT_EQ(at(x, y), y < 100 ? 13 : 14) << x << "," << y;
@@ -67,7 +70,7 @@ TEST_F(Horizon, OffsetsAtTheEndsOfTheFlightRanges) {
 TEST_F(Horizon, SteepestClimbingLeftBankFillsTheTopLeftCornerAsGround) {
     // yLeft = 100 - 69 - 40 = -9, yRight = 100 - 69 + 40 = 71: the line
     // leaves the top edge near x = 36.
-    drawHorizon(display, queue, tables, 14, 19);
+    testing::referenceHorizon(display, queue, tables, 14, 19);
     for (int y = 0; y < pageHeight; ++y) EXPECT_EQ(at(0, y), 14) << y;
     for (int x = 0; x <= 34; ++x) EXPECT_EQ(at(x, 0), 14) << x;
     for (int x = 40; x < pageWidth; ++x) EXPECT_EQ(at(x, 0), 13) << x;
@@ -84,7 +87,7 @@ TEST_F(Horizon, EveryAttitudeOfTheFlightModelSplitsEachColumnIntoSkyThenGround) 
         for (int pitch = 0; pitch < 360; ++pitch) {
             if (pitch > 19 && pitch < 348) continue;
             display.clearPage();
-            drawHorizon(display, queue, tables, static_cast<int16_t>(bank), static_cast<int16_t>(pitch));
+            testing::referenceHorizon(display, queue, tables, static_cast<int16_t>(bank), static_cast<int16_t>(pitch));
             const int crossing = 100 - pitchOffset(tables, static_cast<int16_t>(pitch));
             ASSERT_EQ(at(160, crossing), 14) << bank << "/" << pitch;
             ASSERT_EQ(at(160, crossing - 1), 13) << bank << "/" << pitch;
@@ -138,7 +141,7 @@ TEST_F(Horizon, TheTableGivesAnAttitudesPictureOnAnyPageFromTheFirstTime) {
     // round it; the table gives the cleared page's picture.
     auto longWay = std::make_unique<RasterDisplay>();
     longWay->drawing()[pixelIndex(5, 5)] = groundAttribute;
-    drawHorizon(*longWay, queue, tables, 4, 2);
+    testing::referenceHorizon(*longWay, queue, tables, 4, 2);
     const Page expected = drawn(4, 2);
     ASSERT_FALSE(longWay->drawing() == expected);
     display.clearPage();

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cockpit/cockpit_frame.h"
-#include "cockpit/horizon.h"
+#include <memory>
+
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "common/illegal_function_call.h"
@@ -13,6 +14,7 @@
 #include "flight/flight_state.h"
 #include "render/view_transform.h"
 #include "support/picture.h"
+#include "support/reference_cockpit.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
@@ -41,10 +43,11 @@ protected:
         return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
 
-    // The panel as the frame puts it back, unpacked from the capture.
-    const PanelPixels& pixels() {
-        unpackPanel(panel, unpacked);
-        return unpacked;
+    // The shortcuts with the panel as the frame puts it back, unpacked from
+    // the capture.
+    CockpitShortcuts& unpacked() {
+        unpackPanel(panel, shortcuts->panel);
+        return *shortcuts;
     }
 
     Picture strip() const {
@@ -57,7 +60,7 @@ protected:
     FillQueue queue;
     WorldTables world;
     PanelImage panel{};
-    PanelPixels unpacked{};
+    std::unique_ptr<CockpitShortcuts> shortcuts = std::make_unique<CockpitShortcuts>();
 };
 
 struct Box {
@@ -111,20 +114,20 @@ TEST_F(InstrumentPanel, CaptureTakesWhatThePageAlreadyHeld) {
     display.drawing()[pixelIndex(90, 170)] = 15;
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, pixels(), world, basisAt(0));
+    drawPanel(display, unpacked(), world, basisAt(0));
     EXPECT_EQ(at(90, 170), 15);
     EXPECT_EQ(at(100, 199), 2);  // a rim dot of dial 1
 }
 
 TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
     buildPanel(display, world, tables, panel);
-    drawPanel(display, pixels(), world, basisAt(90));
+    drawPanel(display, unpacked(), world, basisAt(90));
     const Picture clean = strip();
 
     display.clearPage();
-    drawHorizon(display, queue, tables, 14, 19);
-    drawCockpitFrame(display, queue);
-    drawPanel(display, pixels(), world, basisAt(90));
+    testing::referenceHorizon(display, queue, tables, 14, 19);
+    testing::referenceCockpitFrame(display, queue);
+    drawPanel(display, unpacked(), world, basisAt(90));
     EXPECT_EQ(strip(), clean);
     // Outside the strip the frame is untouched.
     EXPECT_EQ(at(panelLeft - 1, 150), 14);  // the view inside the window
@@ -138,7 +141,7 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
     };
     buildPanel(display, world, tables, panel);
     for (const NeedleCase& c : needleCases) {
-        drawPanel(display, pixels(), world, basisAt(c.heading));
+        drawPanel(display, unpacked(), world, basisAt(c.heading));
         // The needle pixel farthest from the centre is its end.
         int farthest = -1, endX = 0, endY = 0;
         for (int y = panelTop; y <= panelBottom; ++y) {
@@ -157,35 +160,28 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
 TEST_F(InstrumentPanel, Heading360DrawsTheSameNeedleAs0) {
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, pixels(), world, basisAt(0));
+    drawPanel(display, unpacked(), world, basisAt(0));
     const Picture atZero = strip();
-    drawPanel(display, pixels(), world, basisAt(360));
+    drawPanel(display, unpacked(), world, basisAt(360));
     EXPECT_EQ(strip(), atZero);
 }
 
-TEST_F(InstrumentPanel, UnpackedPanelIsWhatPuttingTheCaptureBackGives) {
-    // Every attribute in every column, so each bit of each plane shows.
-    for (int y = panelTop; y <= panelBottom; ++y) {
-        for (int x = panelLeft; x <= panelRight; ++x) {
-            display.drawing()[pixelIndex(x, y)] = static_cast<uint8_t>((x * 7 + y * 3) % attributeCount);
-        }
-    }
+TEST_F(InstrumentPanel, DrawPanelPutsThePanelBackAsTheCaptureDoesUnlessTheFrameWroteIt) {
     buildPanel(display, world, tables, panel);
-    display.clearPage();
-    putImage(display, panelLeft, panelTop, panel, putReplace);
-    const PanelPixels& copy = pixels();
-    for (int y = 0; y < panelHeight; ++y) {
-        for (int x = 0; x < panelWidth; ++x) {
-            ASSERT_EQ(copy[y * panelWidth + x], at(panelLeft + x, panelTop + y)) << x << "," << y;
-        }
-    }
-}
-
-TEST_F(InstrumentPanel, ImageOfAnotherSizeCannotBeUnpacked) {
-    buildPanel(display, world, tables, panel);
-    PanelImage narrower = panel;
-    narrower[0] = static_cast<uint8_t>(panelWidth - 1);
-    EXPECT_THROW(unpackPanel(narrower, unpacked), IllegalFunctionCall);
+    display.drawing().fill(7);
+    testing::referencePanel(display, panel, world, basisAt(45));
+    const Page expected = display.drawing();
+    display.drawing().fill(7);
+    drawPanel(display, unpacked(), world, basisAt(45));
+    EXPECT_TRUE(display.drawing() == expected);
+    // Written with the frame: only the needle is drawn, and only this once.
+    display.drawing().fill(7);
+    shortcuts->panelWritten = true;
+    drawPanel(display, *shortcuts, world, basisAt(45));
+    EXPECT_EQ(at(panelLeft, panelTop), 7);
+    EXPECT_EQ(at(150, 180), needleAttribute);
+    drawPanel(display, *shortcuts, world, basisAt(45));
+    EXPECT_TRUE(display.drawing() == expected);
 }
 
 }  // namespace

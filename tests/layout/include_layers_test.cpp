@@ -16,8 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* coreLayers[] = {"common", "display", "drawing", "input", "world",
-                                      "flight", "render",  "cockpit", "app"};
+// A folder inside a core folder is a layer of its own: the cockpit's
+// shortcuts sit below the cockpit steps they stand in for.
+constexpr const char* coreLayers[] = {"common", "display", "drawing", "input",   "world",
+                                      "flight", "render",  "cockpit/shortcuts", "cockpit", "app"};
 
 struct Include {
     std::string file;  // relative to src/
@@ -62,13 +64,14 @@ std::vector<Include> includesUnder(const fs::path& src) {
     return found;
 }
 
-// The folder a path under src/ lies in: "render", or "hosts/sdl" for the
-// hosts.
+// The folder a path under src/ lies in: "render", "cockpit/shortcuts", or
+// "hosts/sdl" for the hosts.
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find('/');
     const std::string top = path.substr(0, slash);
-    if (top != "hosts" || slash == std::string::npos) return top;
+    if (slash == std::string::npos) return top;
     const size_t next = path.find('/', slash + 1);
+    if (next == std::string::npos) return top;
     return path.substr(0, next);
 }
 
@@ -135,6 +138,10 @@ TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
         {{"hosts/common/flight_recorder.cpp", 1, "hosts/sdl/sdl_video.h", false}, true},
         {{"hosts/web/main.cpp", 1, "app/entry.h", false}, false},
         {{"hosts/common/page_png.cpp", 1, "SDL.h", true}, true},
+        {{"cockpit/horizon.cpp", 1, "cockpit/shortcuts/horizon_table.h", false}, false},
+        {{"cockpit/shortcuts/frame_overlay.cpp", 1, "drawing/fill_queue.h", false}, false},
+        {{"cockpit/shortcuts/frame_overlay.cpp", 1, "cockpit/cockpit_frame.h", false}, true},
+        {{"render/face_painting.cpp", 1, "cockpit/shortcuts/cockpit_shortcuts.h", false}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(!fault(c.include).empty(), c.faulty) << c.include.file << " -> " << c.include.target;

@@ -4,6 +4,7 @@
 
 #include "common/angle_tables.h"
 #include "flight/flight_state.h"
+#include "support/reference_view.h"
 
 namespace tarnwick {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ViewTransform, EachStepRoundsBeforeTheNext) {
         {0, 45, 0, 32767, 32767, 100, 32767, 0, 100},    // x2 = 46339.6
     };
     for (const Case& c : cases) {
-        const ViewPoint p = toView(basis(c.heading, c.bank, c.pitch), c.dx, c.dy, c.dz);
+        const testing::ViewPoint p = testing::toView(basis(c.heading, c.bank, c.pitch), c.dx, c.dy, c.dz);
         EXPECT_EQ(p.viewX, c.viewX) << c.heading << " " << c.bank << " " << c.pitch;
         EXPECT_EQ(p.viewY, c.viewY) << c.heading << " " << c.bank << " " << c.pitch;
         EXPECT_EQ(p.depth, c.depth) << c.heading << " " << c.bank << " " << c.pitch;
@@ -72,7 +73,7 @@ TEST_F(ViewTransform, CentreBoundsAreInclusiveAfterRoundingTiesToEven) {
         {-80, 40, -200, true, 240, 140},  // behind the eye, mirrored
     };
     for (const Case& c : cases) {
-        const std::optional<ScreenPoint> p = projectCentre(ViewPoint{c.viewX, c.viewY, c.depth});
+        const std::optional<ScreenPoint> p = testing::projectCentre(testing::ViewPoint{c.viewX, c.viewY, c.depth});
         ASSERT_EQ(p.has_value(), c.onScreen) << c.viewX << "," << c.viewY;
         if (!p) continue;
         EXPECT_EQ(p->x, c.x) << c.viewX << "," << c.viewY;
@@ -90,7 +91,7 @@ TEST_F(ViewTransform, VertexFollowsItsOrderOfOperationsAndSaturates) {
         {-200, 200, 1, -32768, -32768},
     };
     for (const Case& c : cases) {
-        const ScreenPoint p = projectVertex(ViewPoint{c.viewX, c.viewY, c.depth});
+        const ScreenPoint p = testing::projectVertex(testing::ViewPoint{c.viewX, c.viewY, c.depth});
         EXPECT_EQ(p.x, c.x) << c.viewX << "," << c.viewY << "/" << c.depth;
         EXPECT_EQ(p.y, c.y) << c.viewX << "," << c.viewY << "/" << c.depth;
     }

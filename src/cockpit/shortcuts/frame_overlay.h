@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cockpit/instrument_panel.h"
+#include "cockpit/shortcuts/panel_pixels.h"
 #include "display/raster_display.h"
 #include "drawing/pixel_box.h"
 
@@ -17,57 +17,24 @@ class FillQueue;
 // for every page on which its two fills are sure to reach the pixels they
 // reach on any other.
 //
-// Why the overlay is exact. The fills decide everything from two things:
-// which pixels are border (15), and for each run they meet, whether any
-// pixel of it held something other than the fill attribute (0). Where a run
-// ends depends on the border alone; the "changed" answer alone decides
-// whether a run found by a scan is queued onward, and whether the left
-// overhang of the first run found is scanned back (right overhangs are
-// scanned back whatever they held). So two pages on which the fills find
-// the border in the same places and get the same answer to every test are
-// filled at exactly the same pixels.
-//
-// The reference page holds the outline in 15 and a stand-in attribute,
-// neither 0 nor 15, everywhere else. Its fills write 0 over a set R of
-// pixels, the surround. A fill writes whole runs, and every run's ends are
-// fixed by the outline, so at any moment each run of R is wholly written or
-// wholly untouched: a test says "changed" exactly when it looks at
-// untouched pixels. Every pixel a scan looks at, in the row next to the
-// scanned part of a run, is outline or lies in a run of R found and written
-// by that scan.
-//
-// Now take a frame's page, about to get the outline. Suppose
-//   (a) no pixel of R holds 15, and
-//   (b) each test that answered "changed" on the reference sees a pixel
-//       that is not 0 here: every run of R, the first time a scan finds it
-//       (not the seed runs, which are written without a test), and every
-//       left overhang of two pixels or more that was still untouched.
-// Step by step, both fills then do the same on this page as on the
-// reference: the pixels they look at are outline (15 on both pages) or in
-// R (not 15 here, by a), so they find the same runs with the same ends; the
-// pixels written so far are the same, and hold 0 on both pages; a test over
-// written pixels says "unchanged" on both, and one over untouched pixels
-// "changed" on both, by (b). So the fills write 0 over R and nothing else,
-// whatever the page holds anywhere else, inside the window included. The
-// outline and the struts are lines, the same pixels on every page. The
-// picture is therefore: struts 0, else outline 15, else R 0, else the page
-// as it was, which is the overlay.
-//
-// Start-up finds R and the tests by running the fills themselves on the
-// reference page, with their queue noting each test that answered
-// "changed"; it keeps the overlay only if R is the whole outside of the
-// window and each test lies in one stretch of R.
+// Why it is exact, in short: the fills decide everything from where the
+// border (15) lies and from whether each run they meet held a pixel other
+// than the fill (0). The outline fixes the border in the same place on
+// every page, so a page on which (a) no pixel of the surround R holds 15
+// and (b) each test that answered "changed" on a reference page sees a
+// pixel that is not 0 is filled at exactly R, whatever it holds elsewhere.
+// Start-up runs the frame's own steps on the reference page (the outline in
+// 15, a stand-in attribute everywhere else), with the fill queue noting
+// each test that answered "changed", and keeps R, those tests and the
+// pixels the steps wrote. The whole account: docs/frame-overlay.md.
 //
 // A page that fails (b), such as one with a face edge in 0 lying along the
-// narrow strip beside the window, may still get the overlay's picture from
-// the fills, but following their tests on it costs as much as filling, so
-// its surround is filled (its outline and struts, being lines, are still
-// written from the overlay).
-//
-// The checks run over R before anything is written, so a page that fails
-// them is drawn the long way from the page as it came. R covers the panel
-// strip below the window too: the panel is put over it afterwards, but the
-// fills pass through it, so it is checked and written like the rest.
+// narrow strip beside the window, is filled the long way (its outline and
+// struts, being lines, are still written from the overlay). The checks run
+// before anything is written, so such a page is drawn from the page as it
+// came. R covers the panel strip below the window too: the fills pass
+// through it, so it is checked and written like the rest.
+
 struct FrameOverlay {
     // Pixels from..from + length - 1 of the page. The rows follow each
     // other, so a stretch may run from the end of a row into the next.
@@ -123,10 +90,18 @@ struct FrameOverlay {
     Writes struts;
 };
 
-// Draws the frame on a page of the stand-in attribute, follows the fills'
+// The three steps of drawCockpitFrame, in their order, which the overlay is
+// made from.
+struct FrameSteps {
+    void (*drawOutline)(RasterDisplay&);
+    void (*fillSurround)(RasterDisplay&, FillQueue&);
+    void (*drawStruts)(RasterDisplay&);
+};
+
+// Runs the steps on a page of the stand-in attribute, notes the fills'
 // tests there, and keeps what the overlay needs, with the panel strip's
 // pixels for frameAndPanel. Once, at start-up; the queue is only borrowed.
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel);
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps& steps, const PanelPixels& panel);
 
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
 // The page may be known to hold nothing but sky and ground outside a box,

@@ -1,10 +1,11 @@
-#include "cockpit/horizon_rows.h"
+#include "cockpit/shortcuts/horizon_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 
+#include "cockpit/horizon.h"
 #include "common/attributes_and_limits.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
@@ -29,7 +30,7 @@ protected:
     bool traced(PixelPoint from, PixelPoint to) {
         traces.drawing().fill(7);
         HorizonRows rows;
-        if (!traceHorizonRows(traces, record, from, to, rows)) return false;
+        if (!traceHorizonRows(traces, record, {from, to, groundSeed, skySeed}, rows)) return false;
         writeHorizonRows(traces.drawing(), rows);
         return true;
     }

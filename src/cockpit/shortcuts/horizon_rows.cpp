@@ -1,4 +1,4 @@
-#include "cockpit/horizon_rows.h"
+#include "cockpit/shortcuts/horizon_rows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,14 +119,9 @@ void copyRow(uint8_t* to, const uint8_t* from) {
     }
 }
 
-}  // namespace
-
-bool traceHorizonRows(RasterDisplay& display, LineRecord& record, PixelPoint from, PixelPoint to,
-                      HorizonRows& out) {
-    record.clear();
-    drawLine(display, from, to, ground, record);
-
-    Pieces pieces;
+// The line's pixels, column by column, cut the page into pieces; false if
+// a column's line pixels are not one stretch, which would make more.
+bool cutColumns(const LineRecord& record, Pieces& pieces) {
     std::array<int16_t, pageWidth> lineTop, lineBottom, linePixels{};
     lineTop.fill(pageHeight);
     lineBottom.fill(-1);
@@ -139,27 +134,34 @@ bool traceHorizonRows(RasterDisplay& display, LineRecord& record, PixelPoint fro
     }
     for (int c = 0; c < pageWidth; ++c) {
         const bool missed = linePixels[c] == 0;
-        // A column whose line pixels are not one stretch has more pieces.
         if (!missed && linePixels[c] != lineBottom[c] - lineTop[c] + 1) return false;
         pieces.upperEnd[c] = static_cast<int16_t>(missed ? lastRow : lineTop[c] - 1);
         pieces.lowerStart[c] = static_cast<int16_t>(missed ? pageHeight : lineBottom[c] + 1);
     }
-    labelParts(pieces);
+    return true;
+}
 
+// Where each column turns from sky to ground, counted by row: how many
+// columns turn at each row.
+struct Turns {
+    std::array<int16_t, pageHeight + 1> columnsFrom{};
+    bool falling = true;  // the turning row never rises along the page
+};
+
+// The attributes the fills give each piece, and the row where each column
+// turns to ground; false unless every column is sky down to some row and
+// ground from it (the line is ground), that row rising or falling along
+// the page, so that every row is two stretches.
+bool turnToGround(const Pieces& pieces, const HorizonFigure& figure, Turns& turns) {
     // The ground fill takes its seed's part, unless the seed is on the line
     // (its border); the sky fill then takes its own, unless the seed is on
     // the line or already ground. Any other part stays 0.
-    const int groundPart = pieces.partAt(groundSeed);
-    const int skyAt = pieces.partAt(skySeed);
+    const int groundPart = pieces.partAt(figure.groundSeed);
+    const int skyAt = pieces.partAt(figure.skySeed);
     const int skyPart = skyAt == groundPart ? -1 : skyAt;
     const auto filled = [&](int part) -> uint8_t {
         return part < 0 ? 0 : part == groundPart ? ground : part == skyPart ? sky : 0;
     };
-
-    // Each column must be sky down to some row and ground from it (the line
-    // is ground); that row, for every column, must rise or fall along the
-    // page for every row to be two stretches.
-    std::array<int16_t, pageHeight + 1> columnsFrom{};  // how many columns turn to ground at each row
     bool rising = true, falling = true;
     int previous = 0;
     for (int c = 0; c < pageWidth; ++c) {
@@ -167,35 +169,39 @@ bool traceHorizonRows(RasterDisplay& display, LineRecord& record, PixelPoint fro
         const uint8_t lower = pieces.hasLower(c) ? filled(pieces.lowerPart[c]) : ground;
         if (upper == 0 || lower != ground) return false;
         const int groundFrom = upper == ground ? 0 : pieces.upperEnd[c] + 1;
-        ++columnsFrom[groundFrom];
+        ++turns.columnsFrom[groundFrom];
         if (c > 0) {
             rising = rising && groundFrom <= previous;
             falling = falling && groundFrom >= previous;
         }
         previous = groundFrom;
     }
-    if (!rising && !falling) return false;
+    turns.falling = falling;
+    return rising || falling;
+}
 
-    // Row y is ground in the columns that turn at y or above: the first of
-    // them where the turning row falls along the page, the last where it
-    // rises.
+// Row y is ground in the columns that turn at y or above: the first of
+// them where the turning row falls along the page, the last where it rises.
+void rowsFromTurns(const Turns& turns, HorizonRows& out) {
     int groundColumns = 0;
     for (int y = 0; y < pageHeight; ++y) {
-        groundColumns += columnsFrom[y];
+        groundColumns += turns.columnsFrom[y];
         uint16_t row;
         if (groundColumns == 0) {
             row = pageWidth | HorizonRows::startsWithSky;
         } else if (groundColumns == pageWidth) {
             row = pageWidth;
-        } else if (falling) {
+        } else if (turns.falling) {
             row = static_cast<uint16_t>(groundColumns);
         } else {
             row = static_cast<uint16_t>((pageWidth - groundColumns) | HorizonRows::startsWithSky);
         }
         out.rows[y] = row;
     }
+}
 
-    // The bands of whole rows of the first and last row's attribute.
+// The bands of whole rows of the first and last row's attribute.
+void findBands(HorizonRows& out) {
     int top = 0;
     while (top < pageHeight && wholeRow(out.rows[top]) && firstAttribute(out.rows[top]) == firstAttribute(out.rows[0])) {
         ++top;
@@ -209,6 +215,20 @@ bool traceHorizonRows(RasterDisplay& display, LineRecord& record, PixelPoint fro
     out.bottom = static_cast<int16_t>(bottom);
     out.topAttribute = firstAttribute(out.rows[0]);
     out.bottomAttribute = firstAttribute(out.rows[lastRow]);
+}
+
+}  // namespace
+
+bool traceHorizonRows(RasterDisplay& display, LineRecord& record, const HorizonFigure& figure, HorizonRows& out) {
+    record.clear();
+    drawLine(display, figure.from, figure.to, ground, record);
+    Pieces pieces;
+    if (!cutColumns(record, pieces)) return false;
+    labelParts(pieces);
+    Turns turns;
+    if (!turnToGround(pieces, figure, turns)) return false;
+    rowsFromTurns(turns, out);
+    findBands(out);
     return true;
 }
 

@@ -1,10 +1,11 @@
-#include "cockpit/frame_overlay.h"
+#include "cockpit/shortcuts/frame_overlay.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <vector>
 
-#include "cockpit/cockpit_frame.h"
 #include "common/attributes_and_limits.h"
 #include "drawing/fill_queue.h"
 #include "drawing/pixel_block.h"
@@ -147,10 +148,11 @@ bool closed(const Page& filled) {
 
 // The surround fills on the outlined reference page, run with the queue
 // noting every test that answered "changed", in page order.
-void fillNotingTests(RasterDisplay& reference, FillQueue& queue, std::vector<FrameOverlay::Stretch>& tested) {
+void fillNotingTests(RasterDisplay& reference, FillQueue& queue, const FrameSteps& steps,
+                     std::vector<FrameOverlay::Stretch>& tested) {
     std::vector<FillScan> changed;
     queue.noteChangedScans(&changed);
-    fillSurround(reference, queue);
+    steps.fillSurround(reference, queue);
     queue.noteChangedScans(nullptr);
     tested.clear();
     for (const FillScan& scan : changed) tested.push_back({pixelIndex(scan.left, scan.y), scan.right - scan.left + 1});
@@ -217,22 +219,22 @@ void writePanelOver(Drawn& drawn, const PanelPixels& panel) {
 
 }  // namespace
 
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const PanelPixels& panel) {
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps& steps, const PanelPixels& panel) {
     overlay = FrameOverlay{};
     const auto scratch = std::make_unique<RasterDisplay>();
     scratch->setMode();
     const auto drawn = std::make_unique<Drawn>();
-    writesOfLines(*scratch, *drawn, overlay.outline, drawFrameOutline);
-    writesOfLines(*scratch, *drawn, overlay.struts, drawStruts);
+    writesOfLines(*scratch, *drawn, overlay.outline, steps.drawOutline);
+    writesOfLines(*scratch, *drawn, overlay.struts, steps.drawStruts);
     overlay.linesMade = true;
 
     Page& page = scratch->drawing();
     page.fill(standIn);
-    drawFrameOutline(*scratch);
-    fillNotingTests(*scratch, queue, overlay.tested);
+    steps.drawOutline(*scratch);
+    fillNotingTests(*scratch, queue, steps, overlay.tested);
     if (!gatherSurround(page, overlay) || !closed(page)) return;
 
-    drawStruts(*scratch);
+    steps.drawStruts(*scratch);
     takeDrawn(page, *drawn);
     addWrites(overlay.frame, drawn->values, drawn->keep);
     writePanelOver(*drawn, panel);

@@ -1,4 +1,4 @@
-#include "cockpit/frame_overlay.h"
+#include "cockpit/shortcuts/frame_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,15 @@
 #include "cockpit/cockpit_frame.h"
 #include "cockpit/horizon.h"
 #include "cockpit/instrument_panel.h"
+#include "cockpit/prepare_cockpit.h"
+#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/line.h"
 #include "drawing/pixel_box.h"
+#include "support/reference_cockpit.h"
 #include "support/reference_fill.h"
 #include "support/scripted_flight.h"
 
@@ -38,15 +41,27 @@ const PanelPixels& panel() {
     return *made;
 }
 
-// One overlay for the whole file: it is the same for every page.
-const FrameOverlay& overlay() {
+// One set of shortcuts for the whole file, with that panel: the overlay is
+// the same for every page.
+CockpitShortcuts& shortcuts() {
     static const auto built = [] {
-        auto made = std::make_unique<FrameOverlay>();
+        auto made = std::make_unique<CockpitShortcuts>();
         FillQueue queue;
-        buildFrameOverlay(*made, queue, panel());
+        buildFrameOverlay(made->frame, queue, frameSteps, panel());
+        made->panel = panel();
         return made;
     }();
     return *built;
+}
+
+const FrameOverlay& overlay() { return shortcuts().frame; }
+
+// The page with the panel strip put over it.
+Page withPanel(const Page& page) {
+    auto display = std::make_unique<RasterDisplay>();
+    display->drawing() = page;
+    putPanel(*display, panel());
+    return display->drawing();
 }
 
 class FrameOverlayTest : public ::testing::Test {
@@ -60,18 +75,24 @@ protected:
 
     Page horizon(int16_t bank, int16_t pitch) {
         plain->clearPage();
-        drawHorizon(*plain, queue, tables, bank, pitch);
+        testing::referenceHorizon(*plain, queue, tables, bank, pitch);
         return plain->drawing();
     }
 
-    // Draws the frame over the page both ways; says whether the overlay was
-    // the one used, and fails the test where the pictures differ.
+    // The frame and the panel strip over the page both ways: the plain
+    // frame and the panel put, and drawCockpitFrame, which writes the strip
+    // with the frame where the overlay fits; says whether it did, and fails
+    // the test where the pictures differ.
     bool bothWays(const Page& page, const char* what) {
         plain->drawing() = page;
         fast->drawing() = page;
+        testing::referenceCockpitFrame(*plain, queue);
+        putPanel(*plain, panel());
         const bool fits = frameOverlayFits(overlay(), page);
-        drawCockpitFrame(*plain, queue);
-        drawCockpitFrame(*fast, queue, overlay());
+        shortcuts().clearLeftOut = false;
+        drawCockpitFrame(*fast, queue, shortcuts());
+        EXPECT_EQ(takePanelWritten(shortcuts()), fits) << what;
+        if (!fits) putPanel(*fast, panel());
         EXPECT_TRUE(plain->drawing() == fast->drawing()) << what << (fits ? " (overlay)" : " (drawn)");
         return fits;
     }
@@ -153,7 +174,7 @@ TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
         page = plain->drawing();
         ASSERT_TRUE(frameOverlayFits(overlay(), page)) << a.bank << "/" << a.pitch;
         fast->drawing() = page;
-        drawCockpitFrame(*fast, queue, overlay());
+        applyFrameOverlay(overlay(), fast->drawing());
         EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << a.bank << "/" << a.pitch;
     }
 }
@@ -305,17 +326,11 @@ TEST_F(FrameOverlayTest, RandomPagesGiveThePictureDrawnTheLongWay) {
                                 static_cast<int>(attitudes() % 400) - 40, static_cast<int>(attitudes() % 260) - 30);
         EXPECT_EQ(frameOverlayFits(overlay(), page, drawnOver), fits) << "page " << n << ", a wider box";
         if (fits) {
-            // Frame and panel in one go: as the frame drawn the long way
-            // (on plain), then the panel put.
-            Page both = page;
-            applyFrameOverlay(overlay().frameAndPanel, both);
-            putPanel(*plain, panel());
-            EXPECT_TRUE(both == plain->drawing()) << "page " << n << ", frame and panel";
             ++fitted;
             // Now and then against the rules read literally as well, which
             // do not lean on the real fill.
             if (fitted % 8 == 0) {
-                EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << "page " << n;
+                EXPECT_TRUE(fast->drawing() == withPanel(frameByTheRules(page))) << "page " << n;
             }
         }
         if (HasFailure()) break;
@@ -326,18 +341,29 @@ TEST_F(FrameOverlayTest, RandomPagesGiveThePictureDrawnTheLongWay) {
     RecordProperty("overlayPages", fitted);
 }
 
-// Looks at each frame of a flight just before its cockpit frame is drawn.
+// Looks at each frame of a flight just before its cockpit frame is drawn,
+// and draws the frame and the panel strip there both ways: drawCockpitFrame
+// with shortcuts of its own, told what the program's know (whether the
+// clear was left out, and where the faces drew), and the plain frame.
 class FrameWatch : public FrameObserver {
 public:
     void facesPainted(const Program& program) override {
-        const Page& page = program.display.drawing();
-        const bool fits = frameOverlayFits(program.cockpit.frame, page);
-        fitted += fits;
+        if (frames == 0) prepareCockpit(*shortcuts, program.panel, queue);
         ++frames;
+        const Page& page = program.display.drawing();
         plain->drawing() = page;
         fast->drawing() = page;
-        drawCockpitFrame(*plain, queue);
-        drawCockpitFrame(*fast, queue, program.cockpit.frame);
+        testing::referenceCockpitFrame(*plain, queue);
+        putPanel(*plain, shortcuts->panel);
+        shortcuts->clearLeftOut = program.cockpit.clearLeftOut;
+        queue.clearReach();
+        queue.addReach(program.fillQueue.reach());
+        drawCockpitFrame(*fast, queue, *shortcuts);
+        if (takePanelWritten(*shortcuts)) {
+            ++fitted;
+        } else {
+            putPanel(*fast, shortcuts->panel);
+        }
         if (!(plain->drawing() == fast->drawing())) ++differing;
     }
 
@@ -347,6 +373,7 @@ public:
 
 private:
     FillQueue queue;
+    std::unique_ptr<CockpitShortcuts> shortcuts = std::make_unique<CockpitShortcuts>();
     std::unique_ptr<RasterDisplay> plain = std::make_unique<RasterDisplay>();
     std::unique_ptr<RasterDisplay> fast = std::make_unique<RasterDisplay>();
 };
