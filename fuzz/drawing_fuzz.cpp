@@ -262,6 +262,113 @@ UNCOVERED bool attributesInRange(const Page& page) {
     return (any & 0xF0F0F0F0F0F0F0F0ull) == 0;
 }
 
+// The drawing and shown page, any of them or none.
+UNCOVERED void choosePages(FuzzedDataProvider& in, RasterDisplay& d) {
+    const int draw = in.ConsumeIntegralInRange(-1, 2), shown = in.ConsumeIntegralInRange(-1, 2);
+    attempt(d, draw >= 0 && draw < pageCount && shown >= 0 && shown < pageCount,
+            [&] { d.setPages(draw, shown); });
+}
+
+// A line of whole coordinates, checked against its own pixels.
+UNCOVERED void integerLine(FuzzedDataProvider& in, RasterDisplay& d, RasterDisplay& scratch, RasterDisplay& other) {
+    const PixelPoint from{coordinate(in, pageWidth), coordinate(in, pageHeight)};
+    const PixelPoint to{coordinate(in, pageWidth), coordinate(in, pageHeight)};
+    const int16_t first = attribute(in), second = attribute(in);
+    const bool valid = (first == foregroundRequest || validAttribute(first)) &&
+                       (second == foregroundRequest || validAttribute(second));
+    if (valid) {
+        checkLine(d, scratch, other, from, to, first, second);
+    } else {
+        attempt(d, first == foregroundRequest || validAttribute(first),
+                [&] { drawLine(d, from, to, first); });
+    }
+}
+
+UNCOVERED void floatLine(FuzzedDataProvider& in, RasterDisplay& d) {
+    // Single-precision ends and offsets, rounded by the display.
+    const FloatPoint from{in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()};
+    const FloatPoint to{in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()};
+    const int16_t a = attribute(in);
+    const bool valid = a == foregroundRequest || validAttribute(a);
+    attempt(d, valid, [&] { drawLine(d, from, to, a); });
+    attempt(d, valid, [&] { drawLineBy(d, PixelPoint{coordinate(in, 320), coordinate(in, 200)}, to, a); });
+}
+
+// A fill of any seed and attributes, checked against the rules.
+UNCOVERED void fillAnywhere(FuzzedDataProvider& in, RasterDisplay& d, FillQueue& queue) {
+    const int16_t x = coordinate(in, pageWidth), y = coordinate(in, pageHeight);
+    int16_t fill = attribute(in), border = attribute(in);
+    if (in.ConsumeBool()) border = 15;
+    if (validAttribute(fill) && validAttribute(border)) {
+        checkFill(d, queue, x, y, static_cast<uint8_t>(fill), static_cast<uint8_t>(border));
+    } else {
+        attempt(d, false, [&] { floodFill(d, queue, x, y, fill, border); });
+    }
+}
+
+// A pixel read and a point plotted, whole and single-precision.
+UNCOVERED void readAndPlot(FuzzedDataProvider& in, RasterDisplay& d) {
+    const int16_t x = coordinate(in, pageWidth), y = coordinate(in, pageHeight);
+    const int16_t a = attribute(in);
+    const Page before = d.drawing();
+    const int16_t reading = readPixel(d, x, y);
+    check(reading == (onPage(x, y) ? before[pixelIndex(x, y)] : -1), "a read returned another value");
+    if (attempt(d, validAttribute(a), [&] { plotPoint(d, x, y, a); })) {
+        Page expected = before;
+        if (onPage(x, y)) expected[pixelIndex(x, y)] = static_cast<uint8_t>(a);
+        check(d.drawing() == expected, "a point changed another pixel");
+    }
+    attempt(d, validAttribute(a), [&] {
+        plotPoint(d, in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(), a);
+    });
+}
+
+UNCOVERED void captureAndPutBack(FuzzedDataProvider& in, RasterDisplay& d, std::vector<uint8_t>& image) {
+    // Capture, then put back where it was taken: nothing changes.
+    const int16_t x1 = coordinate(in, pageWidth), y1 = coordinate(in, pageHeight);
+    const int16_t x2 = in.ConsumeBool() ? coordinate(in, pageWidth)
+                                        : static_cast<int16_t>(x1 + in.ConsumeIntegralInRange(-40, 40));
+    const int16_t y2 = in.ConsumeBool() ? coordinate(in, pageHeight)
+                                        : static_cast<int16_t>(y1 + in.ConsumeIntegralInRange(-40, 40));
+    const size_t bytes = in.ConsumeIntegralInRange<size_t>(0, image.size());
+    const int left = std::min(x1, x2), top = std::min(y1, y2);
+    const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
+    const bool fits = onPage(x1, y1) && onPage(x2, y2) &&
+                      static_cast<size_t>(rasterImageBytes(width, height)) <= bytes;
+    const std::span<uint8_t> buffer(image.data(), bytes);
+    if (!attempt(d, fits, [&] { captureRect(d, x1, y1, x2, y2, buffer); })) return;
+    const Page before = d.drawing();
+    attempt(d, true, [&] { putImage(d, static_cast<int16_t>(left), static_cast<int16_t>(top), buffer, putReplace); });
+    check(d.drawing() == before, "a capture put back where it was taken changed the page");
+}
+
+UNCOVERED void putAnyImage(FuzzedDataProvider& in, RasterDisplay& d, std::vector<uint8_t>& image) {
+    // Any bytes as an image, anywhere, with any action code.
+    const size_t bytes = in.ConsumeIntegralInRange<size_t>(0, image.size());
+    for (size_t i = 0; i < bytes; ++i) image[i] = in.ConsumeIntegral<uint8_t>();
+    if (bytes >= 4 && in.ConsumeBool()) {
+        const uint16_t w = in.ConsumeIntegralInRange<uint16_t>(0, 330);
+        const uint16_t h = in.ConsumeIntegralInRange<uint16_t>(0, 210);
+        image[0] = static_cast<uint8_t>(w);
+        image[1] = static_cast<uint8_t>(w >> 8);
+        image[2] = static_cast<uint8_t>(h);
+        image[3] = static_cast<uint8_t>(h >> 8);
+    }
+    const int16_t x = coordinate(in, pageWidth), y = coordinate(in, pageHeight);
+    const int16_t action = in.ConsumeBool() ? putReplace : in.ConsumeIntegral<int16_t>();
+    bool valid = action == putReplace && bytes >= 4;
+    Rect r{x, y, 0, 0};
+    if (valid) {
+        r.width = image[0] | image[1] << 8;
+        r.height = image[2] | image[3] << 8;
+        valid = static_cast<int64_t>(bytes) >= 4 + int64_t{r.height} * 4 * ((r.width + 7) / 8) &&
+                x >= 0 && y >= 0 && x + r.width <= pageWidth && y + r.height <= pageHeight;
+    }
+    const Page before = d.drawing();
+    if (attempt(d, valid, [&] { putImage(d, x, y, std::span<const uint8_t>(image.data(), bytes), action); }))
+        checkPut(d, before, r);
+}
+
 }  // namespace
 
 extern "C" UNCOVERED int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -280,111 +387,15 @@ extern "C" UNCOVERED int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
         RasterDisplay& d = *display;
         switch (in.ConsumeIntegralInRange(0, 9)) {
             case 0: paintPage(in, d.drawing()); break;
-            case 1: {
-                const int draw = in.ConsumeIntegralInRange(-1, 2), shown = in.ConsumeIntegralInRange(-1, 2);
-                attempt(d, draw >= 0 && draw < pageCount && shown >= 0 && shown < pageCount,
-                        [&] { d.setPages(draw, shown); });
-                break;
-            }
+            case 1: choosePages(in, d); break;
             case 2:
-            case 3: {
-                const PixelPoint from{coordinate(in, pageWidth), coordinate(in, pageHeight)};
-                const PixelPoint to{coordinate(in, pageWidth), coordinate(in, pageHeight)};
-                const int16_t first = attribute(in), second = attribute(in);
-                const bool valid = (first == foregroundRequest || validAttribute(first)) &&
-                                   (second == foregroundRequest || validAttribute(second));
-                if (valid) {
-                    checkLine(d, *scratch, *other, from, to, first, second);
-                } else {
-                    attempt(d, first == foregroundRequest || validAttribute(first),
-                            [&] { drawLine(d, from, to, first); });
-                }
-                break;
-            }
-            case 4: {
-                // Single-precision ends and offsets, rounded by the display.
-                const FloatPoint from{in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()};
-                const FloatPoint to{in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>()};
-                const int16_t a = attribute(in);
-                const bool valid = a == foregroundRequest || validAttribute(a);
-                attempt(d, valid, [&] { drawLine(d, from, to, a); });
-                attempt(d, valid, [&] { drawLineBy(d, PixelPoint{coordinate(in, 320), coordinate(in, 200)}, to, a); });
-                break;
-            }
+            case 3: integerLine(in, d, *scratch, *other); break;
+            case 4: floatLine(in, d); break;
             case 5:
-            case 6: {
-                const int16_t x = coordinate(in, pageWidth), y = coordinate(in, pageHeight);
-                int16_t fill = attribute(in), border = attribute(in);
-                if (in.ConsumeBool()) border = 15;
-                if (validAttribute(fill) && validAttribute(border)) {
-                    checkFill(d, queue, x, y, static_cast<uint8_t>(fill), static_cast<uint8_t>(border));
-                } else {
-                    attempt(d, false, [&] { floodFill(d, queue, x, y, fill, border); });
-                }
-                break;
-            }
-            case 7: {
-                const int16_t x = coordinate(in, pageWidth), y = coordinate(in, pageHeight);
-                const int16_t a = attribute(in);
-                const Page before = d.drawing();
-                const int16_t reading = readPixel(d, x, y);
-                check(reading == (onPage(x, y) ? before[pixelIndex(x, y)] : -1), "a read returned another value");
-                if (attempt(d, validAttribute(a), [&] { plotPoint(d, x, y, a); })) {
-                    Page expected = before;
-                    if (onPage(x, y)) expected[pixelIndex(x, y)] = static_cast<uint8_t>(a);
-                    check(d.drawing() == expected, "a point changed another pixel");
-                }
-                attempt(d, validAttribute(a), [&] {
-                    plotPoint(d, in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(), a);
-                });
-                break;
-            }
-            case 8: {
-                // Capture, then put back where it was taken: nothing changes.
-                const int16_t x1 = coordinate(in, pageWidth), y1 = coordinate(in, pageHeight);
-                const int16_t x2 = in.ConsumeBool() ? coordinate(in, pageWidth)
-                                                    : static_cast<int16_t>(x1 + in.ConsumeIntegralInRange(-40, 40));
-                const int16_t y2 = in.ConsumeBool() ? coordinate(in, pageHeight)
-                                                    : static_cast<int16_t>(y1 + in.ConsumeIntegralInRange(-40, 40));
-                const size_t bytes = in.ConsumeIntegralInRange<size_t>(0, image.size());
-                const int left = std::min(x1, x2), top = std::min(y1, y2);
-                const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
-                const bool fits = onPage(x1, y1) && onPage(x2, y2) &&
-                                  static_cast<size_t>(rasterImageBytes(width, height)) <= bytes;
-                const std::span<uint8_t> buffer(image.data(), bytes);
-                if (!attempt(d, fits, [&] { captureRect(d, x1, y1, x2, y2, buffer); })) break;
-                const Page before = d.drawing();
-                attempt(d, true, [&] { putImage(d, static_cast<int16_t>(left), static_cast<int16_t>(top), buffer, putReplace); });
-                check(d.drawing() == before, "a capture put back where it was taken changed the page");
-                break;
-            }
-            case 9: {
-                // Any bytes as an image, anywhere, with any action code.
-                const size_t bytes = in.ConsumeIntegralInRange<size_t>(0, image.size());
-                for (size_t i = 0; i < bytes; ++i) image[i] = in.ConsumeIntegral<uint8_t>();
-                if (bytes >= 4 && in.ConsumeBool()) {
-                    const uint16_t w = in.ConsumeIntegralInRange<uint16_t>(0, 330);
-                    const uint16_t h = in.ConsumeIntegralInRange<uint16_t>(0, 210);
-                    image[0] = static_cast<uint8_t>(w);
-                    image[1] = static_cast<uint8_t>(w >> 8);
-                    image[2] = static_cast<uint8_t>(h);
-                    image[3] = static_cast<uint8_t>(h >> 8);
-                }
-                const int16_t x = coordinate(in, pageWidth), y = coordinate(in, pageHeight);
-                const int16_t action = in.ConsumeBool() ? putReplace : in.ConsumeIntegral<int16_t>();
-                bool valid = action == putReplace && bytes >= 4;
-                Rect r{x, y, 0, 0};
-                if (valid) {
-                    r.width = image[0] | image[1] << 8;
-                    r.height = image[2] | image[3] << 8;
-                    valid = static_cast<int64_t>(bytes) >= 4 + int64_t{r.height} * 4 * ((r.width + 7) / 8) &&
-                            x >= 0 && y >= 0 && x + r.width <= pageWidth && y + r.height <= pageHeight;
-                }
-                const Page before = d.drawing();
-                if (attempt(d, valid, [&] { putImage(d, x, y, std::span<const uint8_t>(image.data(), bytes), action); }))
-                    checkPut(d, before, r);
-                break;
-            }
+            case 6: fillAnywhere(in, d, queue); break;
+            case 7: readAndPlot(in, d); break;
+            case 8: captureAndPutBack(in, d, image); break;
+            case 9: putAnyImage(in, d, image); break;
         }
         // Nothing but attributes 0 to 15 on any page, whatever was drawn.
         for (int p = 0; p < pageCount; ++p) check(attributesInRange(d.page(p)), "an attribute past 15 on a page");
