@@ -21,7 +21,8 @@ export function showTouchControls() {
   layout();
 }
 
-export const touchFirst = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+// Likely a phone or a tablet, which gets the controls before any touch.
+export const isTouchDevice = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
 document.addEventListener('pointerdown', (event) => {
   if (event.pointerType !== 'touch') return;
