@@ -1,3 +1,5 @@
+// When each cockpit shortcut stands in for its step (cockpit_shortcuts.h).
+
 #include "cockpit/shortcuts/cockpit_shortcuts.h"
 
 #include "display/raster_display.h"

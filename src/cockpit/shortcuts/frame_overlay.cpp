@@ -1,3 +1,6 @@
+// Reproduces drawCockpitFrame from the steps' own pixels and the fills' own
+// tests (why it is exact: frame_overlay.h, docs/frame-overlay.md).
+
 #include "cockpit/shortcuts/frame_overlay.h"
 
 #include <algorithm>
@@ -299,7 +302,5 @@ void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page) {
         store16(pixels + blend.at, step);
     }
 }
-
-void applyFrameOverlay(const FrameOverlay& overlay, Page& page) { applyFrameOverlay(overlay.frame, page); }
 
 }  // namespace tarnwick

@@ -109,8 +109,7 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps
 // over part of it): such pixels pass every check, so only the stretches of R
 // inside the box are looked at.
 bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const PixelBox& drawnOver = wholePage);
-// The frame alone, or one of the overlay's writes.
-void applyFrameOverlay(const FrameOverlay& overlay, Page& page);
+// One of the overlay's writes.
 void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page);
 
 }  // namespace tarnwick

@@ -1,3 +1,6 @@
+// The horizon's rows from its line's pixels: reproduces drawHorizon's line
+// and fills on a cleared page (why it is exact: horizon_rows.h).
+
 #include "cockpit/shortcuts/horizon_rows.h"
 
 #include <algorithm>

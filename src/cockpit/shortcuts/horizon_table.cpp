@@ -1,3 +1,6 @@
+// Reproduces drawHorizon for the attitudes of the flight model, each from
+// the rows of its figure (why it is exact: horizon_table.h).
+
 #include "cockpit/shortcuts/horizon_table.h"
 
 namespace tarnwick {

@@ -1,3 +1,6 @@
+// Reproduces putImage of the panel image at the strip's corner, by running
+// it once (panel_pixels.h).
+
 #include "cockpit/shortcuts/panel_pixels.h"
 
 #include <cstring>

@@ -174,7 +174,7 @@ TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
         page = plain->drawing();
         ASSERT_TRUE(frameOverlayFits(overlay(), page)) << a.bank << "/" << a.pitch;
         fast->drawing() = page;
-        applyFrameOverlay(overlay(), fast->drawing());
+        applyFrameOverlay(overlay().frame, fast->drawing());
         EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << a.bank << "/" << a.pitch;
     }
 }
