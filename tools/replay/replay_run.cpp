@@ -143,7 +143,8 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
     CLI::Option* dump = app.add_option("--dump", dumpList,
                                        "write the listed frames (1,50,200) as\n"
                                        "DIR/frame-NNNNNN.attr (64000 bytes, one attribute\n"
-                                       "per pixel) and DIR/frame-NNNNNN.png")
+                                       "per pixel) and DIR/frame-NNNNNN.png, synced to the\n"
+                                       "disk once after the flight")
                             ->type_name("LIST")
                             ->check([](const std::string& list) {
                                 std::vector<int64_t> frames;

@@ -21,9 +21,12 @@ constexpr const char* footer =
     "A recording is a flight script, as tarnwick-replay reads it: replayed, it flies\n"
     "exactly the frames that were shown.\n"
     "\n"
-    "Exit status: 0 when the flight ends (SPACE, the window closed, the end of a\n"
-    "played script), 1 when no window can be opened or a recording cannot be\n"
-    "written, 2 for a bad argument or a malformed script.";
+    "Numbers are read in decimal. Exit status: 0 when the flight ends (SPACE, the\n"
+    "window closed, SIGINT or SIGTERM, the end of a played script), 1 when no\n"
+    "window can be opened, the display does not answer or is lost, SIGHUP or\n"
+    "SIGQUIT ends the flight, memory runs out or a recording cannot be written, 2\n"
+    "for a bad argument or a malformed script, 3 when --help or --version cannot\n"
+    "be written.";
 
 bool parseSide(std::string_view text, int low, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -78,6 +81,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
                    "how long to wait for the display to answer, 1 to 3600\n"
                    "seconds (default 10)")
         ->type_name("SECONDS")
+        ->transform(decimalNumber())
         ->check(CLI::Range(1, 3600));
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
