@@ -27,9 +27,6 @@ constexpr uint8_t keepPixel = 0xFF;
 // in a row; fewer cost less blended one by one than a call.
 constexpr int shortestRunBlocks = 4;
 
-constexpr int16_t scanUp = -1;
-constexpr int16_t scanDown = 1;
-
 constexpr int vectorWidth = sizeof(Pixels16);
 static_assert(pageWidth % vectorWidth == 0, "the page's blocks of 16 never cross a row");
 
