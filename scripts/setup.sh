@@ -13,6 +13,8 @@ tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev
 tarnwick_test_packages=(xvfb xdotool)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
 tarnwick_fuzz_packages=(clang libclang-rt-14-dev)
+# scripts/lint.sh: clang-tidy with the project's .clang-tidy.
+tarnwick_lint_packages=(clang-tidy)
 # scripts/bench.sh: Google Benchmark.
 tarnwick_bench_packages=(libbenchmark-dev)
 # The Debian package (scripts/package.sh), and the validators the suite runs
