@@ -108,7 +108,7 @@ void RasterDisplay::scrollTextWindow() {
     Page& page = drawing();
     constexpr int windowBottom = textWindowRows * cellSize;  // 192
     std::memmove(&page[0], &page[pixelIndex(0, cellSize)],
-                 static_cast<size_t>((windowBottom - cellSize) * pageWidth));
+                 static_cast<size_t>(windowBottom - cellSize) * pageWidth);
     std::fill(&page[pixelIndex(0, windowBottom - cellSize)], &page[pixelIndex(0, windowBottom)],
               backgroundAttribute);
 }
