@@ -1,5 +1,6 @@
 // The page's weight and how long it takes to load on a slow phone: the bytes
-// of index.html, tarnwick.js and tarnwick.wasm as built and gzip'd, then the
+// of index.html, the page's script modules (web/page/*.js, copied beside it),
+// tarnwick.js and tarnwick.wasm as built and gzip'd, then the
 // time from navigation to the program running (window.tarnwick.state
 // 'running', the title on view), in headless Chromium with the
 // network at 1.6 Mbps down, 750 kbps up, 150 ms latency and the CPU slowed
@@ -9,21 +10,31 @@
 //
 // The local server sends the files as they are (no compression), so the
 // times are those of an uncompressed transfer.
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchChromium, servePage, siteDir } from './browser.mjs';
+import { launchChromium, root, servePage, siteDir } from './browser.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
+// Every module index.html can import is fetched before the program starts,
+// so each counts; the build copies them under their own names.
+const modules = readdirSync(join(root, 'web/page')).filter((name) => name.endsWith('.js')).sort();
 let total = 0;
 let totalGzip = 0;
-for (const name of ['index.html', 'tarnwick.js', 'tarnwick.wasm']) {
+let modulesTotal = 0;
+let modulesGzip = 0;
+for (const name of ['index.html', ...modules, 'tarnwick.js', 'tarnwick.wasm']) {
   const bytes = readFileSync(join(siteDir, name));
   const gzip = gzipSync(bytes, { level: 9 }).length;  // as gzip -9
   total += bytes.length;
   totalGzip += gzip;
+  if (modules.includes(name)) {
+    modulesTotal += bytes.length;
+    modulesGzip += gzip;
+  }
   console.log(`${name}: ${bytes.length} bytes, ${gzip} gzip'd`);
 }
+console.log(`the ${modules.length} modules: ${modulesTotal} bytes, ${modulesGzip} gzip'd`);
 console.log(`the page: ${total} bytes, ${totalGzip} gzip'd`);
 
 const site = await servePage();
