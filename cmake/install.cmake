@@ -50,13 +50,19 @@ set(TARNWICK_DESKTOP_EXEC tarnwick CACHE STRING "The menu entry's Exec line")
 configure_file(${packaging}/${TARNWICK_APP_ID}.desktop.in ${staged}/${TARNWICK_APP_ID}.desktop @ONLY)
 configure_file(${packaging}/${TARNWICK_APP_ID}.metainfo.xml.in ${staged}/${TARNWICK_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/copyright ${staged}/copyright @ONLY)
+# Each man page's OPTIONS are the program's own --help, turned into roff
+# when the program is built, so that an option is described in one place.
+foreach(program tarnwick tarnwick-replay)
+  add_custom_command(OUTPUT ${staged}/${program}.6
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+      -DTEMPLATE=${packaging}/${program}.6.in -DOUTPUT=${staged}/${program}.6
+      -DTARNWICK_VERSION=${TARNWICK_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+    DEPENDS ${program} ${packaging}/${program}.6.in ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+    COMMENT "Writing the ${program}(6) man page from its --help")
+endforeach()
+configure_file(${packaging}/changelog.in ${staged}/changelog @ONLY)
 set(compressed)
 foreach(page tarnwick.6 tarnwick-replay.6 changelog)
-  if(page STREQUAL "changelog")
-    configure_file(${packaging}/changelog.in ${staged}/${page} @ONLY)
-  else()
-    configure_file(${packaging}/${page} ${staged}/${page} @ONLY)
-  endif()
   add_custom_command(OUTPUT ${staged}/${page}.gz
     COMMAND gzip -9nc ${staged}/${page} > ${staged}/${page}.gz
     DEPENDS ${staged}/${page})
