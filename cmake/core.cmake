@@ -1,5 +1,5 @@
 # What the native build (CMakeLists.txt) and the browser build
-# (web/CMakeLists.txt) share: the core's files, what every host shares, and
+# (web/CMakeLists.txt) share: the core's folders, the hosts' own, and
 # the flags they are all compiled with. Both builds take them from here.
 
 # The core's folders, lowest first. A folder includes only folders before it;
@@ -14,24 +14,27 @@ set(TARNWICK_CORE_FOLDERS common display drawing input world flight render cockp
 set(TARNWICK_COMPILE_OPTIONS -ffp-contract=off -fno-fast-math
     -Wall -Wextra -Wconversion -Wshadow -Wpedantic -Wno-sign-conversion)
 
-# The sources of the core, under ROOT/src.
-function(tarnwick_core_sources root out)
+# The hosts' own folders under src/, lowest first, above the core: what
+# both live hosts (the desktop window and the page) share, recordings and
+# scripted input, and what only the native programs use (their command line,
+# files written whole, PNG). Each includes the core and the folders before
+# it; a host (hosts/sdl, hosts/web) includes those its build has.
+set(TARNWICK_HOST_FOLDERS hosts/shared hosts/recording hosts/native)
+# The page itself has no command line, writes no files and has no libpng.
+set(TARNWICK_PAGE_HOST_FOLDERS hosts/shared hosts/recording)
+
+# The sources of FOLDERS, each under ROOT/src.
+function(tarnwick_folder_sources root folders out)
   set(globs)
-  foreach(folder IN LISTS TARNWICK_CORE_FOLDERS)
+  foreach(folder IN LISTS folders)
     list(APPEND globs ${root}/src/${folder}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# The sources of src/hosts/common: OUT gets those every host builds, PNG_OUT
-# the ones that write PNG files with libpng (the page has no libpng and saves
-# its pictures through the canvas).
-function(tarnwick_host_common_sources root out png_out)
-  file(GLOB sources CONFIGURE_DEPENDS ${root}/src/hosts/common/*.cpp)
-  set(png ${sources})
-  list(FILTER sources EXCLUDE REGEX "/(page_png|screenshots)\\.cpp$")
-  list(FILTER png INCLUDE REGEX "/(page_png|screenshots)\\.cpp$")
+# The sources of the core, under ROOT/src.
+function(tarnwick_core_sources root out)
+  tarnwick_folder_sources(${root} "${TARNWICK_CORE_FOLDERS}" sources)
   set(${out} ${sources} PARENT_SCOPE)
-  set(${png_out} ${png} PARENT_SCOPE)
 endfunction()

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/common/flight_script.h"
+#include "hosts/recording/flight_script.h"
 
 namespace {
 

@@ -1,7 +1,14 @@
-// The folders of src/ are layers. The core's folders, lowest first, each
-// include only themselves and the folders below; the hosts include the
-// core, and each host its own folder and the hosts' common one. Only the
-// desktop host sees SDL and X11, only the page sees Emscripten.
+// The folders of src/ are layers, each including only itself and the
+// layers before it, lowest first: the core (common up to app), then the
+// hosts' own folders: hosts/shared (what both live hosts share, printable
+// text among it, which everything above uses), hosts/recording (scripts,
+// recordings and headless input, which the page records with too) and
+// hosts/native (command line, files written whole, PNG). Above them all
+// the hosts, which never include one another: hosts/sdl takes every layer,
+// hosts/web only those the page's build has, not hosts/native. Only the
+// desktop sees SDL and X11, only the page Emscripten, only hosts/native
+// libpng. The lists come from cmake/core.cmake, which the builds take
+// their folders from.
 
 #include <gtest/gtest.h>
 
@@ -16,10 +23,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder inside a core folder is a layer of its own: the cockpit's
-// shortcuts sit below the cockpit steps they stand in for.
-constexpr const char* coreLayers[] = {"common", "display", "drawing", "input",   "world",
-                                      "flight", "render",  "cockpit/shortcuts", "cockpit", "app"};
+// A comma-separated list from the build.
+std::vector<std::string> listOf(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        if (comma > start) items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
+// Every layer, lowest first: a folder inside a core folder is a layer of
+// its own (the cockpit's shortcuts sit below the cockpit steps they stand
+// in for).
+const std::vector<std::string>& layers() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> list = listOf(TARNWICK_CORE_FOLDERS);
+        for (const std::string& folder : listOf(TARNWICK_HOST_FOLDERS)) list.push_back(folder);
+        return list;
+    }();
+    return all;
+}
+
+const std::vector<std::string>& pageHostLayers() {
+    static const std::vector<std::string> page = listOf(TARNWICK_PAGE_HOST_FOLDERS);
+    return page;
+}
 
 struct Include {
     std::string file;  // relative to src/
@@ -75,12 +106,14 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, next);
 }
 
-int coreRank(const std::string& folder) {
-    const auto* at = std::find(std::begin(coreLayers), std::end(coreLayers), folder);
-    return at == std::end(coreLayers) ? -1 : static_cast<int>(at - std::begin(coreLayers));
+int rankOf(const std::string& folder) {
+    const auto at = std::find(layers().begin(), layers().end(), folder);
+    return at == layers().end() ? -1 : static_cast<int>(at - layers().begin());
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool isCore(const std::string& folder) { return rankOf(folder) >= 0 && !startsWith(folder, "hosts/"); }
 
 bool windowSystemHeader(const std::string& target) {
     return startsWith(target, "SDL") || startsWith(target, "X11/");
@@ -89,24 +122,27 @@ bool windowSystemHeader(const std::string& target) {
 // Why the include breaks the layering, or empty when it does not.
 std::string fault(const Include& include) {
     const std::string from = folderOf(include.file);
-    const bool fromCore = coreRank(from) >= 0;
     if (include.system) {
         if (windowSystemHeader(include.target) && from != "hosts/sdl") return "SDL and X11 are the desktop's";
         if (startsWith(include.target, "emscripten") && from != "hosts/web") return "Emscripten is the page's";
+        if (startsWith(include.target, "png.h") && from != "hosts/native") return "libpng is hosts/native's";
         return "";
     }
     const std::string to = folderOf(include.target);
-    if (fromCore) {
-        const int rank = coreRank(to);
-        if (rank < 0) return "a core file includes outside the core";
-        if (rank > coreRank(from)) return "an include runs up the layers";
+    if (isCore(from) && !isCore(to)) return "a core file includes outside the core";
+    // Beyond the core, headers outside src/hosts (the build's version.h)
+    // are open to all.
+    if (to == from || (!isCore(from) && !startsWith(to, "hosts/"))) return "";
+    if (rankOf(from) >= 0) {
+        if (rankOf(to) < 0) return "a layer includes a host";
+        if (rankOf(to) > rankOf(from)) return "an include runs up the layers";
         return "";
     }
-    if (from == "hosts/common" && startsWith(to, "hosts/") && to != "hosts/common") {
-        return "the hosts' common code includes one host";
-    }
-    if (startsWith(from, "hosts/") && startsWith(to, "hosts/") && to != from && to != "hosts/common") {
-        return "one host includes another";
+    if (!startsWith(from, "hosts/")) return "";
+    if (rankOf(to) < 0) return "one host includes another";
+    if (from == "hosts/web" &&
+        std::find(pageHostLayers().begin(), pageHostLayers().end(), to) == pageHostLayers().end()) {
+        return "the page's build does not have " + to;
     }
     return "";
 }
@@ -123,6 +159,19 @@ TEST(IncludeLayers, NoIncludeRunsUpTheLayersOrReachesAnotherHost) {
     EXPECT_EQ(faults, "");
 }
 
+// A folder missing from the lists would escape every rule above.
+TEST(IncludeLayers, EveryFolderOfSourcesIsALayerOrAHost) {
+    const fs::path src = fs::path(TARNWICK_SOURCE_DIR) / "src";
+    std::string strays;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        const std::string folder = fs::relative(entry.path().parent_path(), src).generic_string();
+        if (rankOf(folder) < 0 && folder != "hosts/sdl" && folder != "hosts/web") strays += folder + "\n";
+    }
+    EXPECT_EQ(strays, "");
+    for (const std::string& layer : layers()) EXPECT_TRUE(fs::is_directory(src / layer)) << layer;
+}
+
 TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
     struct Case { Include include; bool faulty; };
     const Case cases[] = {
@@ -130,14 +179,26 @@ TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
         {{"drawing/fill.cpp", 1, "display/raster_display.h", false}, false},
         {{"display/raster_display.h", 1, "drawing/fill_queue.h", false}, true},
         {{"render/scene_pass.cpp", 1, "app/program.h", false}, true},
-        {{"world/world_tables.cpp", 1, "hosts/common/key_texts.h", false}, true},
+        {{"world/world_tables.cpp", 1, "hosts/shared/key_texts.h", false}, true},
         {{"input/joystick.cpp", 1, "SDL.h", true}, true},
         {{"app/entry.cpp", 1, "emscripten.h", true}, true},
         {{"hosts/sdl/sdl_input.cpp", 1, "SDL.h", true}, false},
         {{"hosts/sdl/sdl_input.cpp", 1, "hosts/web/browser_keyboard.h", false}, true},
-        {{"hosts/common/flight_recorder.cpp", 1, "hosts/sdl/sdl_video.h", false}, true},
+        {{"hosts/sdl/desktop.cpp", 1, "hosts/native/atomic_file.h", false}, false},
         {{"hosts/web/main.cpp", 1, "app/entry.h", false}, false},
-        {{"hosts/common/page_png.cpp", 1, "SDL.h", true}, true},
+        {{"hosts/web/main.cpp", 1, "hosts/recording/flight_recorder.h", false}, false},
+        {{"hosts/web/main.cpp", 1, "hosts/native/command_line.h", false}, true},
+        {{"hosts/shared/key_texts.cpp", 1, "input/key_queue.h", false}, false},
+        {{"hosts/shared/printable_text.cpp", 1, "hosts/recording/flight_script.h", false}, true},
+        {{"hosts/recording/flight_script.cpp", 1, "hosts/shared/printable_text.h", false}, false},
+        {{"hosts/recording/flight_recorder.cpp", 1, "hosts/sdl/sdl_video.h", false}, true},
+        {{"hosts/recording/flight_script.cpp", 1, "hosts/native/atomic_file.h", false}, true},
+        {{"hosts/native/page_png.cpp", 1, "hosts/shared/page_colours.h", false}, false},
+        {{"hosts/native/page_png.cpp", 1, "SDL.h", true}, true},
+        {{"hosts/native/page_png.cpp", 1, "png.h", true}, false},
+        {{"hosts/native/atomic_file.cpp", 1, "hosts/web/web_video.h", false}, true},
+        {{"hosts/sdl/desktop.cpp", 1, "version.h", false}, false},
+        {{"hosts/web/rgba_page.cpp", 1, "png.h", true}, true},
         {{"cockpit/horizon.cpp", 1, "cockpit/shortcuts/horizon_table.h", false}, false},
         {{"cockpit/shortcuts/frame_overlay.cpp", 1, "drawing/fill_queue.h", false}, false},
         {{"cockpit/shortcuts/frame_overlay.cpp", 1, "cockpit/cockpit_frame.h", false}, true},

@@ -22,7 +22,7 @@
 #include "app/start_up.h"
 #include "common/conversions.h"
 #include "flight/flight_state.h"
-#include "hosts/common/headless_input.h"
+#include "hosts/recording/headless_input.h"
 #include "render/frame_tables.h"
 #include "render/scene_pass.h"
 #include "world/world_tables.h"

@@ -7,7 +7,7 @@
 #include "app/frame_loop.h"
 #include "app/program.h"
 #include "app/start_up.h"
-#include "hosts/common/flight_script.h"
+#include "hosts/recording/flight_script.h"
 #include "replay/scripted_backend.h"
 
 namespace tarnwick::testing {

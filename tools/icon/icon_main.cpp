@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/atomic_file.h"
+#include "hosts/native/atomic_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/common/printable_text.h"
+#include "hosts/shared/printable_text.h"
 
 namespace replay {
 

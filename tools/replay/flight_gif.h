@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "display/raster_display.h"
-#include "hosts/common/atomic_file.h"
-#include "hosts/common/page_colours.h"
+#include "hosts/native/atomic_file.h"
+#include "hosts/shared/page_colours.h"
 
 // Whether this build writes animated GIFs (giflib). The browser build of
 // the tool has no giflib and offers no --gif.

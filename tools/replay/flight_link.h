@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/common/flight_script.h"
+#include "hosts/recording/flight_script.h"
 
 // Whether this build makes flight links (zlib). The browser build of the
 // tool has no zlib and offers no --link.

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hosts/common/atomic_file.h"
-#include "hosts/common/printable_text.h"
+#include "hosts/native/atomic_file.h"
+#include "hosts/shared/printable_text.h"
 #if TARNWICK_REPLAY_PNG
-#include "hosts/common/page_png.h"
+#include "hosts/native/page_png.h"
 #endif
 
 namespace replay {

@@ -13,10 +13,10 @@
 #include <stdexcept>
 
 #include "app/entry.h"
-#include "hosts/common/atomic_file.h"
-#include "hosts/common/command_line.h"
-#include "hosts/common/flight_script.h"
-#include "hosts/common/printable_text.h"
+#include "hosts/native/atomic_file.h"
+#include "hosts/native/command_line.h"
+#include "hosts/recording/flight_script.h"
+#include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
 #include "replay/scripted_backend.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/common/flight_trace.h"
+#include "hosts/recording/flight_trace.h"
 #include "replay/frame_dump.h"
 
 namespace replay {

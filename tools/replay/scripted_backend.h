@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "hosts/common/flight_script.h"
-#include "hosts/common/scripted_input.h"
+#include "hosts/recording/flight_script.h"
+#include "hosts/recording/scripted_input.h"
 #include "replay/flight_gif.h"
 
 namespace replay {

@@ -1,6 +1,6 @@
-#include "hosts/common/atomic_file.h"
+#include "hosts/native/atomic_file.h"
 
-#include "hosts/common/printable_text.h"
+#include "hosts/shared/printable_text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

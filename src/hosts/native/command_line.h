@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "hosts/common/printable_text.h"
+#include "hosts/shared/printable_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,10 @@
-#include "hosts/common/page_png.h"
+#include "hosts/native/page_png.h"
 
 #include <png.h>
 
 #include <array>
 
-#include "hosts/common/page_colours.h"
+#include "hosts/shared/page_colours.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "hosts/common/flight_recorder.h"
+#include "hosts/recording/flight_recorder.h"
 
 #include <cinttypes>
 #include <cstdio>

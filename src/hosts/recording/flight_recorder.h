@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "display/page_output.h"
-#include "hosts/common/flight_script.h"
+#include "hosts/recording/flight_script.h"
 #include "input/input_devices.h"
 
 namespace tarnwick {

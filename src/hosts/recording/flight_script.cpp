@@ -1,4 +1,4 @@
-#include "hosts/common/flight_script.h"
+#include "hosts/recording/flight_script.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "hosts/common/printable_text.h"
+#include "hosts/shared/printable_text.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "hosts/common/flight_trace.h"
+#include "hosts/recording/flight_trace.h"
 
 #include <cinttypes>
 #include <cstdio>

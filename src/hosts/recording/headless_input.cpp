@@ -1,4 +1,4 @@
-#include "hosts/common/headless_input.h"
+#include "hosts/recording/headless_input.h"
 
 #include "input/joystick.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/common/scripted_input.h"
+#include "hosts/recording/scripted_input.h"
 
 namespace tarnwick {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "hosts/common/flight_script.h"
-#include "hosts/common/headless_input.h"
+#include "hosts/recording/flight_script.h"
+#include "hosts/recording/headless_input.h"
 #include "input/input_devices.h"
 #include "input/key_queue.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "hosts/common/command_line.h"
+#include "hosts/native/command_line.h"
 #include "version.h"
 
 namespace tarnwick::sdl {

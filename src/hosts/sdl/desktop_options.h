@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/frame_pacer.h"
+#include "hosts/shared/frame_pacer.h"
 
 namespace tarnwick::sdl {
 

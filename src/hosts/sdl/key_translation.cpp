@@ -1,6 +1,6 @@
 #include "hosts/sdl/key_translation.h"
 
-#include "hosts/common/key_texts.h"
+#include "hosts/shared/key_texts.h"
 
 namespace tarnwick::sdl {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "hosts/common/keyboard_stick.h"
+#include "hosts/shared/keyboard_stick.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::sdl {
@@ -13,7 +13,7 @@ namespace tarnwick::sdl {
 // character code (Enter, Escape, Backspace, Tab, Ctrl+letter) give that one
 // character, cursor and function keys give code 0 and their PC scan code.
 // Keys that type text give nothing here; their text comes through
-// textKeys (hosts/common/key_texts.h). Modifier keys alone give nothing.
+// textKeys (hosts/shared/key_texts.h). Modifier keys alone give nothing.
 std::optional<KeyText> pressedKeyText(SDL_Keycode key, Uint16 modifiers);
 
 // Keys the window keeps for itself, which type nothing: Alt+Enter and F11

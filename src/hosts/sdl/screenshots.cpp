@@ -1,4 +1,4 @@
-#include "hosts/common/screenshots.h"
+#include "hosts/sdl/screenshots.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "hosts/common/atomic_file.h"
-#include "hosts/common/page_png.h"
-#include "hosts/common/printable_text.h"
+#include "hosts/native/atomic_file.h"
+#include "hosts/native/page_png.h"
+#include "hosts/shared/printable_text.h"
 
 namespace tarnwick {
 

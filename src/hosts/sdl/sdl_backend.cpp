@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "hosts/common/printable_text.h"
+#include "hosts/shared/printable_text.h"
 
 #include "hosts/sdl/sdl_input.h"
 #include "hosts/sdl/x11_loss.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/backend.h"
-#include "hosts/common/steady_frame_clock.h"
+#include "hosts/sdl/steady_frame_clock.h"
 #include "hosts/sdl/button_timer.h"
 #include "hosts/sdl/sdl_video.h"
 

@@ -1,6 +1,6 @@
 #include "hosts/sdl/sdl_input.h"
 
-#include "hosts/common/key_texts.h"
+#include "hosts/shared/key_texts.h"
 #include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/sdl_video.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <atomic>
 
-#include "hosts/common/keyboard_stick.h"
+#include "hosts/shared/keyboard_stick.h"
 #include "hosts/sdl/sdl_pads.h"
 #include "input/input_devices.h"
 #include "input/key_queue.h"

@@ -1,6 +1,6 @@
 #include "hosts/sdl/sdl_pads.h"
 
-#include "hosts/common/stick_mapping.h"
+#include "hosts/shared/stick_mapping.h"
 
 namespace tarnwick::sdl {
 

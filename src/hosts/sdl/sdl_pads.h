@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "hosts/common/stick_readings.h"
+#include "hosts/shared/stick_readings.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::sdl {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "hosts/common/page_colours.h"
-#include "hosts/common/screenshots.h"
+#include "hosts/shared/page_colours.h"
+#include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/address_space.h"
 #include "hosts/sdl/presentation.h"
 #include "hosts/sdl/software_rendering.h"

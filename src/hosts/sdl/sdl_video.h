@@ -9,8 +9,8 @@
 
 #include "display/page_output.h"
 #include "display/raster_display.h"
-#include "hosts/common/frame_pacer.h"
-#include "hosts/common/page_colours.h"
+#include "hosts/shared/frame_pacer.h"
+#include "hosts/shared/page_colours.h"
 #include "hosts/sdl/desktop_options.h"
 #include "hosts/sdl/window_surface.h"
 

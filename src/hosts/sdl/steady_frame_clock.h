@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "hosts/common/frame_pacer.h"
+#include "hosts/shared/frame_pacer.h"
 
 namespace tarnwick {
 

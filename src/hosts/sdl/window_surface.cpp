@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hosts/common/page_colours.h"
+#include "hosts/shared/page_colours.h"
 
 namespace tarnwick::sdl {
 

@@ -1,4 +1,4 @@
-#include "hosts/common/key_texts.h"
+#include "hosts/shared/key_texts.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "hosts/common/stick_readings.h"
+#include "hosts/shared/stick_readings.h"
 
 #include <cstdlib>
 

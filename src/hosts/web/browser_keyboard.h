@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/common/keyboard_stick.h"
+#include "hosts/shared/keyboard_stick.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::web {

@@ -1,7 +1,7 @@
 #include "hosts/web/browser_pads.h"
 
-#include "hosts/common/key_texts.h"
-#include "hosts/common/stick_mapping.h"
+#include "hosts/shared/key_texts.h"
+#include "hosts/shared/stick_mapping.h"
 
 namespace tarnwick::web {
 

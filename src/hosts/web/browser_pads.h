@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "hosts/common/stick_readings.h"
+#include "hosts/shared/stick_readings.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::web {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/common/flight_recorder.h"
+#include "hosts/recording/flight_recorder.h"
 
 namespace tarnwick::web {
 

@@ -1,6 +1,6 @@
 #include "hosts/web/rgba_page.h"
 
-#include "hosts/common/page_colours.h"
+#include "hosts/shared/page_colours.h"
 
 namespace tarnwick::web {
 

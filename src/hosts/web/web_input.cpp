@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "hosts/common/key_texts.h"
-#include "hosts/common/stick_mapping.h"
+#include "hosts/shared/key_texts.h"
+#include "hosts/shared/stick_mapping.h"
 
 namespace {
 

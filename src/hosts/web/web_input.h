@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "hosts/common/stick_readings.h"
+#include "hosts/shared/stick_readings.h"
 #include "hosts/web/browser_keyboard.h"
 #include "hosts/web/browser_pads.h"
 #include "input/input_devices.h"

@@ -1,4 +1,4 @@
-#include "hosts/common/atomic_file.h"
+#include "hosts/native/atomic_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/common/command_line.h"
+#include "hosts/native/command_line.h"
 
 #include <gtest/gtest.h>
 

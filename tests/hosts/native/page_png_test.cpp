@@ -1,4 +1,4 @@
-#include "hosts/common/page_png.h"
+#include "hosts/native/page_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/common/page_colours.h"
+#include "hosts/shared/page_colours.h"
 
 namespace tarnwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/common/flight_recorder.h"
+#include "hosts/recording/flight_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "app/entry.h"
 #include "app/program.h"
-#include "hosts/common/flight_trace.h"
+#include "hosts/recording/flight_trace.h"
 #include "replay/scripted_backend.h"
 
 namespace tarnwick {

@@ -1,4 +1,4 @@
-#include "hosts/common/flight_script.h"
+#include "hosts/recording/flight_script.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

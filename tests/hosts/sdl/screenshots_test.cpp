@@ -1,4 +1,4 @@
-#include "hosts/common/screenshots.h"
+#include "hosts/sdl/screenshots.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "hosts/common/frame_pacer.h"
+#include "hosts/shared/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

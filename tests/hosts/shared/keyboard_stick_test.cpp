@@ -1,4 +1,4 @@
-#include "hosts/common/keyboard_stick.h"
+#include "hosts/shared/keyboard_stick.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/common/page_colours.h"
+#include "hosts/shared/page_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/common/printable_text.h"
+#include "hosts/shared/printable_text.h"
 
 #include <gtest/gtest.h>
 

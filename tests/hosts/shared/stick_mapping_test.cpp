@@ -1,4 +1,4 @@
-#include "hosts/common/stick_mapping.h"
+#include "hosts/shared/stick_mapping.h"
 
 #include <gtest/gtest.h>
 
