@@ -15,15 +15,21 @@
 // that flies for more than a moment runs: the figure to compare with
 // native code. Both are printed.
 //
-//   node bench/wasm_ratio.mjs [--runs N] [--native PATH] [--wasm PATH] [SCRIPT]
+// The world tour's 80 ms is mostly that warm-up; a player flies for longer.
+// --repeat N flies the script's lines N times over, one flight (the world
+// tour ten times over is some 0.8 s natively), which gives the figure as
+// Node starts it that a page flown for more than a moment sees.
 //
-// The defaults: 9 runs of each, the native tool of scripts/bench.sh
-// (build-bench/tarnwick-replay, a Release build), the Node tool of
-// scripts/web.sh (build/web/cmake/tarnwick-replay.js), and
+//   node bench/wasm_ratio.mjs [--runs N] [--repeat N] [--native PATH] [--wasm PATH] [SCRIPT]
+//
+// The defaults: 9 runs of each, the script once, the native tool of
+// scripts/bench.sh (build-bench/tarnwick-replay, a Release build), the Node
+// tool of scripts/web.sh (build/web/cmake/tarnwick-replay.js), and
 // scripts/flights/world-tour.txt.
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { resolve } from 'node:path';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
@@ -31,15 +37,30 @@ const { values, positionals } = parseArgs({
   allowPositionals: true,
   options: {
     runs: { type: 'string', default: '9' },
+    repeat: { type: 'string', default: '1' },
     native: { type: 'string', default: resolve(root, 'build-bench/tarnwick-replay') },
     wasm: { type: 'string', default: resolve(root, 'build/web/cmake/tarnwick-replay.js') },
   },
 });
 const runs = Number(values.runs);
 if (!Number.isInteger(runs) || runs < 1) throw new Error(`--runs ${values.runs}: a whole number of runs, 1 or more`);
-const script = resolve(positionals[0] ?? resolve(root, 'scripts/flights/world-tour.txt'));
-for (const [what, path] of [['native tool', values.native], ['Node tool', values.wasm], ['script', script]]) {
+const repeat = Number(values.repeat);
+if (!Number.isInteger(repeat) || repeat < 1) throw new Error(`--repeat ${values.repeat}: a whole number of times, 1 or more`);
+const given = resolve(positionals[0] ?? resolve(root, 'scripts/flights/world-tour.txt'));
+for (const [what, path] of [['native tool', values.native], ['Node tool', values.wasm], ['script', given]]) {
   if (!existsSync(path)) throw new Error(`no ${what} at ${path}`);
+}
+// The lines repeated make one longer flight: the title is left once, and each
+// pass flies on from where the one before ended.
+let script = given;
+let scratch;
+if (repeat > 1) {
+  scratch = mkdtempSync(join(tmpdir(), 'tarnwick-wasm-ratio-'));
+  let text = readFileSync(given, 'utf8').replace(/^\uFEFF/, '');
+  if (!text.endsWith('\n')) text += '\n';
+  script = join(scratch, 'repeated.txt');
+  writeFileSync(script, text.repeat(repeat));
+  process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
 }
 
 const tools = {
@@ -72,6 +93,7 @@ for (let run = 0; run < runs; ++run) {
 }
 const fixed = (list) => list.map((value) => value.toFixed(0)).join(' ');
 const ratio = (name) => (median(seen[name]) / median(seen.native)).toFixed(2);
+if (repeat > 1) console.log(`the script ${repeat} times over`);
 console.log(`native:               median ${median(seen.native).toFixed(0)} frames/s (${fixed(seen.native)})`);
 console.log(`wasm, compiled first: median ${median(seen.compiledFirst).toFixed(0)} frames/s (${fixed(seen.compiledFirst)})`);
 console.log(`wasm, as Node starts: median ${median(seen.wasm).toFixed(0)} frames/s (${fixed(seen.wasm)})`);
