@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 
 namespace tarnwick {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "common/attributes_and_limits.h"
 #include "common/conversions.h"
-#include "common/frame_rules.h"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "common/frame_rules.h"
+#include "common/attributes_and_limits.h"
 #include "input/key_queue.h"
 
 namespace tarnwick {
