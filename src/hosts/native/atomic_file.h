@@ -57,7 +57,6 @@ public:
 
 private:
     bool fail(std::string& error, const char* what, int code);
-    bool findTarget(std::string& error, int& fd);
     bool writeOut(std::string& error);
 
     std::string path_;     // as given: named in messages, and the name NoReplace takes
