@@ -11,9 +11,7 @@
 
 #include "hosts/shared/printable_text.h"
 
-namespace replay {
-
-using namespace tarnwick;
+namespace tarnwick::replay {
 
 namespace {
 
@@ -204,6 +202,6 @@ bool FlightGif::finish(std::string& error) {
     return file_.commit(AtomicFile::Placement::Replace, error);
 }
 
-}  // namespace replay
+}  // namespace tarnwick::replay
 
 #endif

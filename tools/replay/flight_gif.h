@@ -19,7 +19,7 @@
 
 struct GifFileType;
 
-namespace replay {
+namespace tarnwick::replay {
 
 constexpr int gifEveryDefault = 2;
 constexpr int gifEveryMax = 1000;
@@ -59,7 +59,7 @@ public:
     bool takes(int64_t frame) const;
     // Adds a taken frame as shown; frames come in order. False with a
     // reason when the file could not take it.
-    bool add(int64_t frame, const tarnwick::Page& page, const tarnwick::Palette& palette, std::string& error);
+    bool add(int64_t frame, const Page& page, const Palette& palette, std::string& error);
     // Writes the last picture and the end, and puts the file in place.
     bool finish(std::string& error);
 
@@ -68,7 +68,7 @@ private:
         int left = 0, top = 0, width = 0, height = 0;
     };
 
-    bool writeHeader(const tarnwick::AttributeColours& colours, std::string& error);
+    bool writeHeader(const AttributeColours& colours, std::string& error);
     bool writePending(int64_t endFrame, std::string& error);
     bool writeImage(int delay, const Rect& rect, std::string& error);
     bool failed(std::string& error);
@@ -77,22 +77,22 @@ private:
     int every_;
     int64_t lastFrame_;
     std::string path_;
-    tarnwick::AtomicFile file_;
+    AtomicFile file_;
     GifFileType* gif_ = nullptr;
-    tarnwick::AttributeColours globalColours_{};
+    AttributeColours globalColours_{};
 
     // What the picture shows once the pending frame is written, a colour
     // per pixel, and the frame waiting for its delay (known only when the
     // next change comes).
     std::vector<uint32_t> canvas_;
-    std::unique_ptr<tarnwick::Page> pending_;
-    tarnwick::AttributeColours pendingColours_{};
+    std::unique_ptr<Page> pending_;
+    AttributeColours pendingColours_{};
     Rect pendingRect_;
     int64_t pendingFrame_ = 0;
     bool havePending_ = false;
     int64_t timeWritten_ = 0;  // hundredths of a second in the delays so far
 };
 
-}  // namespace replay
+}  // namespace tarnwick::replay
 
 #endif

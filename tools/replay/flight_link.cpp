@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace replay {
+namespace tarnwick::replay {
 
 namespace {
 
@@ -149,6 +149,6 @@ FlightLink::Result FlightLink::finish(std::string& link, std::string& why) {
     return link.size() <= maxLinkLength ? Result::Made : Result::TooLong;
 }
 
-}  // namespace replay
+}  // namespace tarnwick::replay
 
 #endif

@@ -30,7 +30,7 @@
 // that starts with "flight=1." as such a flight; another form of the data
 // will take another number. A whole link is at most 32768 bytes.
 
-namespace replay {
+namespace tarnwick::replay {
 
 constexpr size_t maxLinkLength = 32768;
 constexpr std::string_view flightFragment = "flight=1.";
@@ -44,7 +44,7 @@ std::string base64Url(std::string_view bytes);
 // Makes the link from the script's bytes as the parser reads them, so the
 // script is read once and whatever its size only as much as a link holds
 // is kept.
-class FlightLink final : public tarnwick::ByteObserver {
+class FlightLink final : public ByteObserver {
 public:
     explicit FlightLink(std::string url);
     ~FlightLink() override;
@@ -70,6 +70,6 @@ private:
     std::string failure_;
 };
 
-}  // namespace replay
+}  // namespace tarnwick::replay
 
 #endif

@@ -11,9 +11,7 @@
 #include "hosts/native/page_png.h"
 #endif
 
-namespace replay {
-
-using namespace tarnwick;
+namespace tarnwick::replay {
 
 std::string frameFileStem(const std::string& dir, int64_t frame) {
     char name[32];
@@ -34,7 +32,7 @@ bool writeFrame(const std::string& stem, const Page& page, const Palette& palett
     const std::string picturePath = stem + ".png";
     if (!picture.open(picturePath, error, AtomicFile::Sync::ByCaller)) return false;
     errno = 0;
-    if (!tarnwick::writePagePng(picture.stream(), page, palette)) {
+    if (!writePagePng(picture.stream(), page, palette)) {
         error = "cannot write " + printable(picturePath) + ": " + std::strerror(errno != 0 ? errno : EIO);
         return false;
     }
@@ -47,4 +45,4 @@ bool writeFrame(const std::string& stem, const Page& page, const Palette& palett
 
 bool syncFrames(const std::string& dir, std::string& error) { return syncFileSystem(dir, error); }
 
-}  // namespace replay
+}  // namespace tarnwick::replay

@@ -11,7 +11,7 @@
 #define TARNWICK_REPLAY_PNG 1
 #endif
 
-namespace replay {
+namespace tarnwick::replay {
 
 // DIR/frame-NNNNNN, the frame number zero-padded to six digits.
 std::string frameFileStem(const std::string& dir, int64_t frame);
@@ -21,10 +21,10 @@ std::string frameFileStem(const std::string& dir, int64_t frame);
 // through the palette. The two are one: both are written out before
 // either is put in place, so a failure or a kill leaves an earlier run's
 // pair as it was. They are not synced; syncFrames does that for them all.
-bool writeFrame(const std::string& stem, const tarnwick::Page& page, const tarnwick::Palette& palette,
+bool writeFrame(const std::string& stem, const Page& page, const Palette& palette,
                 std::string& error);
 
 // Waits until the frames written in dir are on the disk.
 bool syncFrames(const std::string& dir, std::string& error);
 
-}  // namespace replay
+}  // namespace tarnwick::replay

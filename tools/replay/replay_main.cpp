@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
     // fails with EFBIG and is reported like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
-    return replay::runReplay(args, stdout, std::cerr);
+    return tarnwick::replay::runReplay(args, stdout, std::cerr);
 }

@@ -22,7 +22,7 @@
 #include "replay/scripted_backend.h"
 #include "version.h"
 
-namespace replay {
+namespace tarnwick::replay {
 
 namespace {
 
@@ -51,7 +51,7 @@ bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
         if (end == std::string::npos) end = list.size();
         // Numbers as a script writes them: an optional '+', then digits.
         int64_t frame = 0;
-        if (!tarnwick::wholeNumber(std::string_view(list).substr(start, end - start), 1, tarnwick::maxScriptFrames,
+        if (!wholeNumber(std::string_view(list).substr(start, end - start), 1, maxScriptFrames,
                                    frame)) {
             return false;
         }
@@ -97,10 +97,10 @@ bool flushOut(std::FILE* out, std::ostream& errors) {
 // compressed as it is read.
 int printLink(const std::string& scriptPath, const std::string& url, std::FILE* out, std::ostream& errors) {
     FlightLink link(url);
-    const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath, &link);
+    const ParseResult parsed = parseScriptFile(scriptPath, &link);
     if (!parsed.ok()) {
         errors << parsed.error << '\n';
-        return tarnwick::exitUsage;
+        return exitUsage;
     }
     std::string text;
     std::string why;
@@ -108,12 +108,12 @@ int printLink(const std::string& scriptPath, const std::string& url, std::FILE* 
     case FlightLink::Result::Made:
         break;
     case FlightLink::Result::TooLong:
-        errors << "tarnwick-replay: " << tarnwick::printable(scriptPath) << ": the flight is too long for a link (over "
+        errors << "tarnwick-replay: " << printable(scriptPath) << ": the flight is too long for a link (over "
                << maxLinkLength << " bytes); share the file instead\n";
-        return tarnwick::exitUsage;
+        return exitUsage;
     case FlightLink::Result::Failed:
-        errors << "tarnwick-replay: cannot compress " << tarnwick::printable(scriptPath) << ": "
-               << tarnwick::printable(why) << '\n';
+        errors << "tarnwick-replay: cannot compress " << printable(scriptPath) << ": "
+               << printable(why) << '\n';
         return exitOutput;
     }
     std::fprintf(out, "%s\n", text.c_str());
@@ -131,12 +131,12 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
     std::string dumpList;
 
     CLI::App app(description, "tarnwick-replay");
-    tarnwick::useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
+    useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
     app.footer(footer);
-    app.set_version_flag("--version", std::string("tarnwick-replay ") + tarnwick::programVersion);
+    app.set_version_flag("--version", std::string("tarnwick-replay ") + programVersion);
     // Checked after parsing, so that an unknown option is named first.
     app.add_option("SCRIPT", scriptPath, "the flight script to fly");
-    tarnwick::onceOnly(app.add_flag("--trace", options.trace,
+    onceOnly(app.add_flag("--trace", options.trace,
                                     "print a line per frame after its page swap: k posX posY\n"
                                     "posZ heading turnRate speed climbRate bankAngle\n"
                                     "pitchAngle visibleFaceCount"));
@@ -154,10 +154,10 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
                             });
     CLI::Option* outDir = app.add_option("--out", options.outDir, "where --dump writes")
                               ->type_name("DIR")
-                              ->check(tarnwick::notAnOption());
+                              ->check(notAnOption());
     dump->needs(outDir);
     outDir->needs(dump);
-    tarnwick::onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
+    onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
                                                        "frame loop alone"));
 #if TARNWICK_REPLAY_GIF
     CLI::Option* gif = app.add_option("--gif", options.gifPath,
@@ -170,10 +170,10 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
                                       "page, each later one only the rectangle that\n"
                                       "changed, in the palette's 16 colours")
                            ->type_name("FILE")
-                           ->check(tarnwick::notAnOption());
+                           ->check(notAnOption());
     app.add_option("--gif-every", options.gifEvery, "the K of --gif, 1 to 1000 (default 2)")
         ->type_name("K")
-        ->transform(tarnwick::decimalNumber())
+        ->transform(decimalNumber())
         ->check(CLI::Range(1, gifEveryMax))
         ->needs(gif);
 #endif
@@ -193,11 +193,11 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
     {
         FileBuffer usageBuffer(out);
         std::ostream usageOut(&usageBuffer);
-        if (const auto status = tarnwick::parseCommandLine(app, args, usageOut, errors)) return *status;
+        if (const auto status = parseCommandLine(app, args, usageOut, errors)) return *status;
     }
     if (scriptPath.empty()) {
         errors << "tarnwick-replay: SCRIPT is required\n" << app.help();
-        return tarnwick::exitUsage;
+        return exitUsage;
     }
     if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
     const bool haveDump = !options.dumpFrames.empty();
@@ -209,7 +209,7 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
             const CLI::Option* option = app.get_option_no_throw(flown);
             if (option && option->count() > 0) {
                 errors << "tarnwick-replay: --link flies nothing, so it cannot go with " << flown << '\n' << app.help();
-                return tarnwick::exitUsage;
+                return exitUsage;
             }
         }
         activity = "making the link";
@@ -218,17 +218,17 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
 #endif
 
     activity = "reading the script";
-    const tarnwick::ParseResult parsed = tarnwick::parseScriptFile(scriptPath);
+    const ParseResult parsed = parseScriptFile(scriptPath);
     if (!parsed.ok()) {
         errors << parsed.error << '\n';
-        return tarnwick::exitUsage;
+        return exitUsage;
     }
     activity = "flying";
     const int64_t frames = parsed.script.frameCount();
     if (haveDump && options.dumpFrames.back() > frames) {
         errors << "tarnwick-replay: frame " << options.dumpFrames.back() << " is past the script's " << frames
                << " frames\n";
-        return tarnwick::exitUsage;
+        return exitUsage;
     }
     if (haveDump) {
         // The folder is made, and tried with a file, before the first frame
@@ -236,11 +236,11 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         std::error_code error;
         std::filesystem::create_directories(options.outDir, error);
         if (error) {
-            errors << "tarnwick-replay: cannot create " << tarnwick::printable(options.outDir) << ": "
+            errors << "tarnwick-replay: cannot create " << printable(options.outDir) << ": "
                    << error.message() << '\n';
             return exitOutput;
         }
-        tarnwick::AtomicFile probe;
+        AtomicFile probe;
         std::string why;
         if (!probe.open(options.outDir + "/frame-probe", why)) {
             errors << "tarnwick-replay: " << why << '\n';
@@ -256,13 +256,13 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
             return exitOutput;
         }
     }
-    auto program = std::make_unique<tarnwick::Program>(scripted.backend());
+    auto program = std::make_unique<Program>(scripted.backend());
     scripted.attach(*program);
 
     std::chrono::steady_clock::time_point flightStart;
     int status = 0;
     try {
-        status = tarnwick::runTarnwick(*program, errors,
+        status = runTarnwick(*program, errors,
                                        [&] { flightStart = std::chrono::steady_clock::now(); });
     } catch (const std::runtime_error& error) {
         // The message was made with any outside text in it made printable.
@@ -310,4 +310,4 @@ int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream
     }
 }
 
-}  // namespace replay
+}  // namespace tarnwick::replay

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace replay {
+namespace tarnwick::replay {
 
 constexpr int exitOutput = 3;   // an output could not be written, or memory ran out
 
@@ -13,4 +13,4 @@ constexpr int exitOutput = 3;   // an output could not be written, or memory ran
 // benchmark lines go to out, messages to errors. Returns the exit status.
 int runReplay(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors);
 
-}  // namespace replay
+}  // namespace tarnwick::replay

@@ -9,9 +9,7 @@
 #include "hosts/recording/flight_trace.h"
 #include "replay/frame_dump.h"
 
-namespace replay {
-
-using namespace tarnwick;
+namespace tarnwick::replay {
 
 ScriptedBackend::ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut)
     : input_(script), options_(std::move(options)), traceOut_(traceOut) {
@@ -85,4 +83,4 @@ void ScriptedBackend::fail(const std::string& error) {
     throw std::runtime_error(error);
 }
 
-}  // namespace replay
+}  // namespace tarnwick::replay

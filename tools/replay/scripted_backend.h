@@ -11,7 +11,7 @@
 #include "hosts/recording/scripted_input.h"
 #include "replay/flight_gif.h"
 
-namespace replay {
+namespace tarnwick::replay {
 
 struct ReplayOptions {
     bool trace = false;
@@ -23,14 +23,14 @@ struct ReplayOptions {
 
 // The backend of the replay tool: the script is the keyboard and the
 // joystick (ScriptedInput), and every page swap can be traced and dumped.
-class ScriptedBackend final : public tarnwick::PageOutput {
+class ScriptedBackend final : public PageOutput {
 public:
-    ScriptedBackend(const tarnwick::FlightScript& script, ReplayOptions options, std::FILE* traceOut);
+    ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut);
 
-    tarnwick::Backend backend() { return {this, &input_, &input_, &input_}; }
+    Backend backend() { return {this, &input_, &input_, &input_}; }
     // The program this backend serves; needed to trace its state and to tick
     // its button poll in step with the script.
-    void attach(tarnwick::Program& program);
+    void attach(Program& program);
 
     int64_t framesShown() const { return framesShown_; }
 
@@ -43,18 +43,18 @@ public:
     // to reach the disk, once the flight is over. False with a reason.
     bool syncDumps(std::string& error);
 
-    void pageShown(const tarnwick::RasterDisplay& display) override;
-    void refresh(const tarnwick::RasterDisplay&) override {}
+    void pageShown(const RasterDisplay& display) override;
+    void refresh(const RasterDisplay&) override {}
 
 private:
-    void dump(const tarnwick::RasterDisplay& display);
+    void dump(const RasterDisplay& display);
     // Ends the flight with error, the frames dumped so far synced.
     [[noreturn]] void fail(const std::string& error);
 
-    tarnwick::ScriptedInput input_;
+    ScriptedInput input_;
     ReplayOptions options_;
     std::FILE* traceOut_;
-    tarnwick::Program* program_ = nullptr;
+    Program* program_ = nullptr;
     int64_t framesShown_ = 0;
     size_t nextDump_ = 0;
     bool dumped_ = false;
@@ -63,4 +63,4 @@ private:
 #endif
 };
 
-}  // namespace replay
+}  // namespace tarnwick::replay

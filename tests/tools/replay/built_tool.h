@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace replay::testing {
+namespace tarnwick::replay::testing {
 
 // Runs a shell command line that starts the built tool (TOOL in it is
 // replaced by the tool's path); the exit status, -1 when a signal ended
@@ -30,4 +30,4 @@ inline std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace replay::testing
+}  // namespace tarnwick::replay::testing

@@ -7,12 +7,9 @@
 #include "support/decoded_gif.h"
 #include "support/temp_folder.h"
 
-namespace replay {
+namespace tarnwick::replay {
 namespace {
 
-using tarnwick::attributeColours;
-using tarnwick::Page;
-using tarnwick::Palette;
 using tarnwick::testing::DecodedGif;
 
 class FlightGifTest : public tarnwick::testing::TempFolderTest {
@@ -121,4 +118,4 @@ TEST_F(FlightGifTest, AStillLongerThanTheDelayFieldGoesOnInPicturesOfOnePixel) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick::replay

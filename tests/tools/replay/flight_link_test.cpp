@@ -4,7 +4,7 @@
 
 #include <random>
 
-namespace replay {
+namespace tarnwick::replay {
 namespace {
 
 TEST(FlightLink, Base64UrlHasTheUrlAlphabetAndNoPadding) {
@@ -40,4 +40,4 @@ TEST(FlightLink, ALinkOfExactlyTheLimitIsMadeAndOneByteMoreIsNot) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick::replay

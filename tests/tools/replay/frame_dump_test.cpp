@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace replay {
+namespace tarnwick::replay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -142,4 +142,4 @@ TEST_F(FrameDumpTest, AFrameThatCannotBeWrittenLeavesTheEarlierRunsFiles) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick::replay

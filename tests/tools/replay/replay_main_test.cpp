@@ -6,7 +6,7 @@
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
 
-namespace replay {
+namespace tarnwick::replay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,4 +89,4 @@ TEST_F(ReplayMainTest, AFileSizeLimitIsAFailedWriteThatKeepsTheEarlierFile) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick::replay

@@ -18,7 +18,7 @@
 #include "support/temp_folder.h"
 #include "version.h"
 
-namespace replay {
+namespace tarnwick::replay {
 namespace {
 
 namespace fs = std::filesystem;
@@ -508,9 +508,9 @@ TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick::replay
 
-namespace replay {
+namespace tarnwick::replay {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -563,4 +563,4 @@ TEST_F(ReplayRunTest, RunningOutOfMemoryIsAMessageAndStatusThreeAtAnyLimit) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace tarnwick::replay
