@@ -78,9 +78,12 @@ TEST(FramePictures, EveryFrameOfTheWorldTourShowsTheRecordedPicture) {
     const std::vector<uint64_t> recorded(std::begin(worldTourCheckpoints), std::end(worldTourCheckpoints));
     for (size_t i = 0; i < checkpoints.size() && i < recorded.size(); ++i) {
         if (checkpoints[i] != recorded[i]) {
+            // The whole list, for a change of picture that is meant: it
+            // replaces worldTourCheckpoints in the same commit.
             ADD_FAILURE() << "a frame from " << i * checkpointSpacing + 1 << " to "
                           << std::min<int64_t>((i + 1) * checkpointSpacing, frames)
-                          << " differs from the recorded picture";
+                          << " differs from the recorded picture; hashes taken:\n"
+                          << listed(checkpoints);
             break;
         }
     }
