@@ -1,6 +1,5 @@
 #include "replay/replay_run.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -19,49 +18,12 @@
 #include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
+#include "replay/replay_options.h"
 #include "replay/scripted_backend.h"
-#include "version.h"
 
 namespace tarnwick::replay {
 
 namespace {
-
-constexpr const char* description =
-    "Flies SCRIPT, a flight script of joystick input, through the whole program (title\n"
-    "screen, loading, frame loop) on an in-memory display, with no window. A script\n"
-    "line is COUNT AXIS0 AXIS1 BUTTONS: the input held for COUNT frames, the two stick\n"
-    "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.";
-
-#if TARNWICK_REPLAY_GIF
-constexpr const char* footer =
-    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument or a malformed script (FILE:LINE: reason), 3 when a dump, the GIF or\n"
-    "the standard output cannot be written, or memory runs out.";
-#else
-constexpr const char* footer =
-    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
-    "standard output cannot be written, or memory runs out.";
-#endif
-
-bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos) end = list.size();
-        // Numbers as a script writes them: an optional '+', then digits.
-        int64_t frame = 0;
-        if (!wholeNumber(std::string_view(list).substr(start, end - start), 1, maxScriptFrames,
-                                   frame)) {
-            return false;
-        }
-        frames.push_back(frame);
-        start = end + 1;
-    }
-    std::sort(frames.begin(), frames.end());
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
-    return true;
-}
 
 // The --help text goes to the tool's own standard output. A flush that
 // fails (a full disk, a closed pipe) fails the stream, as any write error
@@ -121,140 +83,39 @@ int printLink(const std::string& scriptPath, const std::string& url, std::FILE* 
 }
 #endif
 
-// The tool's run; activity names what it is doing, for the message when
-// memory runs out.
-int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors, const char*& activity) {
-    activity = "reading the arguments";
-    std::string scriptPath;
-    ReplayOptions options;
-    bool bench = false;
-    std::string dumpList;
+// The folder of --dump is made, and tried with a file, before the first
+// frame runs, not found unwritable after a long flight. 0, or the status
+// to exit with.
+int prepareDumpFolder(const std::string& outDir, std::ostream& errors) {
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (error) {
+        errors << "tarnwick-replay: cannot create " << printable(outDir) << ": " << error.message() << '\n';
+        return exitOutput;
+    }
+    AtomicFile probe;
+    std::string why;
+    if (!probe.open(outDir + "/frame-probe", why)) {
+        errors << "tarnwick-replay: " << why << '\n';
+        return exitOutput;
+    }
+    return 0;
+}
 
-    CLI::App app(description, "tarnwick-replay");
-    useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
-    app.footer(footer);
-    app.set_version_flag("--version", std::string("tarnwick-replay ") + programVersion);
-    // Checked after parsing, so that an unknown option is named first.
-    app.add_option("SCRIPT", scriptPath, "the flight script to fly");
-    onceOnly(app.add_flag("--trace", options.trace,
-                                    "print a line per frame after its page swap: k posX posY\n"
-                                    "posZ heading turnRate speed climbRate bankAngle\n"
-                                    "pitchAngle visibleFaceCount"));
-    CLI::Option* dump = app.add_option("--dump", dumpList,
-                                       "write the listed frames (1,50,200) as\n"
-                                       "DIR/frame-NNNNNN.attr (64000 bytes, one attribute\n"
-                                       "per pixel) and DIR/frame-NNNNNN.png, synced to the\n"
-                                       "disk once after the flight")
-                            ->type_name("LIST")
-                            ->check([](const std::string& list) {
-                                std::vector<int64_t> frames;
-                                return parseFrameList(list, frames)
-                                           ? std::string()
-                                           : std::string("frame numbers (1 or more) separated by commas");
-                            });
-    CLI::Option* outDir = app.add_option("--out", options.outDir, "where --dump writes")
-                              ->type_name("DIR")
-                              ->check(notAnOption());
-    dump->needs(outDir);
-    outDir->needs(dump);
-    onceOnly(app.add_flag("--bench", bench, "end with 'N frames in S s: F frames/s' for the\n"
-                                                       "frame loop alone"));
-#if TARNWICK_REPLAY_GIF
-    CLI::Option* gif = app.add_option("--gif", options.gifPath,
-                                      "write the flight as a looping animated GIF: frames\n"
-                                      "1, 1+K, 1+2K, ... and the last, each on view until\n"
-                                      "the next, so K*100/60 hundredths of a second (the\n"
-                                      "rounding carried on, so the whole lasts as long as\n"
-                                      "the flight), never under 2, which browsers slow\n"
-                                      "down (K=1 gives 2). The first picture is the whole\n"
-                                      "page, each later one only the rectangle that\n"
-                                      "changed, in the palette's 16 colours")
-                           ->type_name("FILE")
-                           ->check(notAnOption());
-    app.add_option("--gif-every", options.gifEvery, "the K of --gif, 1 to 1000 (default 2)")
-        ->type_name("K")
-        ->transform(decimalNumber())
-        ->check(CLI::Range(1, gifEveryMax))
-        ->needs(gif);
-#endif
-#if TARNWICK_REPLAY_LINK
-    std::string linkUrl;
-    app.add_option("--link", linkUrl,
-                   "fly nothing; print URL#flight=1.DATA, a link that opens\n"
-                   "the page at URL (http:// or https://, with no '#')\n"
-                   "and flies SCRIPT there: DATA is the file's bytes as\n"
-                   "they are, compressed by zlib (deflate) and written in\n"
-                   "base64url without padding. What follows '#' stays in\n"
-                   "the browser and never reaches the server. A link\n"
-                   "longer than 32768 bytes is refused")
-        ->type_name("URL")
-        ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));
-#endif
-    {
-        FileBuffer usageBuffer(out);
-        std::ostream usageOut(&usageBuffer);
-        if (const auto status = parseCommandLine(app, args, usageOut, errors)) return *status;
-    }
-    if (scriptPath.empty()) {
-        errors << "tarnwick-replay: SCRIPT is required\n" << app.help();
-        return exitUsage;
-    }
-    if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
-    const bool haveDump = !options.dumpFrames.empty();
+void printBench(int64_t shown, std::chrono::steady_clock::duration flight, std::FILE* out) {
+    const double seconds = std::chrono::duration<double>(flight).count();
+    std::fprintf(out, "%" PRId64 " frames in %.3f s: %.1f frames/s\n", shown, seconds,
+                 seconds > 0 ? static_cast<double>(shown) / seconds : 0.0);
+}
 
-#if TARNWICK_REPLAY_LINK
-    if (!linkUrl.empty()) {
-        // A link flies nothing, so nothing a flight makes goes with it.
-        for (const char* flown : {"--trace", "--dump", "--bench", "--gif"}) {
-            const CLI::Option* option = app.get_option_no_throw(flown);
-            if (option && option->count() > 0) {
-                errors << "tarnwick-replay: --link flies nothing, so it cannot go with " << flown << '\n' << app.help();
-                return exitUsage;
-            }
-        }
-        activity = "making the link";
-        return printLink(scriptPath, linkUrl, out, errors);
-    }
-#endif
-
-    activity = "reading the script";
-    const ParseResult parsed = parseScriptFile(scriptPath);
-    if (!parsed.ok()) {
-        errors << parsed.error << '\n';
-        return exitUsage;
-    }
-    activity = "flying";
-    const int64_t frames = parsed.script.frameCount();
-    if (haveDump && options.dumpFrames.back() > frames) {
-        errors << "tarnwick-replay: frame " << options.dumpFrames.back() << " is past the script's " << frames
-               << " frames\n";
-        return exitUsage;
-    }
-    if (haveDump) {
-        // The folder is made, and tried with a file, before the first frame
-        // runs, not found unwritable after a long flight.
-        std::error_code error;
-        std::filesystem::create_directories(options.outDir, error);
-        if (error) {
-            errors << "tarnwick-replay: cannot create " << printable(options.outDir) << ": "
-                   << error.message() << '\n';
-            return exitOutput;
-        }
-        AtomicFile probe;
-        std::string why;
-        if (!probe.open(options.outDir + "/frame-probe", why)) {
-            errors << "tarnwick-replay: " << why << '\n';
-            return exitOutput;
-        }
-    }
-
-    ScriptedBackend scripted(parsed.script, options, out);
-    {
-        std::string why;
-        if (!scripted.startGif(why)) {
-            errors << "tarnwick-replay: " << why << '\n';
-            return exitOutput;
-        }
+// Flies the script through the whole program, and puts in place what the
+// flight made.
+int fly(const FlightScript& script, const ReplayOptions& options, std::FILE* out, std::ostream& errors,
+        const char*& activity) {
+    ScriptedBackend scripted(script, options, out);
+    if (std::string why; !scripted.startGif(why)) {
+        errors << "tarnwick-replay: " << why << '\n';
+        return exitOutput;
     }
     auto program = std::make_unique<Program>(scripted.backend());
     scripted.attach(*program);
@@ -262,8 +123,7 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
     std::chrono::steady_clock::time_point flightStart;
     int status = 0;
     try {
-        status = runTarnwick(*program, errors,
-                                       [&] { flightStart = std::chrono::steady_clock::now(); });
+        status = runTarnwick(*program, errors, [&] { flightStart = std::chrono::steady_clock::now(); });
     } catch (const std::runtime_error& error) {
         // The message was made with any outside text in it made printable.
         errors << "tarnwick-replay: " << error.what() << '\n';
@@ -274,24 +134,53 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         errors << "tarnwick-replay: " << why << '\n';
         return exitOutput;
     }
-    if (status == 0 && bench) {
-        const double seconds = std::chrono::duration<double>(flightEnd - flightStart).count();
-        const int64_t shown = scripted.framesShown();
-        std::fprintf(out, "%" PRId64 " frames in %.3f s: %.1f frames/s\n", shown, seconds,
-                     seconds > 0 ? static_cast<double>(shown) / seconds : 0.0);
-    }
+    if (status == 0 && options.bench) printBench(scripted.framesShown(), flightEnd - flightStart, out);
     // A trace or a figure that did not reach its reader is a failed run.
     if (!flushOut(out, errors)) return exitOutput;
     // The GIF goes in place only after a whole, successful run.
     if (status == 0) {
         activity = "writing the GIF";
-        std::string why;
-        if (!scripted.finishGif(why)) {
+        if (std::string why; !scripted.finishGif(why)) {
             errors << "tarnwick-replay: " << why << '\n';
             return exitOutput;
         }
     }
     return status;
+}
+
+// The tool's run; activity names what it is doing, for the message when
+// memory runs out.
+int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors, const char*& activity) {
+    activity = "reading the arguments";
+    ReplayOptions options;
+    {
+        FileBuffer usageBuffer(out);
+        std::ostream usageOut(&usageBuffer);
+        if (const auto status = parseReplayOptions(args, options, usageOut, errors)) return *status;
+    }
+#if TARNWICK_REPLAY_LINK
+    if (!options.linkUrl.empty()) {
+        activity = "making the link";
+        return printLink(options.scriptPath, options.linkUrl, out, errors);
+    }
+#endif
+    activity = "reading the script";
+    const ParseResult parsed = parseScriptFile(options.scriptPath);
+    if (!parsed.ok()) {
+        errors << parsed.error << '\n';
+        return exitUsage;
+    }
+    activity = "flying";
+    if (!options.dumpFrames.empty()) {
+        const int64_t frames = parsed.script.frameCount();
+        if (options.dumpFrames.back() > frames) {
+            errors << "tarnwick-replay: frame " << options.dumpFrames.back() << " is past the script's " << frames
+                   << " frames\n";
+            return exitUsage;
+        }
+        if (const int status = prepareDumpFolder(options.outDir, errors)) return status;
+    }
+    return fly(parsed.script, options, out, errors, activity);
 }
 
 }  // namespace

@@ -10,16 +10,9 @@
 #include "hosts/recording/flight_script.h"
 #include "hosts/recording/scripted_input.h"
 #include "replay/flight_gif.h"
+#include "replay/replay_options.h"
 
 namespace tarnwick::replay {
-
-struct ReplayOptions {
-    bool trace = false;
-    std::vector<int64_t> dumpFrames;  // sorted, no repeats
-    std::string outDir;
-    std::string gifPath;  // empty: no GIF
-    int gifEvery = 2;
-};
 
 // The backend of the replay tool: the script is the keyboard and the
 // joystick (ScriptedInput), and every page swap can be traced and dumped.

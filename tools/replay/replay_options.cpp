@@ -1,0 +1,156 @@
+#include "replay/replay_options.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "hosts/native/command_line.h"
+#include "hosts/recording/flight_script.h"
+#include "replay/flight_gif.h"
+#include "replay/flight_link.h"
+#include "version.h"
+
+namespace tarnwick::replay {
+
+namespace {
+
+constexpr const char* description =
+    "Flies SCRIPT, a flight script of joystick input, through the whole program (title\n"
+    "screen, loading, frame loop) on an in-memory display, with no window. A script\n"
+    "line is COUNT AXIS0 AXIS1 BUTTONS: the input held for COUNT frames, the two stick\n"
+    "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.";
+
+#if TARNWICK_REPLAY_GIF
+constexpr const char* footer =
+    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
+    "argument or a malformed script (FILE:LINE: reason), 3 when a dump, the GIF or\n"
+    "the standard output cannot be written, or memory runs out.";
+#else
+constexpr const char* footer =
+    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
+    "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
+    "standard output cannot be written, or memory runs out.";
+#endif
+
+bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        // Numbers as a script writes them: an optional '+', then digits.
+        int64_t frame = 0;
+        if (!wholeNumber(std::string_view(list).substr(start, end - start), 1, maxScriptFrames, frame)) {
+            return false;
+        }
+        frames.push_back(frame);
+        start = end + 1;
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return true;
+}
+
+// --trace, --dump with --out, and --bench: what a flight shows as it goes.
+void addFlightOptions(CLI::App& app, ReplayOptions& options, std::string& dumpList) {
+    onceOnly(app.add_flag("--trace", options.trace,
+                          "print a line per frame after its page swap: k posX posY\n"
+                          "posZ heading turnRate speed climbRate bankAngle\n"
+                          "pitchAngle visibleFaceCount"));
+    CLI::Option* dump = app.add_option("--dump", dumpList,
+                                       "write the listed frames (1,50,200) as\n"
+                                       "DIR/frame-NNNNNN.attr (64000 bytes, one attribute\n"
+                                       "per pixel) and DIR/frame-NNNNNN.png, synced to the\n"
+                                       "disk once after the flight")
+                            ->type_name("LIST")
+                            ->check([](const std::string& list) {
+                                std::vector<int64_t> frames;
+                                return parseFrameList(list, frames)
+                                           ? std::string()
+                                           : std::string("frame numbers (1 or more) separated by commas");
+                            });
+    CLI::Option* outDir =
+        app.add_option("--out", options.outDir, "where --dump writes")->type_name("DIR")->check(notAnOption());
+    dump->needs(outDir);
+    outDir->needs(dump);
+    onceOnly(app.add_flag("--bench", options.bench, "end with 'N frames in S s: F frames/s' for the\n"
+                                                     "frame loop alone"));
+}
+
+#if TARNWICK_REPLAY_GIF
+void addGifOptions(CLI::App& app, ReplayOptions& options) {
+    CLI::Option* gif = app.add_option("--gif", options.gifPath,
+                                      "write the flight as a looping animated GIF: frames\n"
+                                      "1, 1+K, 1+2K, ... and the last, each on view until\n"
+                                      "the next, so K*100/60 hundredths of a second (the\n"
+                                      "rounding carried on, so the whole lasts as long as\n"
+                                      "the flight), never under 2, which browsers slow\n"
+                                      "down (K=1 gives 2). The first picture is the whole\n"
+                                      "page, each later one only the rectangle that\n"
+                                      "changed, in the palette's 16 colours")
+                           ->type_name("FILE")
+                           ->check(notAnOption());
+    app.add_option("--gif-every", options.gifEvery, "the K of --gif, 1 to 1000 (default 2)")
+        ->type_name("K")
+        ->transform(decimalNumber())
+        ->check(CLI::Range(1, gifEveryMax))
+        ->needs(gif);
+}
+#endif
+
+#if TARNWICK_REPLAY_LINK
+void addLinkOption(CLI::App& app, ReplayOptions& options) {
+    app.add_option("--link", options.linkUrl,
+                   "fly nothing; print URL#flight=1.DATA, a link that opens\n"
+                   "the page at URL (http:// or https://, with no '#')\n"
+                   "and flies SCRIPT there: DATA is the file's bytes as\n"
+                   "they are, compressed by zlib (deflate) and written in\n"
+                   "base64url without padding. What follows '#' stays in\n"
+                   "the browser and never reaches the server. A link\n"
+                   "longer than 32768 bytes is refused")
+        ->type_name("URL")
+        ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));
+}
+
+// A link flies nothing, so nothing a flight makes goes with it.
+std::optional<int> checkLinkAlone(const CLI::App& app, std::ostream& errors) {
+    for (const char* flown : {"--trace", "--dump", "--bench", "--gif"}) {
+        const CLI::Option* option = app.get_option_no_throw(flown);
+        if (option && option->count() > 0) {
+            errors << "tarnwick-replay: --link flies nothing, so it cannot go with " << flown << '\n' << app.help();
+            return exitUsage;
+        }
+    }
+    return std::nullopt;
+}
+#endif
+
+}  // namespace
+
+std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options,
+                                      std::ostream& out, std::ostream& errors) {
+    CLI::App app(description, "tarnwick-replay");
+    useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
+    app.footer(footer);
+    app.set_version_flag("--version", std::string("tarnwick-replay ") + programVersion);
+    // Checked after parsing, so that an unknown option is named first.
+    app.add_option("SCRIPT", options.scriptPath, "the flight script to fly");
+    std::string dumpList;
+    addFlightOptions(app, options, dumpList);
+#if TARNWICK_REPLAY_GIF
+    addGifOptions(app, options);
+#endif
+#if TARNWICK_REPLAY_LINK
+    addLinkOption(app, options);
+#endif
+    if (const auto status = parseCommandLine(app, args, out, errors)) return status;
+    if (options.scriptPath.empty()) {
+        errors << "tarnwick-replay: SCRIPT is required\n" << app.help();
+        return exitUsage;
+    }
+    if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
+#if TARNWICK_REPLAY_LINK
+    if (!options.linkUrl.empty()) return checkLinkAlone(app, errors);
+#endif
+    return std::nullopt;
+}
+
+}  // namespace tarnwick::replay
