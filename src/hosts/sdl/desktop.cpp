@@ -57,26 +57,125 @@ std::string silentDisplayLine(int seconds) {
            (seconds == 1 ? " second" : " seconds") + " (--display-timeout sets the wait)\n";
 }
 
+// Reads the script to play, refusing a malformed one before any window
+// opens. 0, or the status to exit with.
+int readPlayedScript(const std::string& path, ParseResult& played, std::ostream& errors) {
+    try {
+        played = parseScriptFile(path);
+    } catch (const std::bad_alloc&) {
+        errors << "tarnwick: out of memory while reading " << printable(path) << '\n';
+        return exitFailure;
+    }
+    if (!played.ok()) {
+        errors << played.error << '\n';
+        return exitUsage;
+    }
+    return 0;
+}
+
+// Opens the window, within the time the display is given to answer.
+bool openWindow(SdlBackend& desktop, const DesktopOptions& options, std::ostream& errors) {
+    // Nothing has been flown yet, so the deadline may simply end the
+    // program; a recording's file has no name until its commit.
+    Deadline answered(std::chrono::seconds(options.displayTimeoutSeconds),
+                      [line = silentDisplayLine(options.displayTimeoutSeconds)] {
+                          [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+                          _exit(exitFailure);
+                      });
+    std::string error;
+    if (!desktop.open(options, error)) {
+        answered.disarm();
+        errors << "tarnwick: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+struct FlightEnd {
+    int status = exitFailure;
+    bool outOfMemory = false;  // the frames shown so far are still worth keeping
+};
+
+// Flies on the window's devices, or on the played script, with recorder
+// writing into sink when there is one.
+FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const ParseResult& played, RecordingSink* sink,
+              std::optional<FlightRecorder>& recorder, std::ostream& errors) {
+    Backend backend = desktop.backend();
+    std::optional<ScriptedInput> script;
+    std::optional<PlaybackKeys> playbackKeys;
+    FlightEnd end;
+    std::unique_ptr<Program> program;
+    try {
+        if (!options.playPath.empty()) {
+            // The script is the stick and the buttons; the user's keys can
+            // only end the flight early.
+            script.emplace(played.script);
+            playbackKeys.emplace(*script, desktop.keys());
+            backend.keys = &*playbackKeys;
+            backend.joystick = &*script;
+            backend.ticker = &*script;
+        }
+        if (sink) {
+            recorder.emplace(backend.output, *sink, programVersion, options.framesPerSecond);
+            backend.output = &*recorder;
+            backend.joystickListener = &*recorder;
+        }
+        program = std::make_unique<Program>(backend);
+        if (script) script->attach(program->joystick);
+        end.status = runTarnwick(*program, errors);
+    } catch (const std::bad_alloc&) {
+        end.outOfMemory = true;
+    }
+    // The program goes before the devices it runs on: its joystick stops
+    // the button poll first.
+    program.reset();
+    return end;
+}
+
+// Puts the recording in place. False, with the reason on errors, when it
+// could not be.
+bool keepRecording(FlightRecorder& recorder, AtomicFile& recordingFile, std::ostream& errors) {
+    // A chunk the file refused (a full disk, a closed pipe) makes the
+    // commit fail with the reason, and the target keeps what it held.
+    recorder.finish();
+    if (recorder.framesRecorded() == 0) {
+        // Nothing was flown (the window closed on the title screen): a
+        // recording of it could not be replayed, and any earlier file of
+        // that name is kept.
+        recordingFile.discard();
+        return true;
+    }
+    std::string error;
+    if (recordingFile.commit(AtomicFile::Placement::Replace, error)) return true;
+    errors << "tarnwick: " << error << '\n';
+    return false;
+}
+
+// The status once the flight's end is told: a display lost from outside
+// leaves at once, an ending signal fails the run.
+int reportEnding(int status, std::ostream& errors) {
+    if (const char* line = lossMessage()) {
+        // There is no window to close and no display to hand back, and the
+        // renderer's own shutdown may wait for a window that is gone: the
+        // recording is in place, so leave at once.
+        errors << line << std::flush;
+        std::_Exit(exitFailure);
+    }
+    if (const char* line = endingSignalMessage(endingSignal())) {
+        errors << line << '\n';
+        return exitFailure;
+    }
+    return status;
+}
+
 }  // namespace
 
 int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
     DesktopOptions options;
     if (const auto status = parseDesktopOptions(args, options, out, errors)) return *status;
-
-    // A script to play is read, and a malformed one refused, before any
-    // window opens.
     ParseResult played;
     if (!options.playPath.empty()) {
-        try {
-            played = parseScriptFile(options.playPath);
-        } catch (const std::bad_alloc&) {
-            errors << "tarnwick: out of memory while reading " << printable(options.playPath) << '\n';
-            return exitFailure;
-        }
-        if (!played.ok()) {
-            errors << played.error << '\n';
-            return exitUsage;
-        }
+        if (const int status = readPlayedScript(options.playPath, played, errors)) return status;
     }
     // The recording's file is opened beside its target now, so that a folder
     // that cannot take it is found before the flight, not after.
@@ -89,86 +188,19 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     if (options.screenshotDir.empty()) options.screenshotDir = defaultScreenshotFolder(std::getenv);
     SdlBackend desktop;
-    {
-        // Nothing has been flown yet, so the deadline may simply end the
-        // program; a recording's file has no name until its commit.
-        Deadline answered(std::chrono::seconds(options.displayTimeoutSeconds),
-                          [line = silentDisplayLine(options.displayTimeoutSeconds)] {
-                              [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-                              _exit(exitFailure);
-                          });
-        if (!desktop.open(options, error)) {
-            answered.disarm();
-            errors << "tarnwick: " << error << '\n';
-            return exitFailure;
-        }
-    }
+    if (!openWindow(desktop, options, errors)) return exitFailure;
     catchEndingSignals();
 
-    Backend backend = desktop.backend();
-    std::optional<ScriptedInput> script;
-    std::optional<PlaybackKeys> playbackKeys;
     FileSink sink(recordingFile);
     std::optional<FlightRecorder> recorder;
-    int status = exitFailure;
-    bool outOfMemory = false;
-    std::unique_ptr<Program> program;
-    try {
-        if (!options.playPath.empty()) {
-            // The script is the stick and the buttons; the user's keys can
-            // only end the flight early.
-            script.emplace(played.script);
-            playbackKeys.emplace(*script, desktop.keys());
-            backend.keys = &*playbackKeys;
-            backend.joystick = &*script;
-            backend.ticker = &*script;
-        }
-        if (recordingFile.isOpen()) {
-            recorder.emplace(backend.output, sink, programVersion, options.framesPerSecond);
-            backend.output = &*recorder;
-            backend.joystickListener = &*recorder;
-        }
-        program = std::make_unique<Program>(backend);
-        if (script) script->attach(program->joystick);
-        status = runTarnwick(*program, errors);
-    } catch (const std::bad_alloc&) {
-        // The frames shown so far are still worth keeping.
-        outOfMemory = true;
-    }
-    // The program goes before the devices it runs on: its joystick stops
-    // the button poll first.
-    program.reset();
-
-    if (recorder) {
-        // A chunk the file refused (a full disk, a closed pipe) makes the
-        // commit fail with the reason, and the target keeps what it held.
-        recorder->finish();
-        if (recorder->framesRecorded() == 0) {
-            // Nothing was flown (the window closed on the title screen): a
-            // recording of it could not be replayed, and any earlier file of
-            // that name is kept.
-            recordingFile.discard();
-        } else if (!recordingFile.commit(AtomicFile::Placement::Replace, error)) {
-            errors << "tarnwick: " << error << '\n';
-            status = exitFailure;
-        }
-    }
-    if (outOfMemory) {
+    const FlightEnd end = fly(desktop, options, played, recordingFile.isOpen() ? &sink : nullptr, recorder, errors);
+    int status = end.status;
+    if (recorder && !keepRecording(*recorder, recordingFile, errors)) status = exitFailure;
+    if (end.outOfMemory) {
         errors << "tarnwick: out of memory while flying" << '\n';
         status = exitFailure;
     }
-    if (const char* line = lossMessage()) {
-        // There is no window to close and no display to hand back, and the
-        // renderer's own shutdown may wait for a window that is gone: the
-        // recording is in place, so leave at once.
-        errors << line << std::flush;
-        std::_Exit(exitFailure);
-    }
-    if (const char* line = endingSignalMessage(endingSignal())) {
-        errors << line << '\n';
-        status = exitFailure;
-    }
-    return status;
+    return reportEnding(status, errors);
 }
 
 }  // namespace tarnwick::sdl
