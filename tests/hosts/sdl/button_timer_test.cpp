@@ -19,7 +19,10 @@ public:
         ++waits_;
         changed_.notify_all();
         changed_.wait(lock, [this] { return permits_ > 0 || stopping_; });
-        if (stopping_) return false;
+        if (stopping_) {
+            ++stopsTaken_;
+            return false;
+        }
         --permits_;
         return true;
     }
@@ -27,6 +30,11 @@ public:
         std::lock_guard lock(mutex_);
         stopping_ = true;
         changed_.notify_all();
+    }
+    // How many waits ended in the stop rather than in a tick.
+    int stopsTaken() {
+        std::lock_guard lock(mutex_);
+        return stopsTaken_;
     }
     // One tick; returns once the timer is waiting for the next.
     void tick() {
@@ -43,14 +51,19 @@ private:
     std::condition_variable changed_;
     int permits_ = 0;
     int waits_ = 0;
+    int stopsTaken_ = 0;
     bool stopping_ = false;
 };
 
 class Buttons final : public JoystickDevice {
 public:
     void sampleAxes(std::array<uint8_t, axisCount>&) override {}
-    bool buttonDown(int button) override { return down[button].load(); }
+    bool buttonDown(int button) override {
+        ++reads;
+        return down[button].load();
+    }
     std::array<std::atomic<bool>, buttonCount> down{};
+    std::atomic<int> reads{0};
 };
 
 TEST(ButtonTimer, EachTickLatchesTheButtonsThatAreDown) {
@@ -79,7 +92,9 @@ TEST(ButtonTimer, StopEndsTheThreadEvenBeforeAnyTick) {
         Joystick joystick(&buttons, &timer);
         joystick.readAxis(0);
     }  // the joystick stops the timer, and the timer joins its thread
-    SUCCEED();
+    // The thread ran, and its one wait ended in the stop, with no poll.
+    EXPECT_EQ(ticks.stopsTaken(), 1);
+    EXPECT_EQ(buttons.reads.load(), 0);
 }
 
 TEST(ButtonTimer, SteadyTicksStopPromptlyWhenWoken) {
