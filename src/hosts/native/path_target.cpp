@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace tarnwick {
 
@@ -24,7 +25,8 @@ bool followLinks(std::string& path) {
         const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
         if (length < 0) return false;
         text.resize(static_cast<size_t>(length));
-        path = text.front() == '/' ? text : folderOf(path) + "/" + text;
+        if (text.empty() || text.front() != '/') text.insert(0, folderOf(path) + "/");
+        path = std::move(text);
     }
     errno = ELOOP;
     return false;

@@ -61,7 +61,7 @@ std::string picturesFromUserDirs(const std::string& file, const std::string& hom
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) {
-            value = home + value.substr(5);
+            value.replace(0, 5, home);
         } else if (value.empty() || value.front() != '/') {
             continue;
         }
