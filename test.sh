@@ -4,10 +4,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}" \
     "${tarnwick_web_packages[@]}" "${tarnwick_web_test_packages[@]}" \
-    "${tarnwick_package_packages[@]}" "${tarnwick_package_test_packages[@]}"
+    "${tarnwick_package_packages[@]}" "${tarnwick_package_test_packages[@]}" "${tarnwick_lint_packages[@]}"
 # The tested build takes any warning as an error.
 tarnwick_build -DTARNWICK_WERROR=ON -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir" \
     -DTARNWICK_PACKAGE_TESTS=ON
+# clang-tidy over the programs' sources: any finding fails.
+"$tarnwick_root/scripts/lint.sh"
 # The Debian package, which the suite checks with lintian.
 "$tarnwick_root/scripts/package.sh"
 # The browser build and what its tests drive it with (ctest runs them).
