@@ -51,7 +51,9 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
     app.set_version_flag("--version", std::string("tarnwick ") + programVersion);
     onceOnly(app.add_flag("--fullscreen", options.fullScreen, "start in full screen"));
     std::string window;
-    app.add_option("--window", window, "the window's size in pixels, 320x240 or more")
+    app.add_option("--window", window,
+                   "the window's size in pixels, 320x240 or more (default: the\n"
+                   "largest multiple of 320x240 that fits the desktop)")
         ->type_name("WxH")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
@@ -78,8 +80,9 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         ->type_name("DIR")
         ->check(notAnOption());
     app.add_option("--display-timeout", options.displayTimeoutSeconds,
-                   "how long to wait for the display to answer, 1 to 3600\n"
-                   "seconds (default 10)")
+                   "how long to wait for the display to answer while the\n"
+                   "window opens, 1 to 3600 seconds (default 10); a display\n"
+                   "that never answers ends the program at the deadline")
         ->type_name("SECONDS")
         ->transform(decimalNumber())
         ->check(CLI::Range(1, 3600));
