@@ -9,8 +9,9 @@ tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
 tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev libx11-dev libcli11-dev
     libgif-dev zlib1g-dev)
 # What the end-to-end test of the desktop window needs: a virtual X server
-# and a way to type at it.
-tarnwick_test_packages=(xvfb xdotool)
+# and a way to type at it; and strace, which shows the tests that files
+# reach the disk before their names.
+tarnwick_test_packages=(xvfb xdotool strace)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
 tarnwick_fuzz_packages=(clang libclang-rt-14-dev)
 # scripts/lint.sh: clang-tidy with the project's .clang-tidy.

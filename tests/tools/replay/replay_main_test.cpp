@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
@@ -86,6 +88,55 @@ TEST_F(ReplayMainTest, AFileSizeLimitIsAFailedWriteThatKeepsTheEarlierFile) {
     }
     EXPECT_EQ(readFile(frames / "frame-000001.png"), "earlier");
     EXPECT_EQ(std::distance(fs::directory_iterator(frames), fs::directory_iterator()), 2);
+}
+
+// The system calls that put files on the disk and under their names, in
+// the order the tool made them (strace follows the child that places a
+// dump's pair of files). Empty when strace cannot run here.
+std::vector<std::string> syncsAndNamings(const fs::path& dir, const std::string& command) {
+    const fs::path log = dir / "strace.txt";
+    std::string err;
+    // LeakSanitizer refuses to run under a tracer; nothing else changes.
+    const int status = runShell("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + log.string() +
+                                    " -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,link,linkat " +
+                                    command,
+                                dir / "err.txt", err);
+    std::vector<std::string> calls;
+    if (status != 0) return calls;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const size_t call = line.find(' ');
+        if (call != std::string::npos && line.find('(') != std::string::npos) calls.push_back(line.substr(call + 1));
+    }
+    return calls;
+}
+
+// A file is on the disk before it takes its name, and the name after, so
+// that a power loss leaves the earlier file or the whole new one. A dump of
+// many frames is synced once, at the end.
+TEST_F(ReplayMainTest, FilesReachTheDiskBeforeTheirNamesAndADumpOnceAtTheEnd) {
+    if (std::system("strace -qq -o /dev/null true >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot run here";
+    const std::string gif = (dir / "flight.gif").string();
+    for (bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "replacing a GIF" : "a new GIF");
+        const std::vector<std::string> calls = syncsAndNamings(dir, "TOOL " + script + " --gif " + gif);
+        const auto named = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+            return call.find(", \"" + gif + "\"") != std::string::npos;
+        });
+        ASSERT_NE(named, calls.end()) << "the GIF never took its name";
+        EXPECT_TRUE(std::any_of(calls.begin(), named, [](const std::string& c) { return c.rfind("fsync(", 0) == 0; }));
+        EXPECT_TRUE(std::any_of(named, calls.end(), [](const std::string& c) { return c.rfind("fsync(", 0) == 0; }));
+    }
+    const fs::path frames = dir / "frames";
+    fs::create_directories(frames);
+    const std::vector<std::string> calls =
+        syncsAndNamings(dir, "TOOL " + script + " --dump 1,2,3 --out " + frames.string());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("fsync(", 0) == 0; }),
+              0);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("syncfs(", 0) == 0; }),
+              1);
+    EXPECT_EQ(calls.back().rfind("syncfs(", 0), 0u) << calls.back();
 }
 
 }  // namespace
