@@ -152,8 +152,7 @@ struct FirstFrame : StartedProgram {
         basis = takeViewBasis(p.angles, p.flight);
         scenePass(p.flight, p.world, p.angles, basis, p.frame);
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle,
-                    p.flight.pitchAngle);
+        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle, p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
         paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
         afterFaces = p.display.drawing();
@@ -190,8 +189,7 @@ void BM_DrawHorizon(benchmark::State& state) {
     Program& p = *first.program;
     for (auto _ : state) {
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle,
-                    p.flight.pitchAngle);
+        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle, p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
     state.SetLabel("with clearPage, from the table");
@@ -253,9 +251,7 @@ BENCHMARK(BM_DrawCockpitFrame);
 // The same over the horizon alone (no face in the way), where the overlay
 // fits as it does on most frames of a flight: the start view has a face edge
 // in 0 along the strip beside the window, and is drawn.
-void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) {
-    cockpitFrame(state, &FirstFrame::afterHorizon, true);
-}
+void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterHorizon, true); }
 BENCHMARK(BM_DrawCockpitFrameOverHorizon);
 
 // The outline, the fills and the struts, as for a page the overlay does not
@@ -356,9 +352,8 @@ public:
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type != Run::RT_Iteration && !median) continue;
-            double nanoseconds = run.GetAdjustedCPUTime() *
-                benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            double nanoseconds = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                 benchmark::GetTimeUnitMultiplier(run.time_unit);
             const auto frames = run.counters.find("frames");
             if (frames != run.counters.end() && frames->second.value > 0) nanoseconds /= frames->second.value;
             if (median) {
@@ -375,9 +370,9 @@ public:
         const double floor = median("BM_FloorFourPages");
         if (floor <= 0) return;
         std::printf("\nwhole frame / floor (the page written four times, %.0f ns):\n", floor);
-        for (const auto& [frame, label] : {std::pair{"BM_WholeFrameStart", "start view"},
-                                          std::pair{"BM_WholeFrameBusy", "busy view"},
-                                          std::pair{"BM_WholeFrameWorldTour", "world tour, mean frame"}}) {
+        for (const auto& [frame, label] :
+             {std::pair{"BM_WholeFrameStart", "start view"}, std::pair{"BM_WholeFrameBusy", "busy view"},
+              std::pair{"BM_WholeFrameWorldTour", "world tour, mean frame"}}) {
             const double ns = median(frame);
             if (ns <= 0) continue;
             std::printf("  %-24s %8.0f ns  %5.2f x floor\n", label, ns, ns / floor);

@@ -69,15 +69,15 @@ UNCOVERED bool attempt(RasterDisplay& display, bool valid, Operation operation) 
 
 int16_t coordinate(FuzzedDataProvider& in, int span) {
     switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return in.ConsumeIntegral<int16_t>();
-        case 1: return in.ConsumeIntegralInRange<int16_t>(-400, 720);
-        default: return in.ConsumeIntegralInRange<int16_t>(-2, static_cast<int16_t>(span + 1));
+    case 0: return in.ConsumeIntegral<int16_t>();
+    case 1: return in.ConsumeIntegralInRange<int16_t>(-400, 720);
+    default: return in.ConsumeIntegralInRange<int16_t>(-2, static_cast<int16_t>(span + 1));
     }
 }
 
 int16_t attribute(FuzzedDataProvider& in) {
     return in.ConsumeIntegralInRange(0, 15) == 0 ? in.ConsumeIntegral<int16_t>()
-                                                  : in.ConsumeIntegralInRange<int16_t>(-2, 17);
+                                                 : in.ConsumeIntegralInRange<int16_t>(-2, 17);
 }
 
 bool validAttribute(int16_t a) { return a >= 0 && a < attributeCount; }
@@ -95,10 +95,10 @@ UNCOVERED void paintPage(FuzzedDataProvider& in, Page& page) {
         n ^= n >> 17;
         n ^= n << 5;
         switch (style) {
-            case 0: page[i] = static_cast<uint8_t>(n & 15); break;
-            case 1: page[i] = n % 100 < static_cast<uint32_t>(density) ? a : b; break;
-            case 2: page[i] = ((i % pageWidth) / 16 + (i / pageWidth) / 16 + seed) % 3 == 0 ? a : b; break;
-            default: page[i] = (i % pageWidth + i / pageWidth * (seed % 7)) % (density + 2) == 0 ? a : b;
+        case 0: page[i] = static_cast<uint8_t>(n & 15); break;
+        case 1: page[i] = n % 100 < static_cast<uint32_t>(density) ? a : b; break;
+        case 2: page[i] = ((i % pageWidth) / 16 + (i / pageWidth) / 16 + seed) % 3 == 0 ? a : b; break;
+        default: page[i] = (i % pageWidth + i / pageWidth * (seed % 7)) % (density + 2) == 0 ? a : b;
         }
     }
 }
@@ -117,7 +117,7 @@ UNCOVERED const Page& linePixels(RasterDisplay& scratch, PixelPoint from, PixelP
 }
 
 UNCOVERED void checkLine(RasterDisplay& display, RasterDisplay& scratch, RasterDisplay& other, PixelPoint from,
-               PixelPoint to, int16_t first, int16_t second) {
+                         PixelPoint to, int16_t first, int16_t second) {
     const Page before = display.drawing();
     drawLine(display, from, to, first);
     const Page& covered = linePixels(scratch, from, to);
@@ -180,8 +180,7 @@ struct Open {
     }
 };
 
-UNCOVERED void checkFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, uint8_t fill,
-                         uint8_t border) {
+UNCOVERED void checkFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, uint8_t fill, uint8_t border) {
     const Page before = display.drawing();
     try {
         floodFill(display, queue, x, y, fill, border);
@@ -265,8 +264,7 @@ UNCOVERED bool attributesInRange(const Page& page) {
 // The drawing and shown page, any of them or none.
 UNCOVERED void choosePages(FuzzedDataProvider& in, RasterDisplay& d) {
     const int draw = in.ConsumeIntegralInRange(-1, 2), shown = in.ConsumeIntegralInRange(-1, 2);
-    attempt(d, draw >= 0 && draw < pageCount && shown >= 0 && shown < pageCount,
-            [&] { d.setPages(draw, shown); });
+    attempt(d, draw >= 0 && draw < pageCount && shown >= 0 && shown < pageCount, [&] { d.setPages(draw, shown); });
 }
 
 // A line of whole coordinates, checked against its own pixels.
@@ -279,8 +277,7 @@ UNCOVERED void integerLine(FuzzedDataProvider& in, RasterDisplay& d, RasterDispl
     if (valid) {
         checkLine(d, scratch, other, from, to, first, second);
     } else {
-        attempt(d, first == foregroundRequest || validAttribute(first),
-                [&] { drawLine(d, from, to, first); });
+        attempt(d, first == foregroundRequest || validAttribute(first), [&] { drawLine(d, from, to, first); });
     }
 }
 
@@ -318,23 +315,21 @@ UNCOVERED void readAndPlot(FuzzedDataProvider& in, RasterDisplay& d) {
         if (onPage(x, y)) expected[pixelIndex(x, y)] = static_cast<uint8_t>(a);
         check(d.drawing() == expected, "a point changed another pixel");
     }
-    attempt(d, validAttribute(a), [&] {
-        plotPoint(d, in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(), a);
-    });
+    attempt(d, validAttribute(a),
+            [&] { plotPoint(d, in.ConsumeFloatingPoint<float>(), in.ConsumeFloatingPoint<float>(), a); });
 }
 
 UNCOVERED void captureAndPutBack(FuzzedDataProvider& in, RasterDisplay& d, std::vector<uint8_t>& image) {
     // Capture, then put back where it was taken: nothing changes.
     const int16_t x1 = coordinate(in, pageWidth), y1 = coordinate(in, pageHeight);
-    const int16_t x2 = in.ConsumeBool() ? coordinate(in, pageWidth)
-                                        : static_cast<int16_t>(x1 + in.ConsumeIntegralInRange(-40, 40));
-    const int16_t y2 = in.ConsumeBool() ? coordinate(in, pageHeight)
-                                        : static_cast<int16_t>(y1 + in.ConsumeIntegralInRange(-40, 40));
+    const int16_t x2 =
+        in.ConsumeBool() ? coordinate(in, pageWidth) : static_cast<int16_t>(x1 + in.ConsumeIntegralInRange(-40, 40));
+    const int16_t y2 =
+        in.ConsumeBool() ? coordinate(in, pageHeight) : static_cast<int16_t>(y1 + in.ConsumeIntegralInRange(-40, 40));
     const size_t bytes = in.ConsumeIntegralInRange<size_t>(0, image.size());
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
-    const bool fits = onPage(x1, y1) && onPage(x2, y2) &&
-                      static_cast<size_t>(rasterImageBytes(width, height)) <= bytes;
+    const bool fits = onPage(x1, y1) && onPage(x2, y2) && static_cast<size_t>(rasterImageBytes(width, height)) <= bytes;
     const std::span<uint8_t> buffer(image.data(), bytes);
     if (!attempt(d, fits, [&] { captureRect(d, x1, y1, x2, y2, buffer); })) return;
     const Page before = d.drawing();
@@ -361,8 +356,8 @@ UNCOVERED void putAnyImage(FuzzedDataProvider& in, RasterDisplay& d, std::vector
     if (valid) {
         r.width = image[0] | image[1] << 8;
         r.height = image[2] | image[3] << 8;
-        valid = static_cast<int64_t>(bytes) >= 4 + int64_t{r.height} * 4 * ((r.width + 7) / 8) &&
-                x >= 0 && y >= 0 && x + r.width <= pageWidth && y + r.height <= pageHeight;
+        valid = static_cast<int64_t>(bytes) >= 4 + int64_t{r.height} * 4 * ((r.width + 7) / 8) && x >= 0 && y >= 0 &&
+                x + r.width <= pageWidth && y + r.height <= pageHeight;
     }
     const Page before = d.drawing();
     if (attempt(d, valid, [&] { putImage(d, x, y, std::span<const uint8_t>(image.data(), bytes), action); }))
@@ -386,16 +381,16 @@ extern "C" UNCOVERED int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size
     for (int step = 0; step < 24 && in.remaining_bytes() > 0; ++step) {
         RasterDisplay& d = *display;
         switch (in.ConsumeIntegralInRange(0, 9)) {
-            case 0: paintPage(in, d.drawing()); break;
-            case 1: choosePages(in, d); break;
-            case 2:
-            case 3: integerLine(in, d, *scratch, *other); break;
-            case 4: floatLine(in, d); break;
-            case 5:
-            case 6: fillAnywhere(in, d, queue); break;
-            case 7: readAndPlot(in, d); break;
-            case 8: captureAndPutBack(in, d, image); break;
-            case 9: putAnyImage(in, d, image); break;
+        case 0: paintPage(in, d.drawing()); break;
+        case 1: choosePages(in, d); break;
+        case 2:
+        case 3: integerLine(in, d, *scratch, *other); break;
+        case 4: floatLine(in, d); break;
+        case 5:
+        case 6: fillAnywhere(in, d, queue); break;
+        case 7: readAndPlot(in, d); break;
+        case 8: captureAndPutBack(in, d, image); break;
+        case 9: putAnyImage(in, d, image); break;
         }
         // Nothing but attributes 0 to 15 on any page, whatever was drawn.
         for (int p = 0; p < pageCount; ++p) check(attributesInRange(d.page(p)), "an attribute past 15 on a page");

@@ -41,8 +41,7 @@ std::string render(const tarnwick::FlightScript& script) {
     std::string text;
     for (size_t i = 0; i < script.lineCount(); ++i) {
         const tarnwick::ScriptLine line = script.line(i);
-        const char* buttons = line.input.buttonA ? (line.input.buttonC ? "AC" : "A")
-                                                 : (line.input.buttonC ? "C" : "-");
+        const char* buttons = line.input.buttonA ? (line.input.buttonC ? "AC" : "A") : (line.input.buttonC ? "C" : "-");
         text += std::to_string(line.count) + ' ' + std::to_string(line.input.axis0) + ' ' +
                 std::to_string(line.input.axis1) + ' ' + buttons + '\n';
     }

@@ -9,8 +9,7 @@
 
 namespace tarnwick {
 
-int runTarnwick(Program& program, std::ostream& errors,
-                const std::function<void()>& flightStarting) {
+int runTarnwick(Program& program, std::ostream& errors, const std::function<void()>& flightStarting) {
     try {
         if (!startUp(program)) return 0;
         if (flightStarting) flightStarting();

@@ -12,7 +12,6 @@ struct Program;
 // the flight; 1 after printing "Illegal function call" on errors when an
 // argument was out of range. flightStarting, if given, is called between
 // start-up and the first frame (the replay tool's benchmark starts there).
-int runTarnwick(Program& program, std::ostream& errors,
-                const std::function<void()>& flightStarting = {});
+int runTarnwick(Program& program, std::ostream& errors, const std::function<void()>& flightStarting = {});
 
 }  // namespace tarnwick

@@ -52,8 +52,7 @@ bool runFrame(Program& program, FrameObserver* observer) {
 }
 
 void runFrameLoop(Program& program) {
-    while (runFrame(program)) {
-    }
+    while (runFrame(program)) {}
 }
 
 }  // namespace tarnwick

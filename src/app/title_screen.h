@@ -8,6 +8,7 @@ namespace tarnwick {
 class RasterDisplay;
 class Keyboard;
 
+// clang-format off
 constexpr std::array<std::string_view, 22> titleLines = {
     "Tarnwick by Marrowby",
     "",
@@ -32,6 +33,7 @@ constexpr std::array<std::string_view, 22> titleLines = {
     "",
     "Press any key to start",
 };
+// clang-format on
 
 // Prints the title lines, then polls until any key comes; the key is
 // consumed and its value is not used (SPACE only starts the flight). False

@@ -9,12 +9,11 @@
 namespace tarnwick {
 
 StrutPass strutPass(int16_t c) {
-    const auto at = [](int x, int y) {
-        return PixelPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    };
+    const auto at = [](int x, int y) { return PixelPoint{static_cast<int16_t>(x), static_cast<int16_t>(y)}; };
     // Exact in single precision; the display rounds the row ties-to-even,
     // which makes the bar rows 130, 130, 129, 128, 128.
     const float crossbarRow = 130.0f - static_cast<float>(c) / 4.0f;
+    // clang-format off
     return StrutPass{
         {at(c + 30, 0), at(c + 130, 130)},
         {at(290 - c, 0), at(190 - c, 130)},
@@ -23,6 +22,7 @@ StrutPass strutPass(int16_t c) {
         {crossbarLeft, crossbarRow},
         {crossbarRight, crossbarRow},
     };
+    // clang-format on
 }
 
 void drawFrameOutline(RasterDisplay& display) {

@@ -16,9 +16,11 @@ struct CockpitShortcuts;
 // The window's corners in drawing order; the outline closes back to the
 // first. It keeps a margin on every side of the page, so the outside of the
 // window is one connected area.
+// clang-format off
 constexpr std::array<PixelPoint, 8> frameOutline{{
     {59, 29}, {260, 29}, {310, 80}, {310, 185}, {240, 160}, {79, 160}, {9, 185}, {9, 80},
 }};
+// clang-format on
 constexpr std::array<PixelPoint, 2> surroundSeeds{{{10, 10}, {10, 190}}};
 // Two parallel lines, a two-column gap, three more: each strut is a band.
 constexpr std::array<int16_t, 5> strutOffsets{1, 2, 5, 6, 7};

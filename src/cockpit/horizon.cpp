@@ -28,8 +28,8 @@ int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle) {
 HorizonFigure horizonFigure(const AngleTables& tables, int16_t bankAngle, int16_t pitchAngle) {
     const int16_t bank = bankOffset(tables, bankAngle);
     const int16_t pitch = pitchOffset(tables, pitchAngle);
-    return {PixelPoint{0, wrap16(horizonRow - pitch - bank)}, PixelPoint{lineRightEnd, wrap16(horizonRow - pitch + bank)},
-            groundSeed, skySeed};
+    return {PixelPoint{0, wrap16(horizonRow - pitch - bank)},
+            PixelPoint{lineRightEnd, wrap16(horizonRow - pitch + bank)}, groundSeed, skySeed};
 }
 
 void clearPage(RasterDisplay& display, CockpitShortcuts& shortcuts, int16_t bankAngle, int16_t pitchAngle) {

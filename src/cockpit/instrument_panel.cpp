@@ -12,8 +12,7 @@
 
 namespace tarnwick {
 
-static_assert(rasterImageBytes(panelWidth, panelHeight) <= panelImageBytes,
-              "the panel's capture fits its buffer");
+static_assert(rasterImageBytes(panelWidth, panelHeight) <= panelImageBytes, "the panel's capture fits its buffer");
 
 namespace {
 
@@ -22,8 +21,7 @@ constexpr int16_t lastAngle = 360;  // 0 and 360 both drawn; they fall on the sa
 // A dot at the given distance from the dial's centre towards angle a: 0 is
 // straight below the centre, 90 to its right. Worked in double, handed to
 // the display in single precision.
-void plotDialDot(RasterDisplay& display, const DialSpec& dial, int distance,
-                 const AngleTables& tables, int a) {
+void plotDialDot(RasterDisplay& display, const DialSpec& dial, int distance, const AngleTables& tables, int a) {
     const float x = static_cast<float>(dial.centreX + distance * static_cast<double>(tables.sinTable[a]));
     const float y = static_cast<float>(dial.centreY + distance * static_cast<double>(tables.cosTable[a]));
     plotPoint(display, x, y, dial.colour);
@@ -31,8 +29,7 @@ void plotDialDot(RasterDisplay& display, const DialSpec& dial, int distance,
 
 }  // namespace
 
-void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables,
-                PanelImage& panel) {
+void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables, PanelImage& panel) {
     for (int i = 1; i <= world.dialCount; ++i) {
         const DialSpec& dial = world.dials[i];
         plotPoint(display, dial.centreX, dial.centreY, dial.colour);

@@ -27,8 +27,7 @@ constexpr int16_t needleDial = 2;
 // Draws every dial dot by dot over whatever the page holds (it is not
 // cleared), then captures the panel rectangle into the image. Once, at
 // start-up.
-void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables,
-                PanelImage& panel);
+void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables, PanelImage& panel);
 // Puts the panel back over the frame, unless the overlay wrote it with the
 // frame, and draws the heading needle.
 void drawPanel(RasterDisplay& display, CockpitShortcuts& shortcuts, const WorldTables& world, const ViewBasis& basis);

@@ -24,7 +24,7 @@ constexpr int16_t wrap16(int32_t value) {
 // frame (a zero may lose its sign, which no integer conversion sees).
 static_assert(FLT_EVAL_METHOD == 0, "doubles are rounded to double at every step");
 inline double roundTiesEven(double value) {
-    constexpr double shift = 6755399441055744.0;     // 1.5 * 2^52
+    constexpr double shift = 6755399441055744.0;       // 1.5 * 2^52
     constexpr double exactBelow = 2251799813685248.0;  // 2^51
     if (std::fabs(value) < exactBelow) return (value + shift) - shift;
     return std::nearbyint(value);

@@ -12,6 +12,7 @@ constexpr unsigned char lastPrintable = 126;
 // the gap between text lines except where a descender reaches into it;
 // column 7 is the gap between characters. Vertical strokes are two pixels
 // wide so the letters hold up on a display whose pixels are taller than wide.
+// clang-format off
 constexpr std::array<Glyph, lastPrintable - firstPrintable + 1> glyphs{{
     {0b00000000,  // ' '
      0b00000000,
@@ -774,6 +775,7 @@ constexpr std::array<Glyph, lastPrintable - firstPrintable + 1> glyphs{{
      0b00000000,
      0b00000000},
 }};
+// clang-format on
 
 constexpr Glyph blankGlyph{};
 

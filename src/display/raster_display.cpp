@@ -107,10 +107,8 @@ void RasterDisplay::scrollTextWindow() {
     // the freed text row is cleared and row 25 is left alone.
     Page& page = drawing();
     constexpr int windowBottom = textWindowRows * cellSize;  // 192
-    std::memmove(&page[0], &page[pixelIndex(0, cellSize)],
-                 static_cast<size_t>(windowBottom - cellSize) * pageWidth);
-    std::fill(&page[pixelIndex(0, windowBottom - cellSize)], &page[pixelIndex(0, windowBottom)],
-              backgroundAttribute);
+    std::memmove(&page[0], &page[pixelIndex(0, cellSize)], static_cast<size_t>(windowBottom - cellSize) * pageWidth);
+    std::fill(&page[pixelIndex(0, windowBottom - cellSize)], &page[pixelIndex(0, windowBottom)], backgroundAttribute);
 }
 
 }  // namespace tarnwick

@@ -20,8 +20,7 @@ namespace tarnwick {
 
 namespace {
 
-static_assert(FillQueue::capacity == pageHeight * ((pageWidth + 1) / 2) + 1,
-              "the fill queue is sized for this page");
+static_assert(FillQueue::capacity == pageHeight * ((pageWidth + 1) / 2) + 1, "the fill queue is sized for this page");
 
 // The queue as a fill hands it scans. Every fill but a noted one makes no
 // difference between its pushes.
@@ -167,9 +166,8 @@ struct Lanes {
         return static_cast<Mask>(_mm256_movemask_epi8(reinterpret_cast<__m256i>(same)));
     }
     FILL_TARGET static Pixels select(Pixels mask, Pixels ones, Pixels zeros) {
-        return reinterpret_cast<Pixels>(_mm256_blendv_epi8(reinterpret_cast<__m256i>(zeros),
-                                                           reinterpret_cast<__m256i>(ones),
-                                                           reinterpret_cast<__m256i>(mask)));
+        return reinterpret_cast<Pixels>(_mm256_blendv_epi8(
+            reinterpret_cast<__m256i>(zeros), reinterpret_cast<__m256i>(ones), reinterpret_cast<__m256i>(mask)));
     }
 };
 
@@ -207,8 +205,7 @@ void floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, i
         vectors::fillFrom(page, queue, pushes, x, y, fill, border);
         return;
 #endif
-    case FillKernel::words:
-        break;
+    case FillKernel::words: break;
     }
     words::fillFrom(page, queue, pushes, x, y, fill, border);
 }

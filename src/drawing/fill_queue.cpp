@@ -9,10 +9,8 @@ namespace tarnwick {
 
 bool fillKernelSupported(FillKernel kernel) {
     switch (kernel) {
-    case FillKernel::words:
-        return true;
-    case FillKernel::vectors:
-        return TARNWICK_FILL_VECTORS;
+    case FillKernel::words: return true;
+    case FillKernel::vectors: return TARNWICK_FILL_VECTORS;
     case FillKernel::avx2:
 #if TARNWICK_FILL_AVX2
         return __builtin_cpu_supports("avx2");

@@ -69,8 +69,7 @@ void captureRect(const RasterDisplay& display, int16_t x1, int16_t y1, int16_t x
     }
 }
 
-void putImage(RasterDisplay& display, int16_t x, int16_t y, std::span<const uint8_t> image,
-              int16_t action) {
+void putImage(RasterDisplay& display, int16_t x, int16_t y, std::span<const uint8_t> image, int16_t action) {
     // Replace is the only action the system uses; any other is refused.
     if (action != putReplace) illegalFunctionCall();
     if (image.size() < static_cast<size_t>(imageHeaderBytes)) illegalFunctionCall();
@@ -87,8 +86,7 @@ void putImage(RasterDisplay& display, int16_t x, int16_t y, std::span<const uint
         uint8_t* pixel = page.data() + pixelIndex(x, y + row);
         for (int b = 0; b < stride; ++b) {
             const uint64_t eight = spreadBits[in[b]] | spreadBits[in[stride + b]] << 1 |
-                                   spreadBits[in[2 * stride + b]] << 2 |
-                                   spreadBits[in[3 * stride + b]] << 3;
+                                   spreadBits[in[2 * stride + b]] << 2 | spreadBits[in[3 * stride + b]] << 3;
             if (8 * b + 8 <= width) {
                 std::memcpy(pixel + 8 * b, &eight, sizeof eight);
             } else {

@@ -211,8 +211,8 @@ void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t at
 }
 
 void drawLine(RasterDisplay& display, FloatPoint from, FloatPoint to, int16_t attribute) {
-    drawLine(display, PixelPoint{roundTo16(from.x), roundTo16(from.y)},
-             PixelPoint{roundTo16(to.x), roundTo16(to.y)}, attribute);
+    drawLine(display, PixelPoint{roundTo16(from.x), roundTo16(from.y)}, PixelPoint{roundTo16(to.x), roundTo16(to.y)},
+             attribute);
 }
 
 void drawLineBy(RasterDisplay& display, PixelPoint from, FloatPoint offset, int16_t attribute) {

@@ -49,8 +49,7 @@ public:
     void redraw(RasterDisplay& display, int16_t attribute) const;
 
 private:
-    friend void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute,
-                         LineRecord& record);
+    friend void drawLine(RasterDisplay& display, PixelPoint from, PixelPoint to, int16_t attribute, LineRecord& record);
 
     std::unique_ptr<uint16_t[]> pixels_;
     int size_ = 0;

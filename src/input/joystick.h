@@ -19,8 +19,7 @@ public:
     // A null device is a missing joystick: axes keep reading 0 and no button
     // is ever down. A null ticker never ticks. The listener, if any, hears
     // every value the program reads.
-    Joystick(JoystickDevice* device = nullptr, ButtonTicker* ticker = nullptr,
-             JoystickListener* listener = nullptr)
+    Joystick(JoystickDevice* device = nullptr, ButtonTicker* ticker = nullptr, JoystickListener* listener = nullptr)
         : device_(device), ticker_(ticker), listener_(listener) {}
     ~Joystick();
     Joystick(const Joystick&) = delete;

@@ -26,8 +26,8 @@ void outline(RasterDisplay& display, const ScreenFace& face, LineRecord& record)
     record.clear();
     for (int k = 1; k <= n; ++k) {
         const int next = k < n ? k + 1 : 1;
-        drawLine(display, PixelPoint{face.pointX[k], face.pointY[k]},
-                 PixelPoint{face.pointX[next], face.pointY[next]}, borderAttribute, record);
+        drawLine(display, PixelPoint{face.pointX[k], face.pointY[k]}, PixelPoint{face.pointX[next], face.pointY[next]},
+                 borderAttribute, record);
     }
 }
 
@@ -61,8 +61,7 @@ void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, con
     const int16_t right = readPixel(display, wrap16(cx + 1), cy);
     const int16_t left = readPixel(display, wrap16(cx - 1), cy);
     int16_t centreReading = readPixel(display, cx, cy);
-    if (below == borderAttribute || above == borderAttribute || right == borderAttribute ||
-        left == borderAttribute) {
+    if (below == borderAttribute || above == borderAttribute || right == borderAttribute || left == borderAttribute) {
         centreReading = borderAttribute;
     }
 

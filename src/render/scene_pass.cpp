@@ -103,8 +103,8 @@ void startFaceList(FrameTables& frame) {
     frame.depthOrder[1] = 0;
 }
 
-void scenePass(FlightState& flight, const WorldTables& world, const AngleTables& tables,
-               const ViewBasis& basis, FrameTables& frame) {
+void scenePass(FlightState& flight, const WorldTables& world, const AngleTables& tables, const ViewBasis& basis,
+               FrameTables& frame) {
     // A bounce moves the helicopter but never turns it.
     const double cosHeading = tables.cosTable[flight.heading];
     const double sinHeading = tables.sinTable[flight.heading];
@@ -118,12 +118,10 @@ void scenePass(FlightState& flight, const WorldTables& world, const AngleTables&
         // are seen from the restored position.
         if (object.radiusSq > squaredDistance(o)) bounce(flight);
 
-        const int16_t ahead =
-            roundBoundedTo16(double(o.dz) * cosHeading + double(o.dx) * sinHeading);
+        const int16_t ahead = roundBoundedTo16(double(o.dz) * cosHeading + double(o.dx) * sinHeading);
         if (ahead <= 0) continue;
 
-        const ObjectInView view{world, offsetOf(flight, object.x, object.y, object.z), wide,
-                                frame};
+        const ObjectInView view{world, offsetOf(flight, object.x, object.y, object.z), wide, frame};
         frame.vertexCache.touchedCount = 0;
         for (int k = 1; k <= object.faceCount; ++k) {
             view.enterFace(world.faceDefs[object.faceIndex[k]]);

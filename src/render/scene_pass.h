@@ -18,7 +18,7 @@ void startFaceList(FrameTables& frame);
 // collision sphere it has entered, then lists the faces of the objects ahead
 // that turn towards it and whose centres fall on screen, sorted far to near,
 // with their corners projected.
-void scenePass(FlightState& flight, const WorldTables& world, const AngleTables& tables,
-               const ViewBasis& basis, FrameTables& frame);
+void scenePass(FlightState& flight, const WorldTables& world, const AngleTables& tables, const ViewBasis& basis,
+               FrameTables& frame);
 
 }  // namespace tarnwick

@@ -7,9 +7,8 @@ namespace tarnwick {
 
 ViewBasis takeViewBasis(const AngleTables& tables, const FlightState& flight) {
     return ViewBasis{
-        tables.cosTable[flight.heading], tables.sinTable[flight.heading],
-        tables.cosTable[flight.bankAngle], tables.sinTable[flight.bankAngle],
-        tables.cosTable[flight.pitchAngle], tables.sinTable[flight.pitchAngle],
+        tables.cosTable[flight.heading],   tables.sinTable[flight.heading],    tables.cosTable[flight.bankAngle],
+        tables.sinTable[flight.bankAngle], tables.cosTable[flight.pitchAngle], tables.sinTable[flight.pitchAngle],
     };
 }
 

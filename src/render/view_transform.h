@@ -44,8 +44,12 @@ struct WideBasis {
     double sinPitch;
 
     explicit WideBasis(const ViewBasis& b)
-        : cosHeading(b.cosHeading), sinHeading(b.sinHeading), cosBank(b.cosBank),
-          sinBank(b.sinBank), cosPitch(b.cosPitch), sinPitch(b.sinPitch) {}
+        : cosHeading(b.cosHeading),
+          sinHeading(b.sinHeading),
+          cosBank(b.cosBank),
+          sinBank(b.sinBank),
+          cosPitch(b.cosPitch),
+          sinPitch(b.sinPitch) {}
 };
 
 // The transform and the projections below run for every face and corner of

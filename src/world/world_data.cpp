@@ -8,6 +8,7 @@ namespace {
 
 // Five sections, each led by its count. Records carry no separators: their
 // lengths follow from the counts inside them.
+// clang-format off
 constexpr int32_t values[] = {
     // Dials: centre x, centre y, radius, colour attribute.
     4,
@@ -72,6 +73,7 @@ constexpr int32_t values[] = {
     3400, 50, -2200, 4, 6, 7, 8, 9, 300,
     3500, 50, -3500, 4, 6, 7, 8, 9, 300,
 };
+// clang-format on
 
 static_assert(std::size(values) == worldDataLength);
 

@@ -12,8 +12,8 @@ class RasterDisplay;
 class WorldReader;
 
 constexpr int dialCapacity = 10;
-constexpr int faceEntrySlots = 21;  // slots 0 to 20; 1..n corners, n+1 base, n+2 tip
-constexpr int faceIndexSlots = 11;  // slots 0 to 10
+constexpr int faceEntrySlots = 21;                   // slots 0 to 20; 1..n corners, n+1 base, n+2 tip
+constexpr int faceIndexSlots = 11;                   // slots 0 to 10
 constexpr int cornerLimit = faceEntrySlots - 3;      // n + 2 entries in slots 1 to 20
 constexpr int objectFaceLimit = faceIndexSlots - 1;  // faceIndex slots 1 to 10
 

@@ -16,8 +16,7 @@ namespace {
 
 struct Flight {
     explicit Flight(std::deque<std::vector<KeyText>> batches)
-        : keys(std::move(batches)),
-          program(std::make_unique<Program>(Backend{&output, &keys, &stick, nullptr})) {
+        : keys(std::move(batches)), program(std::make_unique<Program>(Backend{&output, &keys, &stick, nullptr})) {
         stick.axes = {75, 0, 75, 75};  // held forward, no buttons
     }
 

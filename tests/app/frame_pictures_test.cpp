@@ -28,6 +28,7 @@ uint64_t hashPage(uint64_t hash, const Page& page) {
 // which stretch of the flight the first changed frame lies.
 constexpr int checkpointSpacing = 250;
 constexpr int64_t worldTourFrames = 4521;
+// clang-format off
 constexpr uint64_t worldTourCheckpoints[] = {
     0x11fb0a8ad12ca61dull,
     0x2c9c3af6bb71eff2ull,
@@ -49,6 +50,7 @@ constexpr uint64_t worldTourCheckpoints[] = {
     0x036c6b27b13b1a2full,
     0xc604993e20585a23ull,
 };
+// clang-format on
 
 std::string listed(const std::vector<uint64_t>& values) {
     std::string text;

@@ -44,7 +44,7 @@ TEST(TitleScreen, PrintsTwentyTwoLinesThenWaitsForAnyKeyPollingWithoutEnd) {
     showTitleScreen(program->display, program->keyboard);
 
     EXPECT_EQ(keys.pumps, 501);
-    EXPECT_EQ(output.refreshes, 501);  // the page being drawn is the page on view
+    EXPECT_EQ(output.refreshes, 501);                // the page being drawn is the page on view
     EXPECT_EQ(program->keyboard.queue().size(), 1);  // only the first key was taken
     EXPECT_EQ(program->display.cursorRow(), 23);
     EXPECT_EQ(program->display.cursorColumn(), 1);

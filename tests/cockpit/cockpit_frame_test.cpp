@@ -31,9 +31,7 @@ protected:
         testing::referenceHorizon(display, queue, tables, bank, pitch);
     }
 
-    int at(int x, int y) const {
-        return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    }
+    int at(int x, int y) const { return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
     AngleTables tables;
     RasterDisplay display;
@@ -66,11 +64,16 @@ Placement placeOf(int x, int y) {
 }
 
 TEST(CockpitFrameStruts, EndPointsOfTheInnerAndOuterPasses) {
-    struct Case { int16_t c; LineEnds upperLeft, upperRight, lowerLeft, lowerRight; };
+    struct Case {
+        int16_t c;
+        LineEnds upperLeft, upperRight, lowerLeft, lowerRight;
+    };
+    // clang-format off
     const Case cases[] = {
         {1, {{31, 0}, {131, 130}}, {{289, 0}, {189, 130}}, {{131, 130}, {9, 160}}, {{189, 130}, {311, 160}}},
         {7, {{37, 0}, {137, 130}}, {{283, 0}, {183, 130}}, {{137, 130}, {15, 160}}, {{183, 130}, {305, 160}}},
     };
+    // clang-format on
     const auto same = [](const LineEnds& a, const LineEnds& b) {
         return a.from.x == b.from.x && a.from.y == b.from.y && a.to.x == b.to.x && a.to.y == b.to.y;
     };
@@ -84,7 +87,10 @@ TEST(CockpitFrameStruts, EndPointsOfTheInnerAndOuterPasses) {
 }
 
 TEST(CockpitFrameStruts, CrossbarRowsAreQuarterStepsAbove130) {
-    struct Case { int16_t c; float row; };
+    struct Case {
+        int16_t c;
+        float row;
+    };
     constexpr Case cases[] = {{1, 129.75f}, {2, 129.5f}, {5, 128.75f}, {6, 128.5f}, {7, 128.25f}};
     for (const Case& c : cases) {
         const StrutPass pass = strutPass(c.c);
@@ -98,6 +104,7 @@ TEST(CockpitFrameStruts, CrossbarRowsAreQuarterStepsAbove130) {
 TEST_F(CockpitFrame, CrossbarIsThreeRowsThickFrom128To130) {
     horizon(0, 0);
     testing::referenceCockpitFrame(display, queue);
+    // clang-format off
     const Picture expected = {
         "eeeee",
         "eeeee",
@@ -107,6 +114,7 @@ TEST_F(CockpitFrame, CrossbarIsThreeRowsThickFrom128To130) {
         "eeeee",
         "eeeee",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(display, 158, 126, 5, 7), expected);
 }
 
@@ -129,7 +137,9 @@ TEST_F(CockpitFrame, EachStrutIsABandOfTwoLinesAGapOfTwoAndThreeLines) {
 }
 
 TEST_F(CockpitFrame, SurroundCoversEverythingOutsideTheClosedOutline) {
-    struct Attitude { int16_t bank, pitch; };
+    struct Attitude {
+        int16_t bank, pitch;
+    };
     constexpr Attitude attitudes[] = {{0, 0}, {14, 19}, {346, 348}, {6, 5}};
     for (const Attitude& attitude : attitudes) {
         horizon(attitude.bank, attitude.pitch);

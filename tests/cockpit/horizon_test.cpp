@@ -35,9 +35,7 @@ protected:
         return display.drawing();
     }
 
-    int at(int x, int y) const {
-        return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    }
+    int at(int x, int y) const { return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
     AngleTables tables;
     RasterDisplay display;
@@ -60,7 +58,10 @@ TEST_F(Horizon, LevelViewPutsSkyAboveRow100AndGroundFromIt) {
 }
 
 TEST_F(Horizon, OffsetsAtTheEndsOfTheFlightRanges) {
-    struct Case { int16_t angle; int16_t offset; };
+    struct Case {
+        int16_t angle;
+        int16_t offset;
+    };
     constexpr Case bankCases[] = {{0, 0}, {14, 40}, {346, -40}, {2, 6}};
     constexpr Case pitchCases[] = {{0, 0}, {19, 69}, {348, -43}, {1, 3}};  // 1: 3.49
     for (const Case& c : bankCases) EXPECT_EQ(bankOffset(tables, c.angle), c.offset) << c.angle;
@@ -127,7 +128,9 @@ TEST_F(Horizon, TableGivesBackEveryAttitudeOfTheFlightModelExactlyAsDrawn) {
 }
 
 TEST_F(Horizon, AttitudesOutsideTheTableAreDrawnEveryTime) {
-    struct Attitude { int16_t bank, pitch; };
+    struct Attitude {
+        int16_t bank, pitch;
+    };
     constexpr Attitude outside[] = {{15, 0}, {345, 0}, {359, 0}, {0, 20}, {0, 347}, {30, 45}, {180, 180}};
     for (const Attitude& a : outside) {
         EXPECT_EQ(HorizonTable::slotOf(a.bank, a.pitch), -1) << a.bank << "/" << a.pitch;

@@ -39,9 +39,7 @@ protected:
         return takeViewBasis(tables, flight);
     }
 
-    int at(int x, int y) const {
-        return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    }
+    int at(int x, int y) const { return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
     // The shortcuts with the panel as the frame puts it back, unpacked from
     // the capture.
@@ -51,8 +49,7 @@ protected:
     }
 
     Picture strip() const {
-        return readPicture(display, panelLeft, panelTop, panelRight - panelLeft + 1,
-                           panelBottom - panelTop + 1);
+        return readPicture(display, panelLeft, panelTop, panelRight - panelLeft + 1, panelBottom - panelTop + 1);
     }
 
     AngleTables tables;
@@ -74,8 +71,7 @@ TEST_F(InstrumentPanel, DialRimsSpanTheirRadiusAndStayInsideTheStrip) {
         for (int x = 0; x < pageWidth; ++x) {
             const int pixel = at(x, y);
             if (pixel == 0) continue;
-            ASSERT_TRUE(x >= panelLeft && x <= panelRight && y >= panelTop && y <= panelBottom)
-                << x << "," << y;
+            ASSERT_TRUE(x >= panelLeft && x <= panelRight && y >= panelTop && y <= panelBottom) << x << "," << y;
             // Dials 1 and 2 are colour 2, dials 3 and 4 colour 3.
             const int dial = pixel == 2 ? (x < 125 ? 1 : 2) : (x < 215 ? 3 : 4);
             Box& box = boxes[dial];
@@ -85,10 +81,14 @@ TEST_F(InstrumentPanel, DialRimsSpanTheirRadiusAndStayInsideTheStrip) {
             box.bottom = std::max(box.bottom, y);
         }
     }
-    struct Expected { int left, top, right, bottom; };
+    struct Expected {
+        int left, top, right, bottom;
+    };
+    // clang-format off
     constexpr Expected expected[] = {
         {}, {81, 161, 119, 199}, {131, 161, 169, 199}, {190, 175, 210, 195}, {220, 175, 240, 195},
     };
+    // clang-format on
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(boxes[i].left, expected[i].left) << "dial " << i;
         EXPECT_EQ(boxes[i].top, expected[i].top) << "dial " << i;
@@ -135,10 +135,15 @@ TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
 }
 
 TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) {
-    struct NeedleCase { int16_t heading; int x, y; };
+    struct NeedleCase {
+        int16_t heading;
+        int x, y;
+    };
+    // clang-format off
     constexpr NeedleCase needleCases[] = {
         {0, 150, 170}, {45, 143, 173}, {90, 140, 180}, {180, 150, 190}, {270, 160, 180}, {360, 150, 170},
     };
+    // clang-format on
     buildPanel(display, world, tables, panel);
     for (const NeedleCase& c : needleCases) {
         drawPanel(display, unpacked(), world, basisAt(c.heading));

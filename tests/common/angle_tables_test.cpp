@@ -13,7 +13,12 @@ namespace {
 TEST(AngleTables, EntriesFollowTheSinglePrecisionPi) {
     AngleTables t;
     buildAngleTables(t);
-    struct Case { const char* name; float value; uint32_t bits; };
+    struct Case {
+        const char* name;
+        float value;
+        uint32_t bits;
+    };
+    // clang-format off
     const Case cases[] = {
         {"sin 0", t.sinTable[0], 0x00000000}, {"cos 0", t.cosTable[0], 0x3F800000},
         {"tan 0", t.tanTable[0], 0x00000000}, {"tan 45", t.tanTable[45], 0x3F800000},
@@ -29,6 +34,7 @@ TEST(AngleTables, EntriesFollowTheSinglePrecisionPi) {
         {"tan 90", t.tanTable[90], 0xCBAE8A4A},       // -22877332
         {"tan 270", t.tanTable[270], 0xCAE8B863},     // -7625777.5
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(std::bit_cast<uint32_t>(c.value), c.bits) << c.name;
     EXPECT_EQ(t.tanTable[90], -22877332.0f);
     EXPECT_EQ(t.tanTable[270], -7625777.5f);

@@ -70,8 +70,7 @@ TEST_F(RasterDisplayTest, ClearPageClearsOnlyTheDrawingPageAndHomesCursor) {
     display->drawing().fill(4);
     display->printLine("x");
     display->clearPage();
-    EXPECT_TRUE(std::all_of(display->drawing().begin(), display->drawing().end(),
-                            [](uint8_t a) { return a == 0; }));
+    EXPECT_TRUE(std::all_of(display->drawing().begin(), display->drawing().end(), [](uint8_t a) { return a == 0; }));
     EXPECT_TRUE(rowHasInk(0, 1));
     EXPECT_EQ(display->cursorRow(), 1);
     EXPECT_EQ(display->cursorColumn(), 1);
@@ -93,7 +92,10 @@ TEST_F(RasterDisplayTest, PrintedTextFillsTheWholeCellInForegroundAndBackground)
 }
 
 TEST_F(RasterDisplayTest, IntegersPrintAsSignDigitsAndTrailingSpace) {
-    struct Case { int16_t number; const char* text; };
+    struct Case {
+        int16_t number;
+        const char* text;
+    };
     constexpr Case cases[] = {{0, " 0 "}, {1, " 1 "}, {-12, "-12 "}, {32767, " 32767 "}, {-32768, "-32768 "}};
     for (const Case& c : cases) {
         RasterDisplay expected;
@@ -129,8 +131,7 @@ TEST_F(RasterDisplayTest, TextPastColumn40WrapsOntoTheNextRow) {
 TEST_F(RasterDisplayTest, EmptyTextOnlyMovesTheCursor) {
     display->printLine("");
     EXPECT_EQ(display->cursorRow(), 2);
-    EXPECT_TRUE(std::all_of(display->drawing().begin(), display->drawing().end(),
-                            [](uint8_t a) { return a == 0; }));
+    EXPECT_TRUE(std::all_of(display->drawing().begin(), display->drawing().end(), [](uint8_t a) { return a == 0; }));
 }
 
 TEST_F(RasterDisplayTest, NewLineFromRow24ScrollsRows8To191AndLeavesRow25) {
@@ -153,8 +154,7 @@ TEST_F(RasterDisplayTest, NewLineFromRow24ScrollsRows8To191AndLeavesRow25) {
 TEST_F(RasterDisplayTest, AfterTwentyFourLinesTheFirstHasScrolledOut) {
     display->printLine("FIRST");
     for (int i = 0; i < 23; ++i) display->printLine("");
-    EXPECT_TRUE(std::none_of(display->drawing().begin(), display->drawing().end(),
-                             [](uint8_t a) { return a == 15; }));
+    EXPECT_TRUE(std::none_of(display->drawing().begin(), display->drawing().end(), [](uint8_t a) { return a == 15; }));
     display->setMode();
     display->printLine("FIRST");
     for (int i = 0; i < 22; ++i) display->printLine("");

@@ -31,8 +31,8 @@ protected:
 
     // The picture goes in the page's top left corner, closed off below and
     // to the right by a border line; the fill runs from (x, y).
-    Picture fillInCorner(const Picture& before, int16_t x, int16_t y,
-                         uint8_t fillAttribute = fill, uint8_t borderAttribute = border) {
+    Picture fillInCorner(const Picture& before, int16_t x, int16_t y, uint8_t fillAttribute = fill,
+                         uint8_t borderAttribute = border) {
         display.clearPage();
         drawPicture(display, before, 0, 0, fillKey);
         for (int row = 0; row <= before.height(); ++row)
@@ -48,23 +48,32 @@ protected:
 };
 
 TEST_F(FloodFill, DoesNotCrossADiagonalGap) {
+    // clang-format off
     const Picture before = {
         "...#....",
         "..#.....",
         ".#......",
         "#.......",
     };
+    // clang-format on
+    // clang-format off
     const Picture after = {
         "fff#....",
         "ff#.....",
         "f#......",
         "#.......",
     };
+    // clang-format on
     EXPECT_EQ(fillInCorner(before, 0, 0), after);
 }
 
 TEST_F(FloodFill, FollowsTheRunAndQueueRules) {
-    struct Case { const char* rule; int16_t x, y; Picture before, after; };
+    struct Case {
+        const char* rule;
+        int16_t x, y;
+        Picture before, after;
+    };
+    // clang-format off
     const Case cases[] = {
         {"a whole run of the fill stops the spread; its right overhang is still scanned back", 0, 0,
          {"...#.....",
@@ -111,45 +120,52 @@ TEST_F(FloodFill, FollowsTheRunAndQueueRules) {
           "f#ff",
           "ffff"}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(fillInCorner(c.before, c.x, c.y), c.after) << c.rule;
 }
 
 TEST_F(FloodFill, AreaAlreadyFilledStaysAsItIs) {
+    // clang-format off
     const Picture filled = {
         "ff#ff",
         "f#fff",
         "fffff",
     };
+    // clang-format on
     EXPECT_EQ(fillInCorner(filled, 4, 0), filled);
 }
 
 TEST_F(FloodFill, SeedOffThePageOrOnABorderChangesNothing) {
+    // clang-format off
     const Picture before = {
         ".#.",
         "#..",
     };
+    // clang-format on
     EXPECT_EQ(fillInCorner(before, 1, 0), before);
-    for (auto [x, y] : {std::pair<int16_t, int16_t>{-1, 0}, {320, 0}, {0, -1}, {0, 200},
-                        {-32768, 32767}}) {
+    for (auto [x, y] : {std::pair<int16_t, int16_t>{-1, 0}, {320, 0}, {0, -1}, {0, 200}, {-32768, 32767}}) {
         display.clearPage();
         floodFill(display, queue, x, y, fill, border);
-        EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(),
-                                [](uint8_t a) { return a == 0; }))
+        EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(), [](uint8_t a) { return a == 0; }))
             << x << ',' << y;
     }
 }
 
 TEST_F(FloodFill, FillEqualToBorderStopsAtTheFirstBorderPixels) {
+    // clang-format off
     const Picture before = {
         "..#..",
         ".#...",
         "..#..",
     };
+    // clang-format on
+    // clang-format off
     const Picture after = {
         "###..",
         "##...",
         "###..",
     };
+    // clang-format on
     EXPECT_EQ(fillInCorner(before, 0, 1, border, border), after);
 }
 
@@ -165,7 +181,11 @@ TEST_F(FloodFill, AttributeOutsideTheRangeIsFatal) {
 // Worst cases for the queue and for the rules: pages of many small runs,
 // long overhangs and scattered fill pixels.
 using Pattern = uint8_t (*)(int x, int y, uint32_t noise);
-struct NamedPattern { const char* name; Pattern pattern; };
+struct NamedPattern {
+    const char* name;
+    Pattern pattern;
+};
+// clang-format off
 const NamedPattern patterns[] = {
     {"blank", [](int, int, uint32_t) -> uint8_t { return 0; }},
     {"vertical stripes", [](int x, int, uint32_t) -> uint8_t { return x % 2 ? border : 0; }},
@@ -194,6 +214,7 @@ const NamedPattern patterns[] = {
          return n % 100 < 25 ? border : x % 3 ? fill : 0;
      }},
 };
+// clang-format on
 
 // Every kernel this build and processor can run; the word kernel always.
 std::vector<FillKernel> supportedKernels() {
@@ -213,14 +234,14 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
     for (const NamedPattern& p : patterns) {
         Page start;
         for (int y = 0; y < pageHeight; ++y)
-            for (int x = 0; x < pageWidth; ++x) start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
+            for (int x = 0; x < pageWidth; ++x)
+                start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
         for (int seed = 0; seed < 6; ++seed) {
             const int16_t x = static_cast<int16_t>(seed == 0 ? 0 : random() % pageWidth);
             const int16_t y = static_cast<int16_t>(seed == 0 ? 0 : random() % pageHeight);
             // The last seed fills with the border attribute.
             const uint8_t fillAttribute = seed == 5 ? border : fill;
-            const testing::ReferenceResult expected =
-                testing::referenceFill(start, x, y, fillAttribute, border);
+            const testing::ReferenceResult expected = testing::referenceFill(start, x, y, fillAttribute, border);
             for (FillKernel kernel : supportedKernels()) {
                 FillQueue kernelQueue(kernel);
                 display.drawing() = start;
@@ -243,7 +264,8 @@ TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueued) {
     for (const NamedPattern& p : patterns) {
         Page start;
         for (int y = 0; y < pageHeight; ++y)
-            for (int x = 0; x < pageWidth; ++x) start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
+            for (int x = 0; x < pageWidth; ++x)
+                start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
         for (int seed = 0; seed < 3; ++seed) {
             const int16_t x = static_cast<int16_t>(random() % pageWidth);
             const int16_t y = static_cast<int16_t>(random() % pageHeight);
@@ -269,15 +291,19 @@ TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueued) {
 }
 
 // Random pages, random seeds and attributes, every kernel against the rules
-// read literally, and every pixel changed within the queue's reach. Pixels come in horizontal stretches of random length, so
-// runs start and end at every place within a block and cross blocks; the
-// densities go from a few border pixels to mostly border.
+// read literally, and every pixel changed within the queue's reach. Pixels come in horizontal stretches of random
+// length, so runs start and end at every place within a block and cross blocks; the densities go from a few border
+// pixels to mostly border.
 TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
-    struct Density { int borderPercent, fillPercent, longestStretch; };
+    struct Density {
+        int borderPercent, fillPercent, longestStretch;
+    };
+    // clang-format off
     constexpr Density densities[] = {
         {3, 20, 1}, {10, 40, 1}, {40, 20, 1}, {70, 10, 1},
         {5, 30, 40}, {20, 60, 9}, {45, 45, 80}, {30, 0, 300},
     };
+    // clang-format on
     std::mt19937 random(20261221);
     const std::vector<FillKernel> kernels = supportedKernels();
     std::vector<FillQueue> queues(kernels.begin(), kernels.end());
@@ -287,7 +313,7 @@ TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
             for (int y = 0; y < pageHeight; ++y) {
                 for (int x = 0; x < pageWidth;) {
                     const int roll = static_cast<int>(random() % 100);
-                    const uint8_t a = roll < d.borderPercent ? border
+                    const uint8_t a = roll < d.borderPercent                   ? border
                                       : roll < d.borderPercent + d.fillPercent ? fill
                                                                                : (random() % 2 ? other : 0);
                     const int length = 1 + static_cast<int>(random() % d.longestStretch);
@@ -325,8 +351,7 @@ TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
 
 TEST_F(FloodFill, FillsTheWholeBlankPage) {
     floodFill(display, queue, 160, 100, fill, border);
-    EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(),
-                            [](uint8_t a) { return a == fill; }));
+    EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(), [](uint8_t a) { return a == fill; }));
     EXPECT_LE(queue.highWater(), FillQueue::capacity);
     EXPECT_TRUE(queue.empty());
 }

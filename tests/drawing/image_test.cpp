@@ -21,13 +21,16 @@ protected:
 
 TEST_F(Image, CaptureLaysOutPlanesMostSignificantBitLeftmost) {
     // Ten pixels wide: two bytes per plane, the last six bits of each zero.
+    // clang-format off
     const Picture strip = {
         "1248#.....",
         "........#3",
     };
+    // clang-format on
     drawPicture(display, strip, 20, 30);
     std::vector<uint8_t> image(rasterImageBytes(10, 2), 0xAA);
     captureRect(display, 29, 31, 20, 30, image);
+    // clang-format off
     const std::vector<uint8_t> expected = {
         10, 0, 2, 0,
         // row 0: plane 0 has pixels 0 and 4, plane 1 pixels 1 and 4, ...
@@ -35,6 +38,7 @@ TEST_F(Image, CaptureLaysOutPlanesMostSignificantBitLeftmost) {
         // row 1: 15 at pixel 8, 3 at pixel 9
         0x00, 0xC0, 0x00, 0xC0, 0x00, 0x80, 0x00, 0x80,
     };
+    // clang-format on
     EXPECT_EQ(image, expected);
 }
 
@@ -52,7 +56,9 @@ TEST_F(Image, CaptureThenPutRestoresTheRectangle) {
     std::mt19937 random(160);
     for (uint8_t& pixel : display.drawing()) pixel = static_cast<uint8_t>(random() % 16);
     const Page original = display.drawing();
-    struct Rect { int16_t x1, y1, x2, y2; };
+    struct Rect {
+        int16_t x1, y1, x2, y2;
+    };
     constexpr Rect rects[] = {{80, 160, 240, 199}, {0, 0, 319, 199}, {7, 3, 7, 3}, {300, 10, 291, 2}};
     for (const Rect& r : rects) {
         std::vector<uint8_t> image(3364 * 20);
@@ -63,8 +69,7 @@ TEST_F(Image, CaptureThenPutRestoresTheRectangle) {
             for (int x = 0; x < pageWidth; ++x) {
                 const bool inside = x >= std::min(r.x1, r.x2) && x <= std::max(r.x1, r.x2) &&
                                     y >= std::min(r.y1, r.y2) && y <= std::max(r.y1, r.y2);
-                ASSERT_EQ(display.drawing()[pixelIndex(x, y)],
-                          inside ? original[pixelIndex(x, y)] : 0)
+                ASSERT_EQ(display.drawing()[pixelIndex(x, y)], inside ? original[pixelIndex(x, y)] : 0)
                     << x << ',' << y;
             }
         }
@@ -89,29 +94,33 @@ TEST_F(Image, ArgumentsOutsideTheirRangesAreFatal) {
     std::vector<uint8_t> panel(3364);
     captureRect(display, 80, 160, 240, 199, panel);
     // Captures not wholly on the page, and buffers too small.
-    struct Capture { int16_t x1, y1, x2, y2; size_t bytes; };
+    struct Capture {
+        int16_t x1, y1, x2, y2;
+        size_t bytes;
+    };
+    // clang-format off
     constexpr Capture captures[] = {
         {-1, 0, 10, 10, 4000}, {0, -1, 10, 10, 4000}, {310, 0, 320, 10, 4000},
         {0, 190, 10, 200, 4000}, {-32768, -32768, 32767, 32767, 100000},
         {0, 0, 7, 0, 7}, {0, 0, 8, 1, 19},
     };
+    // clang-format on
     for (const Capture& c : captures) {
         std::vector<uint8_t> image(c.bytes);
         EXPECT_THROW(captureRect(display, c.x1, c.y1, c.x2, c.y2, image), IllegalFunctionCall)
             << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2;
     }
     // Puts reaching past an edge, or starting before one.
-    struct Put { int16_t x, y; };
+    struct Put {
+        int16_t x, y;
+    };
     constexpr Put puts[] = {{160, 160}, {80, 161}, {-1, 160}, {80, -1}, {32767, 0}, {0, 32767}};
     for (const Put& p : puts)
-        EXPECT_THROW(putImage(display, p.x, p.y, panel, putReplace), IllegalFunctionCall)
-            << p.x << ',' << p.y;
+        EXPECT_THROW(putImage(display, p.x, p.y, panel, putReplace), IllegalFunctionCall) << p.x << ',' << p.y;
     putImage(display, 159, 160, panel, putReplace);  // the last column that still fits
     // Buffers shorter than their header says, and actions other than replace.
-    EXPECT_THROW(putImage(display, 0, 0, std::span(panel).first(3363), putReplace),
-                 IllegalFunctionCall);
-    EXPECT_THROW(putImage(display, 0, 0, std::span(panel).first(3), putReplace),
-                 IllegalFunctionCall);
+    EXPECT_THROW(putImage(display, 0, 0, std::span(panel).first(3363), putReplace), IllegalFunctionCall);
+    EXPECT_THROW(putImage(display, 0, 0, std::span(panel).first(3), putReplace), IllegalFunctionCall);
     for (int16_t action : {int16_t{0}, int16_t{1}, int16_t{2}, int16_t{4}, int16_t{-1}})
         EXPECT_THROW(putImage(display, 0, 0, panel, action), IllegalFunctionCall) << action;
 }

@@ -22,8 +22,8 @@ protected:
     void SetUp() override { display.setMode(); }
 
     int litPixels() const {
-        return static_cast<int>(std::count_if(display.drawing().begin(), display.drawing().end(),
-                                              [](uint8_t a) { return a != 0; }));
+        return static_cast<int>(
+            std::count_if(display.drawing().begin(), display.drawing().end(), [](uint8_t a) { return a != 0; }));
     }
 
     RasterDisplay display;
@@ -50,11 +50,13 @@ std::vector<std::pair<int, int>> formulaPixels(PixelPoint a, PixelPoint b) {
 
 TEST_F(Line, MinorAxisStepsAtAQuarter) {
     drawLine(display, PixelPoint{0, 0}, PixelPoint{8, 1}, 15);
+    // clang-format off
     const Picture expected = {
         "##.......",
         "..#######",
         ".........",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(display, 0, 0, 9, 3), expected);
 }
 
@@ -116,7 +118,12 @@ TEST_F(Line, RecordRefusesALineItHasNoRoomFor) {
 }
 
 TEST(ClipLine, MovesEachEndOntoTheBorderItCrosses) {
-    struct Case { PixelPoint from, to; bool drawn; PixelPoint clippedFrom, clippedTo; };
+    struct Case {
+        PixelPoint from, to;
+        bool drawn;
+        PixelPoint clippedFrom, clippedTo;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         // The share of the change rounds half away from zero: 10 - 2.5 gives 7.
         {{-1, 10}, {1, 5}, true, {0, 7}, {1, 5}},
@@ -134,6 +141,7 @@ TEST(ClipLine, MovesEachEndOntoTheBorderItCrosses) {
         {{0, -1}, {319, -32768}, false, {}, {}},
         {{-32768, 200}, {32767, 32767}, false, {}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         PixelPoint from = c.from;
         PixelPoint to = c.to;
@@ -149,8 +157,8 @@ TEST(ClipLine, MovesEachEndOntoTheBorderItCrosses) {
 TEST(ClipLine, LeavesBothEndsOnThePageForAnyInput) {
     std::mt19937 random(8086);
     // Values near the borders and the 16-bit limits, where rounding bites.
-    constexpr int16_t near[] = {-32768, -32767, -1000, -2, -1, 0, 1, 198, 199, 200,
-                                318,    319,    320,   321, 1000, 32766, 32767};
+    constexpr int16_t near[] = {-32768, -32767, -1000, -2,  -1,  0,    1,     198,  199,
+                                200,    318,    319,   320, 321, 1000, 32766, 32767};
     auto pick = [&]() -> int16_t {
         return random() % 2 ? near[random() % std::size(near)] : int16_t(random() & 0xFFFF);
     };
@@ -177,32 +185,41 @@ TEST_F(Line, ClippedLineIsTheLineBetweenTheClippedEnds) {
     display.clearPage();
     drawLine(display, PixelPoint{-1, 10}, PixelPoint{1, 5}, 15);
     // Rows 5 to 8: the moved end is (0, 7), not (0, 8).
+    // clang-format off
     const Picture clipped = {
         ".#",
         ".#",
         "#.",
         "..",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(display, 0, 5, 2, 4), clipped);
 }
 
 TEST_F(Line, LinesOffThePageDrawNothing) {
+    // clang-format off
     constexpr std::pair<PixelPoint, PixelPoint> lines[] = {
         {{-1, 0}, {-1, 199}},         {{-32768, -32768}, {-1, 32767}}, {{320, 50}, {32767, 60}},
         {{0, -1}, {319, -1}},         {{-500, 200}, {900, 32767}},     {{-10, 5}, {5, -10}},
         {{330, 190}, {310, 210}},     {{-32768, 0}, {0, -32768}},
     };
+    // clang-format on
     for (const auto& [from, to] : lines) drawLine(display, from, to, 15);
     EXPECT_EQ(litPixels(), 0);
 }
 
 TEST_F(Line, SinglePrecisionEndsRoundTiesToEven) {
-    struct Case { FloatPoint from, to; PixelPoint pixelFrom, pixelTo; };
+    struct Case {
+        FloatPoint from, to;
+        PixelPoint pixelFrom, pixelTo;
+    };
+    // clang-format off
     const Case cases[] = {
         {{129.75f, 129.5f}, {128.5f, 128.25f}, {130, 130}, {128, 128}},
         {{-0.5f, 2.5f}, {3.5f, 0.49f}, {0, 2}, {4, 0}},
         {{10.0f, 1e9f}, {10.0f, -1e9f}, {10, 32767}, {10, -32768}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         RasterDisplay expected;
         expected.setMode();
@@ -214,13 +231,19 @@ TEST_F(Line, SinglePrecisionEndsRoundTiesToEven) {
 }
 
 TEST_F(Line, RelativeEndRoundsEachOffsetThenAddsIn16Bits) {
-    struct Case { PixelPoint from; FloatPoint offset; PixelPoint to; };
+    struct Case {
+        PixelPoint from;
+        FloatPoint offset;
+        PixelPoint to;
+    };
+    // clang-format off
     const Case cases[] = {
         {{150, 180}, {-9.5f, 9.5f}, {140, 190}},
         {{10, 10}, {0.5f, 1.5f}, {10, 12}},
         // 32767 + 1 wraps to -32768: the line crosses the whole page.
         {{100, 32767}, {0.0f, 1.0f}, {100, -32768}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         RasterDisplay expected;
         expected.setMode();
@@ -238,20 +261,15 @@ TEST_F(Line, DrawsOnTheDrawingPageInTheGivenAttribute) {
     drawLine(display, PixelPoint{6, 5}, PixelPoint{7, 5}, 0);
     drawLine(display, PixelPoint{8, 5}, PixelPoint{8, 5}, 9);
     EXPECT_EQ(readPicture(display, 4, 5, 6, 1), Picture{".#..9."});
-    EXPECT_TRUE(std::all_of(display.page(0).begin(), display.page(0).end(),
-                            [](uint8_t a) { return a == 0; }));
+    EXPECT_TRUE(std::all_of(display.page(0).begin(), display.page(0).end(), [](uint8_t a) { return a == 0; }));
 }
 
 TEST_F(Line, AttributeOutsideTheRangeIsFatal) {
     for (int16_t attribute : {int16_t{-2}, int16_t{16}, int16_t{-32768}, int16_t{32767}}) {
-        EXPECT_THROW(drawLine(display, PixelPoint{0, 0}, PixelPoint{5, 5}, attribute),
-                     IllegalFunctionCall);
-        EXPECT_THROW(drawLine(display, PixelPoint{-9, -9}, PixelPoint{-5, -5}, attribute),
-                     IllegalFunctionCall);
-        EXPECT_THROW(drawLine(display, FloatPoint{0, 0}, FloatPoint{5, 5}, attribute),
-                     IllegalFunctionCall);
-        EXPECT_THROW(drawLineBy(display, PixelPoint{0, 0}, FloatPoint{5, 5}, attribute),
-                     IllegalFunctionCall);
+        EXPECT_THROW(drawLine(display, PixelPoint{0, 0}, PixelPoint{5, 5}, attribute), IllegalFunctionCall);
+        EXPECT_THROW(drawLine(display, PixelPoint{-9, -9}, PixelPoint{-5, -5}, attribute), IllegalFunctionCall);
+        EXPECT_THROW(drawLine(display, FloatPoint{0, 0}, FloatPoint{5, 5}, attribute), IllegalFunctionCall);
+        EXPECT_THROW(drawLineBy(display, PixelPoint{0, 0}, FloatPoint{5, 5}, attribute), IllegalFunctionCall);
     }
     EXPECT_EQ(litPixels(), 0);
 }

@@ -15,8 +15,7 @@ class Pixel : public ::testing::Test {
 protected:
     void SetUp() override { display.setMode(); }
     bool pageBlank() const {
-        return std::all_of(display.drawing().begin(), display.drawing().end(),
-                           [](uint8_t a) { return a == 0; });
+        return std::all_of(display.drawing().begin(), display.drawing().end(), [](uint8_t a) { return a == 0; });
     }
     RasterDisplay display;
 };
@@ -25,18 +24,22 @@ TEST_F(Pixel, PlotSetsOnePixelAndReadReturnsIt) {
     plotPoint(display, int16_t{1}, int16_t{0}, 15);
     plotPoint(display, 2.5f, 1.5f, 9);    // (2, 2)
     plotPoint(display, 0.25f, 0.75f, 4);  // (0, 1)
+    // clang-format off
     const Picture expected = {
         ".#.",
         "4..",
         "..9",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(display, 0, 0, 3, 3), expected);
     EXPECT_EQ(readPixel(display, 2, 2), 9);
     EXPECT_EQ(readPixel(display, 319, 199), 0);
 }
 
 TEST_F(Pixel, OffThePagePlotsNothingAndReadsMinusOne) {
-    struct Point { int16_t x, y; };
+    struct Point {
+        int16_t x, y;
+    };
     constexpr Point offPage[] = {{-1, 50}, {320, 50}, {50, -1}, {50, 200}, {-32768, 32767}};
     for (const Point& p : offPage) {
         plotPoint(display, p.x, p.y, 15);

@@ -40,11 +40,11 @@ TEST_F(DesktopTest, TitleThenFlightThenSpaceEnds) {
         if (flying.page(160, 40) == lightBlue) break;
     }
     if (const char* dir = std::getenv("TARNWICK_SCREENSHOT_DIR")) flying.savePng(std::string(dir) + "/flight.png");
-    EXPECT_EQ(flying.page(160, 40), lightBlue);   // sky through the window
-    EXPECT_EQ(flying.page(40, 150), green);       // ground, lower left
-    EXPECT_EQ(flying.page(3, 3), black);          // the cockpit surround
+    EXPECT_EQ(flying.page(160, 40), lightBlue);  // sky through the window
+    EXPECT_EQ(flying.page(40, 150), green);      // ground, lower left
+    EXPECT_EQ(flying.page(3, 3), black);         // the cockpit surround
     EXPECT_EQ(flying.page(316, 100), black);
-    EXPECT_EQ(flying.page(125, 198), black);      // the panel between the dials
+    EXPECT_EQ(flying.page(125, 198), black);        // the panel between the dials
     EXPECT_EQ(flying.countInRows(0, 7, white), 0);  // the title is gone
 
     type("space");
@@ -143,11 +143,16 @@ TEST_F(DesktopTest, ASpaceBehindAFullKeyQueueStillEndsTheFlight) {
 }
 
 TEST_F(DesktopTest, AWindowOrDisplayLostFromOutsideEndsWithOneLine) {
-    struct Case { const char* action; std::string line; };
+    struct Case {
+        const char* action;
+        std::string line;
+    };
+    // clang-format off
     const Case cases[] = {
         {"windowclose", "tarnwick: the window was destroyed from outside\n"},
         {"windowkill", "tarnwick: the connection to display " + display_ + " was lost\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         window_ = 0;
@@ -243,12 +248,14 @@ TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
         int status;
         std::string firstLine;
     };
+    // clang-format off
     const Case cases[] = {
         {"--play " + bad, 2, bad + ":2: BUTTONS must be one of - A C AC, found \"B\""},
         {"--fps 0x", 2, "tarnwick: --fps"},
         {"--help", 0, ""},
         {"--version", 0, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
@@ -271,7 +278,11 @@ TEST(DesktopWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedAndNothingRunsUnsee
     int free = 190;
     while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
     const std::string absent = ":" + std::to_string(free);
-    struct Case { std::string environment; std::string message; };
+    struct Case {
+        std::string environment;
+        std::string message;
+    };
+    // clang-format off
     const Case cases[] = {
         {"-u WAYLAND_DISPLAY DISPLAY=" + absent, "tarnwick: cannot open display " + absent},
         {"-u WAYLAND_DISPLAY DISPLAY=garbage", "tarnwick: cannot open display garbage"},
@@ -279,12 +290,13 @@ TEST(DesktopWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedAndNothingRunsUnsee
          "tarnwick: cannot open Wayland display nope (XDG_RUNTIME_DIR is not set)"},
         {"-u WAYLAND_DISPLAY DISPLAY=", "tarnwick: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
     };
+    // clang-format on
     const std::string err = "/tmp/tarnwick-display-" + std::to_string(getpid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment);
         const auto start = std::chrono::steady_clock::now();
-        const std::string command = "env -u SDL_VIDEODRIVER " + c.environment + " timeout 20 " + TARNWICK_PATH +
-                                    " 2>" + err;
+        const std::string command =
+            "env -u SDL_VIDEODRIVER " + c.environment + " timeout 20 " + TARNWICK_PATH + " 2>" + err;
         const int status = std::system(command.c_str());
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         ASSERT_TRUE(WIFEXITED(status));
@@ -296,8 +308,8 @@ TEST(DesktopWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedAndNothingRunsUnsee
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndFails) {
     const std::string out = "/tmp/tarnwick-nodisplay-" + std::to_string(getpid());
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
-                                TARNWICK_PATH + " 2>" + out;
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + TARNWICK_PATH + " 2>" + out;
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);

@@ -73,15 +73,9 @@ TEST_P(RecordingKeptTest, ARecordingEndedFromOutsideIsKeptAndReplaysToTheFramesF
         waitForExit(xvfb_, 5s);
         xvfb_ = -1;
         break;
-    case Ending::hangUp:
-        kill(tarnwick_, SIGHUP);
-        break;
-    case Ending::quit:
-        kill(tarnwick_, SIGQUIT);
-        break;
-    case Ending::terminated:
-        kill(tarnwick_, SIGTERM);
-        break;
+    case Ending::hangUp: kill(tarnwick_, SIGHUP); break;
+    case Ending::quit: kill(tarnwick_, SIGQUIT); break;
+    case Ending::terminated: kill(tarnwick_, SIGTERM); break;
     }
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), c.status);
     if (outside > 0 && waitForExit(outside, 5s) == -1) kill(outside, SIGKILL);
@@ -107,15 +101,15 @@ TEST_P(RecordingKeptTest, ARecordingEndedFromOutsideIsKeptAndReplaysToTheFramesF
     EXPECT_TRUE(inWindow == pngPixels(dumps / dumpName, w, h)) << "the replayed frame differs from the window's";
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, RecordingKeptTest,
-                         ::testing::Values(
-                             EndingCase{"WindowKilled", Ending::windowKilled, 1, "the connection to display  was lost"},
-                             EndingCase{"ServerKilled", Ending::serverKilled, 1, "the connection to display  was lost"},
-                             EndingCase{"HangUp", Ending::hangUp, 1, "ended by SIGHUP (the terminal was closed)"},
-                             EndingCase{"Quit", Ending::quit, 1, "ended by SIGQUIT"},
-                             // An ordinary end, as closing the window is.
-                             EndingCase{"Terminated", Ending::terminated, 0, ""}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, RecordingKeptTest,
+    ::testing::Values(EndingCase{"WindowKilled", Ending::windowKilled, 1, "the connection to display  was lost"},
+                      EndingCase{"ServerKilled", Ending::serverKilled, 1, "the connection to display  was lost"},
+                      EndingCase{"HangUp", Ending::hangUp, 1, "ended by SIGHUP (the terminal was closed)"},
+                      EndingCase{"Quit", Ending::quit, 1, "ended by SIGQUIT"},
+                      // An ordinary end, as closing the window is.
+                      EndingCase{"Terminated", Ending::terminated, 0, ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DesktopTest, ABurstOfFullScreenSwitchesLeavesTheWindowAnsweringAtOnce) {
     ASSERT_NO_FATAL_FAILURE(launch());
@@ -150,6 +144,7 @@ TEST_F(DesktopTest, ARecordingThatCannotBeWrittenIsOneLineAndStatusOne) {
         bool played;  // the script leaves the title and ends the flight itself
         std::string reason;
     };
+    // clang-format off
     const Case cases[] = {
         // No reader: the program once died of SIGPIPE without a word.
         {"closed pipe", {"--record", "/dev/stdout"}, outputTo(broken[1]), false, "Broken pipe"},
@@ -157,6 +152,7 @@ TEST_F(DesktopTest, ARecordingThatCannotBeWrittenIsOneLineAndStatusOne) {
         {"size limit", {"--record", recording.string(), "--play", script.string(), "--fps", "1000"},
          limitedTo(RLIMIT_FSIZE, 1024), true, "File too large"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window_ = 0;
@@ -255,12 +251,14 @@ TEST(DesktopWithSilentDisplay, EndsAtTheDeadlineOrAtASignal) {
         int status;
         std::string line;
     };
+    // clang-format off
     const Case cases[] = {
         {"deadline", {"--display-timeout", "1"}, 0, 1,
          "tarnwick: display " + display.name() + " did not answer within 1 second (--display-timeout sets the wait)\n"},
         {"SIGTERM", {}, SIGTERM, 128 + SIGTERM, ""},
         {"SIGINT", {}, SIGINT, 128 + SIGINT, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> command = {TARNWICK_PATH};

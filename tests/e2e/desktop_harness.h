@@ -36,9 +36,9 @@ using namespace std::chrono_literals;
 
 // What a spawned program starts with besides its arguments and environment.
 struct ChildSetup {
-    int passFd = -1;         // handed on as descriptor 3, if not -1
-    std::string errorPath;   // stderr, else /dev/null
-    int outFd = -1;          // stdout, else /dev/null
+    int passFd = -1;        // handed on as descriptor 3, if not -1
+    std::string errorPath;  // stderr, else /dev/null
+    int outFd = -1;         // stdout, else /dev/null
     // setrlimit before the program starts: a resource and its soft limit.
     std::vector<std::pair<int, rlim_t>> limits;
 };
@@ -157,8 +157,8 @@ struct Shot {
             return;
         }
         png_init_io(png, f);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         std::vector<png_byte> row(static_cast<size_t>(width) * 3);
         for (int y = 0; y < height; ++y) {
@@ -200,9 +200,9 @@ protected:
         display_ = ":" + number;
         x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr) << "no virtual X server could be started";
-        dir_ = std::filesystem::temp_directory_path() /
-               ("tarnwick-e2e-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("tarnwick-e2e-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -249,8 +249,7 @@ protected:
             char* name = nullptr;
             XWindowAttributes attributes;
             if (XFetchName(x_, children[i], &name) && name) {
-                if (std::strcmp(name, "Tarnwick") == 0 &&
-                    XGetWindowAttributes(x_, children[i], &attributes) &&
+                if (std::strcmp(name, "Tarnwick") == 0 && XGetWindowAttributes(x_, children[i], &attributes) &&
                     attributes.map_state == IsViewable) {
                     found = children[i];
                 }

@@ -15,9 +15,9 @@ namespace {
 
 using testing::FakeJoystick;
 
-constexpr uint8_t low = 0;      // left on axis 0, forward on axis 1
+constexpr uint8_t low = 0;  // left on axis 0, forward on axis 1
 constexpr uint8_t rest = 75;
-constexpr uint8_t high = 200;   // right on axis 0, back on axis 1
+constexpr uint8_t high = 200;  // right on axis 0, back on axis 1
 
 class Controls : public ::testing::Test {
 protected:
@@ -159,9 +159,11 @@ TEST_F(Controls, NothingHeldDecaysEveryRateToZero) {
     flight.turnRate = -8;
     flight.speed = 6;
     flight.climbRate = -3;
+    // clang-format off
     const std::vector<std::array<int, 3>> expected = {
         {-6, 4, -2}, {-4, 2, -1}, {-2, 0, 0}, {0, 0, 0}, {0, 0, 0},
     };
+    // clang-format on
     for (const auto& [turnRate, speed, climbRate] : expected) {
         frame(rest, rest);
         EXPECT_EQ(flight.turnRate, turnRate);
@@ -171,7 +173,13 @@ TEST_F(Controls, NothingHeldDecaysEveryRateToZero) {
 }
 
 TEST_F(Controls, HeadingWrapsIntoZeroTo360AndKeeps360) {
-    struct Case { int16_t heading; int16_t turnRate; uint8_t axis0; int16_t expected; };
+    struct Case {
+        int16_t heading;
+        int16_t turnRate;
+        uint8_t axis0;
+        int16_t expected;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {358, 14, high, 2},    // 18 / 5 rounds to +4
         {357, 14, rest, 360},  // 14 / 5 rounds to +3; 360 stays
@@ -180,6 +188,7 @@ TEST_F(Controls, HeadingWrapsIntoZeroTo360AndKeeps360) {
         {0, -4, rest, 359},    // -1
         {2, -10, rest, 0},     // -2 lands on 0 exactly
     };
+    // clang-format on
     for (const Case& c : cases) {
         flight = FlightState{};
         flight.heading = c.heading;
@@ -195,9 +204,11 @@ TEST_F(Controls, AtTheFloorClimbRateRunsBackUpBeforeTheAltitudeRises) {
     EXPECT_EQ(flight.climbRate, -11);
     EXPECT_EQ(flight.posY, 50);
 
+    // clang-format off
     const std::vector<std::array<int, 2>> expected = {
         {-8, 50}, {-5, 50}, {-2, 50}, {0, 50}, {1, 51}, {2, 53},
     };
+    // clang-format on
     for (const auto& [climbRate, posY] : expected) {
         frame(rest, rest, true, false);
         EXPECT_EQ(flight.climbRate, climbRate);
@@ -254,8 +265,8 @@ TEST_F(Controls, LongRandomFlightKeepsEveryRateAndAngleInRange) {
     std::uniform_int_distribution<int> bounce(0, 49);
     for (int i = 0; i < 20000; ++i) {
         if (bounce(random) == 0) flight.speed = static_cast<int16_t>(-flight.speed);
-        frame(static_cast<uint8_t>(axis(random)), static_cast<uint8_t>(axis(random)),
-              coin(random) == 1, coin(random) == 1);
+        frame(static_cast<uint8_t>(axis(random)), static_cast<uint8_t>(axis(random)), coin(random) == 1,
+              coin(random) == 1);
         const int bank = flight.bankAngle;
         const int pitch = flight.pitchAngle;
         ASSERT_TRUE((bank >= 0 && bank <= 14) || (bank >= 346 && bank <= 358)) << bank;
@@ -271,14 +282,21 @@ TEST_F(Controls, LongRandomFlightKeepsEveryRateAndAngleInRange) {
 }
 
 TEST_F(Controls, HorizontalPositionWrapsAtTheSeam) {
-    struct Case { int16_t heading; int16_t posX, posZ; int16_t speed; uint8_t axis1;
-                  int16_t expectedX, expectedZ; };
+    struct Case {
+        int16_t heading;
+        int16_t posX, posZ;
+        int16_t speed;
+        uint8_t axis1;
+        int16_t expectedX, expectedZ;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {90, 32764, 400, 38, low, -32688, 400},     // +84 along x
         {270, -32760, 400, 38, low, 32692, 400},    // -84 along x
         {0, -1000, 32700, 38, low, -1000, -32752},  // +84 along z
         {0, -1000, -32760, -24, high, -1000, 32720},  // -56 along z
     };
+    // clang-format on
     for (const Case& c : cases) {
         flight = FlightState{};
         flight.heading = c.heading;

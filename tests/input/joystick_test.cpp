@@ -25,7 +25,10 @@ public:
 
 class CountingTicker : public ButtonTicker {
 public:
-    void start(Joystick& joystick) override { ++starts; started = &joystick; }
+    void start(Joystick& joystick) override {
+        ++starts;
+        started = &joystick;
+    }
     void stop() override { ++stops; }
     int starts = 0;
     int stops = 0;

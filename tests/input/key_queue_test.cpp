@@ -9,8 +9,7 @@ namespace tarnwick {
 namespace {
 
 TEST(KeyQueue, KeysComeOutOldestFirstOnePerPoll) {
-    testing::ScheduledKeys keys({{KeyText::character('a'), KeyText::scanCode(72),
-                                  KeyText::character(' ')}});
+    testing::ScheduledKeys keys({{KeyText::character('a'), KeyText::scanCode(72), KeyText::character(' ')}});
     Keyboard keyboard(&keys);
     EXPECT_EQ(keyboard.pollKey().view(), "a");
     const KeyText cursorUp = keyboard.pollKey();

@@ -115,9 +115,7 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 bool isCore(const std::string& folder) { return rankOf(folder) >= 0 && !startsWith(folder, "hosts/"); }
 
-bool windowSystemHeader(const std::string& target) {
-    return startsWith(target, "SDL") || startsWith(target, "X11/");
-}
+bool windowSystemHeader(const std::string& target) { return startsWith(target, "SDL") || startsWith(target, "X11/"); }
 
 // Why the include breaks the layering, or empty when it does not.
 std::string fault(const Include& include) {
@@ -173,7 +171,11 @@ TEST(IncludeLayers, EveryFolderOfSourcesIsALayerOrAHost) {
 }
 
 TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
-    struct Case { Include include; bool faulty; };
+    struct Case {
+        Include include;
+        bool faulty;
+    };
+    // clang-format off
     const Case cases[] = {
         {{"render/scene_pass.cpp", 1, "flight/bounce.h", false}, false},
         {{"drawing/fill.cpp", 1, "display/raster_display.h", false}, false},
@@ -204,6 +206,7 @@ TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
         {{"cockpit/shortcuts/frame_overlay.cpp", 1, "cockpit/cockpit_frame.h", false}, true},
         {{"render/face_painting.cpp", 1, "cockpit/shortcuts/cockpit_shortcuts.h", false}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(!fault(c.include).empty(), c.faulty) << c.include.file << " -> " << c.include.target;
     }

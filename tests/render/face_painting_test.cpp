@@ -61,6 +61,7 @@ TEST_F(FacePainting, FillsWithinTheOutlineAndLeavesItInZero) {
     drawPicture(*display, Picture(std::vector<std::string>(8, std::string(10, 'e'))), 0, 0);
     listFace({{2, 1}, {8, 1}, {8, 6}, {2, 6}, {5, 3}}, 8);
     paintFaces(*display, queue, outline, frame);
+    // clang-format off
     const Picture after = {
         "eeeeeeeeee",
         "ee.......e",
@@ -71,6 +72,7 @@ TEST_F(FacePainting, FillsWithinTheOutlineAndLeavesItInZero) {
         "ee.......e",
         "eeeeeeeeee",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(*display, 0, 0, 10, 8), after);
 }
 
@@ -78,11 +80,13 @@ TEST_F(FacePainting, FaceOnOneRowIsOutlinedOnly) {
     drawPicture(*display, Picture(std::vector<std::string>(3, std::string(20, 'e'))), 150, 106);
     listFace({{153, 107}, {167, 107}, {167, 107}, {153, 107}, {160, 107}}, 8);
     paintFaces(*display, queue, outline, frame);
+    // clang-format off
     const Picture after = {
         "eeeeeeeeeeeeeeeeeeee",
         "eee...............ee",
         "eeeeeeeeeeeeeeeeeeee",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(*display, 150, 106, 20, 3), after);
 }
 
@@ -90,6 +94,7 @@ TEST_F(FacePainting, CentreOffThePageIsNotFilled) {
     drawPicture(*display, Picture(std::vector<std::string>(15, std::string(15, 'd'))), 305, 93);
     listFace({{310, 95}, {330, 95}, {330, 105}, {310, 105}, {320, 100}}, 8);
     paintFaces(*display, queue, outline, frame);
+    // clang-format off
     const Picture after = {
         "ddddddddddddddd",
         "ddddddddddddddd",
@@ -107,12 +112,14 @@ TEST_F(FacePainting, CentreOffThePageIsNotFilled) {
         "ddddddddddddddd",
         "ddddddddddddddd",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(*display, 305, 93, 15, 15), after);
 }
 
 TEST_F(FacePainting, CentreAlreadyInTheFaceColourIsFilledTwice) {
     // A farther face of the same colour crosses the middle: a fill in 8
     // alone would stop at its rows, which hold 8 throughout.
+    // clang-format off
     const Picture before = {
         "dddddddddddd",
         "dddddddddddd",
@@ -126,9 +133,11 @@ TEST_F(FacePainting, CentreAlreadyInTheFaceColourIsFilledTwice) {
         "dddddddddddd",
         "dddddddddddd",
     };
+    // clang-format on
     drawPicture(*display, before, 0, 0);
     listFace({{1, 1}, {10, 1}, {10, 9}, {1, 9}, {5, 5}}, 8);
     paintFaces(*display, queue, outline, frame);
+    // clang-format off
     const Picture after = {
         "dddddddddddd",
         "d..........d",
@@ -142,6 +151,7 @@ TEST_F(FacePainting, CentreAlreadyInTheFaceColourIsFilledTwice) {
         "d..........d",
         "dddddddddddd",
     };
+    // clang-format on
     EXPECT_EQ(readPicture(*display, 0, 0, 12, 11), after);
 }
 
@@ -159,8 +169,8 @@ void referencePaintFace(RasterDisplay& display, FillQueue& queue, const ScreenFa
     const int16_t cy = face.pointY[n + 1];
     outline(15);
     int16_t centre = readPixel(display, cx, cy);
-    for (auto [x, y] : {std::pair{cx, int16_t(cy + 1)}, {cx, int16_t(cy - 1)}, {int16_t(cx + 1), cy},
-                        {int16_t(cx - 1), cy}})
+    for (auto [x, y] :
+         {std::pair{cx, int16_t(cy + 1)}, {cx, int16_t(cy - 1)}, {int16_t(cx + 1), cy}, {int16_t(cx - 1), cy}})
         if (readPixel(display, x, y) == 15) centre = 15;
     if (centre == face.colour) floodFill(display, queue, cx, cy, 14, 15);
     if (centre < 15) floodFill(display, queue, cx, cy, face.colour, 15);

@@ -24,12 +24,15 @@ std::vector<int16_t> orderAfter(const std::vector<int16_t>& depths) {
         frame.screenFaces[s].depth = depth;
         insertByDepth(frame, s);
     }
-    return std::vector<int16_t>(frame.depthOrder.begin() + 1,
-                                frame.depthOrder.begin() + frame.visibleFaceCount + 2);
+    return std::vector<int16_t>(frame.depthOrder.begin() + 1, frame.depthOrder.begin() + frame.visibleFaceCount + 2);
 }
 
 TEST(InsertByDepth, KeepsFarToNearWithTheEndMarkerLast) {
-    struct Case { std::vector<int16_t> depths; std::vector<int16_t> order; };
+    struct Case {
+        std::vector<int16_t> depths;
+        std::vector<int16_t> order;
+    };
+    // clang-format off
     const Case cases[] = {
         {{}, {0}},
         {{50, 80, 50}, {2, 3, 1, 0}},  // of equal depths the later stands first
@@ -41,6 +44,7 @@ TEST(InsertByDepth, KeepsFarToNearWithTheEndMarkerLast) {
         {{50, -5, 80}, {3, 1, 2, 0}},
         {{50, -5, 80, -3}, {3, 1, 4, 2, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(orderAfter(c.depths), c.order);
 }
 

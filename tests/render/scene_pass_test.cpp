@@ -16,7 +16,9 @@
 namespace tarnwick {
 namespace {
 
-struct Point3 { int16_t x, y, z; };
+struct Point3 {
+    int16_t x, y, z;
+};
 
 // A hand-built world seen from the origin, looking along +z.
 class ScenePass : public ::testing::Test {
@@ -44,8 +46,7 @@ protected:
         const Point3 square[] = {{-10, -10, 0}, {10, -10, 0}, {10, 10, 0}, {-10, 10, 0}};
         for (int k = 1; k <= corners; ++k) {
             const Point3& s = square[(k - 1) % 4];
-            d.entries[k] = vertex({static_cast<int16_t>(base.x + s.x),
-                                   static_cast<int16_t>(base.y + s.y), base.z});
+            d.entries[k] = vertex({static_cast<int16_t>(base.x + s.x), static_cast<int16_t>(base.y + s.y), base.z});
         }
         d.entries[corners + 1] = vertex(base);
         d.entries[corners + 2] = vertex(tip);
@@ -76,12 +77,20 @@ protected:
 // The object sits 100 ahead, and from the previous position it lies behind;
 // its face stands 1000 beyond it.
 TEST_F(ScenePass, CollisionBouncesButKeepsTheFrontTestOfTheOldOffsets) {
-    struct Case { int32_t radiusSq; int16_t speed; int16_t speedAfter; int16_t posZ; int16_t depth; };
+    struct Case {
+        int32_t radiusSq;
+        int16_t speed;
+        int16_t speedAfter;
+        int16_t posZ;
+        int16_t depth;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {10000, 10, 10, 0, 1100},        // dist2 equal to radiusSq: no collision
         {10001, 10, -10, 150, 950},      // one more: bounce, faces seen from the restored position
         {10001, -32768, -32768, 150, 950},  // the negation wraps
     };
+    // clang-format on
     object({0, 0, 100}, 0, {face({0, 0, 1000}, {0, 0, 990})});
     for (const Case& c : cases) {
         world.objects[1].radiusSq = c.radiusSq;
@@ -101,13 +110,15 @@ TEST_F(ScenePass, ObjectMustBeAheadAfterRounding) {
     // At heading 30 an object 1 to the side is 0.5 ahead (rounds to 0) and
     // one 3 to the side is 1.5 ahead (rounds to 2). The face is ahead in both.
     flight.heading = 30;
-    struct Case { int16_t dx; int16_t faces; };
+    struct Case {
+        int16_t dx;
+        int16_t faces;
+    };
     constexpr Case cases[] = {{1, 0}, {3, 1}};
     for (const Case& c : cases) {
         world = WorldTables{};
         sizeTables(world, frame);
-        object({c.dx, 0, 0}, 0, {face({static_cast<int16_t>(-c.dx), 0, 1000},
-                                      {static_cast<int16_t>(-c.dx), 0, 990})});
+        object({c.dx, 0, 0}, 0, {face({static_cast<int16_t>(-c.dx), 0, 1000}, {static_cast<int16_t>(-c.dx), 0, 990})});
         run();
         EXPECT_EQ(frame.visibleFaceCount, c.faces) << c.dx;
     }
@@ -115,7 +126,10 @@ TEST_F(ScenePass, ObjectMustBeAheadAfterRounding) {
 
 TEST_F(ScenePass, FaceTurnsAwayOnlyWhenItsTipIsFarther) {
     // The base is 1000 away; (600, 0, 800) is exactly as far.
-    struct Case { Point3 tip; bool listed; };
+    struct Case {
+        Point3 tip;
+        bool listed;
+    };
     constexpr Case cases[] = {{{0, 0, 890}, true}, {{600, 0, 700}, true}, {{600, 0, 701}, false}};
     for (const Case& c : cases) {
         world = WorldTables{};
@@ -214,13 +228,11 @@ TEST(ScenePassBuiltIn, FirstFrameFromTheStart) {
     EXPECT_EQ(points(15), (P{{153, 107}, {167, 107}, {167, 107}, {153, 107}, {160, 107}}));
 
     const std::vector<int16_t>& order = w.frame.depthOrder;
-    EXPECT_EQ(std::vector<int16_t>(order.begin() + 1, order.begin() + 5),
-              (std::vector<int16_t>{28, 26, 29, 27}));
+    EXPECT_EQ(std::vector<int16_t>(order.begin() + 1, order.begin() + 5), (std::vector<int16_t>{28, 26, 29, 27}));
     std::vector<int16_t> depths;
     for (int i = 1; i <= 4; ++i) depths.push_back(w.frame.screenFaces[order[i]].depth);
     EXPECT_EQ(depths, (std::vector<int16_t>{4400, 4400, 4150, 4150}));
-    EXPECT_EQ(std::vector<int16_t>(order.begin() + 28, order.begin() + 31),
-              (std::vector<int16_t>{11, 2, 0}));
+    EXPECT_EQ(std::vector<int16_t>(order.begin() + 28, order.begin() + 31), (std::vector<int16_t>{11, 2, 0}));
     for (int i = 2; i <= 29; ++i) {
         EXPECT_GE(w.frame.screenFaces[order[i - 1]].depth, w.frame.screenFaces[order[i]].depth) << i;
     }

@@ -40,6 +40,7 @@ TEST_F(ViewTransform, EachStepRoundsBeforeTheNext) {
         int16_t dx, dy, dz;
         int16_t viewX, viewY, depth;
     };
+    // clang-format off
     constexpr Case cases[] = {
         {0, 0, 0, 0, 0, 100, 0, 0, 100},
         {90, 0, 0, 0, 0, 100, -100, 0, 1},      // z1 rounds to 0, and depth 0 becomes 1
@@ -52,6 +53,7 @@ TEST_F(ViewTransform, EachStepRoundsBeforeTheNext) {
         {45, 0, 0, -32768, 0, 32767, -32768, 0, -1},     // x1 = -46340.3
         {0, 45, 0, 32767, 32767, 100, 32767, 0, 100},    // x2 = 46339.6
     };
+    // clang-format on
     for (const Case& c : cases) {
         const testing::ViewPoint p = testing::toView(basis(c.heading, c.bank, c.pitch), c.dx, c.dy, c.dz);
         EXPECT_EQ(p.viewX, c.viewX) << c.heading << " " << c.bank << " " << c.pitch;
@@ -61,7 +63,12 @@ TEST_F(ViewTransform, EachStepRoundsBeforeTheNext) {
 }
 
 TEST_F(ViewTransform, CentreBoundsAreInclusiveAfterRoundingTiesToEven) {
-    struct Case { int16_t viewX, viewY, depth; bool onScreen; int16_t x, y; };
+    struct Case {
+        int16_t viewX, viewY, depth;
+        bool onScreen;
+        int16_t x, y;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {0, 0, 100, true, 160, 100},
         {321, 0, 400, true, 320, 100},   // 160.5 -> 160
@@ -72,6 +79,7 @@ TEST_F(ViewTransform, CentreBoundsAreInclusiveAfterRoundingTiesToEven) {
         {0, 203, 400, false, 0, 0},
         {-80, 40, -200, true, 240, 140},  // behind the eye, mirrored
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::optional<ScreenPoint> p = testing::projectCentre(testing::ViewPoint{c.viewX, c.viewY, c.depth});
         ASSERT_EQ(p.has_value(), c.onScreen) << c.viewX << "," << c.viewY;
@@ -82,7 +90,11 @@ TEST_F(ViewTransform, CentreBoundsAreInclusiveAfterRoundingTiesToEven) {
 }
 
 TEST_F(ViewTransform, VertexFollowsItsOrderOfOperationsAndSaturates) {
-    struct Case { int16_t viewX, viewY, depth; int16_t x, y; };
+    struct Case {
+        int16_t viewX, viewY, depth;
+        int16_t x, y;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {1, 1, 400, 160, 100},         // 160.5 and 99.5, ties to even
         {-397, 23, 80, -832, 43},      // product first for x, quotient first for y
@@ -90,6 +102,7 @@ TEST_F(ViewTransform, VertexFollowsItsOrderOfOperationsAndSaturates) {
         {32767, -32768, 1, 32767, 32767},
         {-200, 200, 1, -32768, -32768},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ScreenPoint p = testing::projectVertex(testing::ViewPoint{c.viewX, c.viewY, c.depth});
         EXPECT_EQ(p.x, c.x) << c.viewX << "," << c.viewY << "/" << c.depth;

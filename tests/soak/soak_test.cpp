@@ -50,7 +50,7 @@ private:
     uint64_t state_;
 };
 
-constexpr uint8_t stickLow = 0;     // left, or forward
+constexpr uint8_t stickLow = 0;  // left, or forward
 constexpr uint8_t stickRest = 75;
 constexpr uint8_t stickHigh = 255;  // right, or back
 // Readings at and around the rest bounds, and the ends of the scale.
@@ -164,16 +164,13 @@ bool attributesInRange(const Page& page) {
     return (any & 0xF0) == 0;
 }
 
-bool holds(const Page& page, uint8_t attribute) {
-    return std::memchr(page.data(), attribute, page.size()) != nullptr;
-}
+bool holds(const Page& page, uint8_t attribute) { return std::memchr(page.data(), attribute, page.size()) != nullptr; }
 
 std::string describe(const FlightState& f) {
     std::ostringstream s;
-    s << "pos (" << f.posX << ", " << f.posY << ", " << f.posZ << ") prev (" << f.prevX << ", " << f.prevY
-      << ", " << f.prevZ << ") heading " << f.heading << " turnRate " << f.turnRate << " speed "
-      << f.speed << " climbRate " << f.climbRate << " bank " << f.bankAngle << " pitch "
-      << f.pitchAngle;
+    s << "pos (" << f.posX << ", " << f.posY << ", " << f.posZ << ") prev (" << f.prevX << ", " << f.prevY << ", "
+      << f.prevZ << ") heading " << f.heading << " turnRate " << f.turnRate << " speed " << f.speed << " climbRate "
+      << f.climbRate << " bank " << f.bankAngle << " pitch " << f.pitchAngle;
     return s.str();
 }
 
@@ -230,10 +227,10 @@ private:
         ++taskFrames_;
         tickPercent_ = 100;
         switch (task_) {
-            case Task::intoObject: return intoObject(f);
-            case Task::wrapRun: return wrapRun(f);
-            case Task::ceilingClimb: return ceilingClimb(f);
-            case Task::random: return randomInput();
+        case Task::intoObject: return intoObject(f);
+        case Task::wrapRun: return wrapRun(f);
+        case Task::ceilingClimb: return ceilingClimb(f);
+        case Task::random: return randomInput();
         }
         return {};
     }
@@ -278,34 +275,34 @@ private:
         int32_t wx = 0, wz = 0;
         waypoint(wx, wz);
         switch (leg_) {
-            case Leg::climb:
-                holdAltitude(f, cruiseAltitude, in);
-                in.axis1 = drive(f, 0);
-                if (std::abs(settlingAltitude(f) - cruiseAltitude) <= 20 && f.speed == 0) leg_ = Leg::travel;
-                break;
-            case Leg::travel: {
-                holdAltitude(f, cruiseAltitude, in);
-                const double wanted = headingTo(f, wx, wz);
-                in.axis0 = steer(f, wanted);
-                const double distance = distanceTo(f, wx, wz);
-                const bool facing = std::abs(headingError(f, wanted)) <= 10;
-                const bool braking = distance < f.speed * f.speed / 6.0 + 40;
-                in.axis1 = drive(f, facing && !braking ? 38 : 0);
-                if (distance < 100 && f.speed == 0) leg_ = Leg::level;
-                break;
-            }
-            case Leg::level:
-                holdAltitude(f, target().y, in);
-                in.axis1 = drive(f, 0);
-                if (std::abs(f.posY - target().y) <= 25 && std::abs(f.climbRate) <= 1) leg_ = Leg::approach;
-                break;
-            case Leg::approach: {
-                holdAltitude(f, target().y, in);
-                const double wanted = headingTo(f, target().x, target().z);
-                in.axis0 = steer(f, wanted);
-                in.axis1 = drive(f, std::abs(headingError(f, wanted)) <= 6 ? 12 : 0);
-                break;
-            }
+        case Leg::climb:
+            holdAltitude(f, cruiseAltitude, in);
+            in.axis1 = drive(f, 0);
+            if (std::abs(settlingAltitude(f) - cruiseAltitude) <= 20 && f.speed == 0) leg_ = Leg::travel;
+            break;
+        case Leg::travel: {
+            holdAltitude(f, cruiseAltitude, in);
+            const double wanted = headingTo(f, wx, wz);
+            in.axis0 = steer(f, wanted);
+            const double distance = distanceTo(f, wx, wz);
+            const bool facing = std::abs(headingError(f, wanted)) <= 10;
+            const bool braking = distance < f.speed * f.speed / 6.0 + 40;
+            in.axis1 = drive(f, facing && !braking ? 38 : 0);
+            if (distance < 100 && f.speed == 0) leg_ = Leg::level;
+            break;
+        }
+        case Leg::level:
+            holdAltitude(f, target().y, in);
+            in.axis1 = drive(f, 0);
+            if (std::abs(f.posY - target().y) <= 25 && std::abs(f.climbRate) <= 1) leg_ = Leg::approach;
+            break;
+        case Leg::approach: {
+            holdAltitude(f, target().y, in);
+            const double wanted = headingTo(f, target().x, target().z);
+            in.axis0 = steer(f, wanted);
+            in.axis1 = drive(f, std::abs(headingError(f, wanted)) <= 6 ? 12 : 0);
+            break;
+        }
         }
         return in;
     }
@@ -407,10 +404,9 @@ public:
     void facesPainted(const Program& program) override {
         const FlightState& f = program.flight;
         const Bounces& b = *expected_;
-        if (f.posX != b.after.posX || f.posY != b.after.posY || f.posZ != b.after.posZ ||
-            f.speed != b.after.speed) {
-            fail("the scene pass bounced otherwise than the rules say: " + describe(f) +
-                 ", expected " + describe(b.after));
+        if (f.posX != b.after.posX || f.posY != b.after.posY || f.posZ != b.after.posZ || f.speed != b.after.speed) {
+            fail("the scene pass bounced otherwise than the rules say: " + describe(f) + ", expected " +
+                 describe(b.after));
         }
         // One bounce reverses a speed of -24 to 38: -38 to 24 is allowed
         // until the controls clamp it again.
@@ -517,8 +513,7 @@ TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) {
     EXPECT_GT(coverage.floorFrames, 0);
     std::printf("%lld frames, %lld bounces, %lld wraps, %lld frames at the ceiling, up to %d faces\n",
                 static_cast<long long>(frames), static_cast<long long>(coverage.bounces),
-                static_cast<long long>(coverage.wraps), static_cast<long long>(coverage.ceilingFrames),
-                check.maxFaces);
+                static_cast<long long>(coverage.wraps), static_cast<long long>(coverage.ceilingFrames), check.maxFaces);
 }
 
 }  // namespace

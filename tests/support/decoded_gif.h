@@ -11,7 +11,7 @@ namespace tarnwick::testing {
 struct DecodedGif {
     struct Image {
         int left = 0, top = 0, width = 0, height = 0;
-        int delay = -1;     // hundredths of a second; -1 without a control block
+        int delay = -1;  // hundredths of a second; -1 without a control block
         int disposal = -1;
         std::vector<uint32_t> localColours;  // 0xRRGGBB; empty without a local table
         std::vector<uint8_t> pixels;         // colour indices, rows from the top

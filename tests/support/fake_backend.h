@@ -27,8 +27,7 @@ public:
 // run out).
 class ScheduledKeys : public KeySource {
 public:
-    explicit ScheduledKeys(std::deque<std::vector<KeyText>> scheduled = {})
-        : batches(std::move(scheduled)) {}
+    explicit ScheduledKeys(std::deque<std::vector<KeyText>> scheduled = {}) : batches(std::move(scheduled)) {}
     void pumpKeys(KeyQueue& queue) override {
         ++pumps;
         if (batches.empty()) return;

@@ -27,31 +27,29 @@ uint8_t PictureKey::attributeOf(char symbol) const {
     return static_cast<uint8_t>(attribute);
 }
 
-char PictureKey::symbolOf(uint8_t attribute) const {
-    return attribute < attributeCount ? symbols_[attribute] : '?';
-}
+char PictureKey::symbolOf(uint8_t attribute) const { return attribute < attributeCount ? symbols_[attribute] : '?'; }
 
 const PictureKey& defaultKey() {
+    // clang-format off
     static const PictureKey key = {
         {'.', 0}, {'1', 1}, {'2', 2}, {'3', 3}, {'4', 4}, {'5', 5}, {'6', 6}, {'7', 7},
         {'8', 8}, {'9', 9}, {'a', 10}, {'b', 11}, {'c', 12}, {'d', 13}, {'e', 14}, {'#', 15},
     };
+    // clang-format on
     return key;
 }
 
 namespace {
 
 void requireOnPage(int x, int y, int width, int height) {
-    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > pageWidth ||
-        y + height > pageHeight) {
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > pageWidth || y + height > pageHeight) {
         throw std::invalid_argument("picture rectangle not on the page");
     }
 }
 
 }  // namespace
 
-void drawPicture(RasterDisplay& display, const Picture& picture, int x, int y,
-                 const PictureKey& key) {
+void drawPicture(RasterDisplay& display, const Picture& picture, int x, int y, const PictureKey& key) {
     requireOnPage(x, y, picture.width(), picture.height());
     Page& page = display.drawing();
     for (int row = 0; row < picture.height(); ++row) {
@@ -63,8 +61,7 @@ void drawPicture(RasterDisplay& display, const Picture& picture, int x, int y,
     }
 }
 
-Picture readPicture(const RasterDisplay& display, int x, int y, int width, int height,
-                    const PictureKey& key) {
+Picture readPicture(const RasterDisplay& display, int x, int y, int width, int height, const PictureKey& key) {
     requireOnPage(x, y, width, height);
     const Page& page = display.drawing();
     Picture picture;

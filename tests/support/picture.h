@@ -54,8 +54,7 @@ const PictureKey& defaultKey();
 
 // Writes the picture onto the drawing page with its top left at (x, y); it
 // must lie wholly on the page.
-void drawPicture(RasterDisplay& display, const Picture& picture, int x, int y,
-                 const PictureKey& key = defaultKey());
+void drawPicture(RasterDisplay& display, const Picture& picture, int x, int y, const PictureKey& key = defaultKey());
 
 // The rectangle of the drawing page with top left (x, y), width by height,
 // wholly on the page.

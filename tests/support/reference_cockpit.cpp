@@ -17,8 +17,7 @@ void referenceCockpitFrame(RasterDisplay& display, FillQueue& queue) {
     drawStruts(display);
 }
 
-void referencePanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world,
-                    const ViewBasis& basis) {
+void referencePanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis) {
     putImage(display, panelLeft, panelTop, panel, putReplace);
     drawNeedle(display, world, basis);
 }

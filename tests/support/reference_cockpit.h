@@ -23,7 +23,6 @@ void referenceHorizon(RasterDisplay& display, FillQueue& queue, const AngleTable
 // The window outline, the surround fills and the struts.
 void referenceCockpitFrame(RasterDisplay& display, FillQueue& queue);
 // The panel image put back at the strip's corner, then the needle.
-void referencePanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world,
-                    const ViewBasis& basis);
+void referencePanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis);
 
 }  // namespace tarnwick::testing

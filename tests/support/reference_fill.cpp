@@ -28,7 +28,10 @@ ReferenceResult referenceFill(Page page, int x, int y, uint8_t fillAttribute, ui
         if (row < 0 || row >= pageHeight) continue;
         std::vector<std::pair<int, int>> runs;
         for (int i = 0; i < pageWidth;) {
-            if (isBorder(i, row)) { ++i; continue; }
+            if (isBorder(i, row)) {
+                ++i;
+                continue;
+            }
             const int a = i;
             while (i < pageWidth && !isBorder(i, row)) ++i;
             if (i - 1 >= r.left && a <= r.right) runs.emplace_back(a, i - 1);
@@ -52,8 +55,7 @@ ReferenceResult referenceFill(Page page, int x, int y, uint8_t fillAttribute, ui
                 queue.push_back({row, a, r.left - 1, -r.direction});
                 result.changedScans.push_back(queue.back());
             }
-            if (n + 1 == runs.size() && b - r.right > 1)
-                queue.push_back({row, r.right + 1, b, -r.direction});
+            if (n + 1 == runs.size() && b - r.right > 1) queue.push_back({row, r.right + 1, b, -r.direction});
         }
     }
     result.page = page;

@@ -16,7 +16,9 @@ struct ViewPoint {
     int16_t depth = 1;
 };
 
-inline WideViewPoint widen(const ViewPoint& p) { return WideViewPoint{double(p.viewX), double(p.viewY), double(p.depth)}; }
+inline WideViewPoint widen(const ViewPoint& p) {
+    return WideViewPoint{double(p.viewX), double(p.viewY), double(p.depth)};
+}
 
 inline ViewPoint toView(const ViewBasis& b, int16_t dx, int16_t dy, int16_t dz) {
     const WideViewPoint p = toWideView(WideBasis(b), dx, dy, dz);

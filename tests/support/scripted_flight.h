@@ -16,11 +16,9 @@ namespace tarnwick::testing {
 // backend, one frame at a time, so a test can look at every frame.
 class ScriptedFlight {
 public:
-    explicit ScriptedFlight(const std::string& scriptPath)
-        : parsed_(parseScriptFile(scriptPath)) {
+    explicit ScriptedFlight(const std::string& scriptPath) : parsed_(parseScriptFile(scriptPath)) {
         if (!parsed_.ok()) throw std::runtime_error(parsed_.error);
-        backend_ = std::make_unique<replay::ScriptedBackend>(parsed_.script, replay::ReplayOptions{},
-                                                             nullptr);
+        backend_ = std::make_unique<replay::ScriptedBackend>(parsed_.script, replay::ReplayOptions{}, nullptr);
         program_ = std::make_unique<Program>(backend_->backend());
         backend_->attach(*program_);
     }

@@ -32,7 +32,9 @@ TEST(WorldTables, FirstPhaseLoadsDialsAndAppliesThePalette) {
     EXPECT_EQ(reader.next(), 31);  // the vertex count comes next
 
     ASSERT_EQ(l.world.dialCount, 4);
-    struct DialCase { int16_t centreX, centreY, radius, colour; };
+    struct DialCase {
+        int16_t centreX, centreY, radius, colour;
+    };
     constexpr DialCase dials[] = {{100, 180, 19, 2}, {150, 180, 19, 2}, {200, 185, 10, 3}, {230, 185, 10, 3}};
     for (int i = 1; i <= 4; ++i) {
         const DialSpec& d = l.world.dials[i];
@@ -134,9 +136,8 @@ TEST(WorldTables, PrintsEightyThreeLinesObjectByObject) {
     FullyLoaded l;
     auto expected = std::make_unique<RasterDisplay>();
     expected->setMode();
-    printFaceNumbers(*expected, {"12345", "12345", "2345", "12345", "2345", "2345", "2345",
-                                 "12345", "12345", "12345", "2345", "2345", "2345", "12345",
-                                 "6789", "6789", "6789", "6789", "6789"});
+    printFaceNumbers(*expected, {"12345", "12345", "2345", "12345", "2345", "2345", "2345", "12345", "12345", "12345",
+                                 "2345", "2345", "2345", "12345", "6789", "6789", "6789", "6789", "6789"});
     EXPECT_EQ(l.display->drawing(), expected->drawing());
     EXPECT_EQ(l.display->cursorRow(), expected->cursorRow());
 }
@@ -145,7 +146,12 @@ TEST(WorldTables, PrintsEightyThreeLinesObjectByObject) {
 // a table or leaving a reference to a record that does not exist.
 TEST(WorldTables, RefusesStreamsThatDoNotFit) {
     // stopsAfter: the values read when loading stops, the offending one last.
-    struct Case { const char* what; std::vector<int32_t> shapes; int stopsAfter; };
+    struct Case {
+        const char* what;
+        std::vector<int32_t> shapes;
+        int stopsAfter;
+    };
+    // clang-format off
     const Case cases[] = {
         {"too many vertices", {801, 0, 0, 0}, 1},
         {"too many face definitions", {0, 801, 0}, 2},
@@ -158,6 +164,7 @@ TEST(WorldTables, RefusesStreamsThatDoNotFit) {
         {"16-bit field given a wider number", {1, 0, 0, 0, 0, 1, 40000, 0, 0, 0, 50}, 7},
         {"stream ending early", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0}, 10},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Loaded l;
         sizeWorldTables(l.world);

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             // The source pixel under the centre of the icon pixel.
-            const png_byte* from = pixel(frame, left + (2 * x + 1) * side / (2 * size), top + (2 * y + 1) * side / (2 * size));
+            const png_byte* from =
+                pixel(frame, left + (2 * x + 1) * side / (2 * size), top + (2 * y + 1) * side / (2 * size));
             png_byte* to = pixel(icon, x, y);
             to[0] = from[0];
             to[1] = from[1];

@@ -103,8 +103,7 @@ bool FlightGif::writeHeader(const AttributeColours& colours, std::string& error)
     static const GifByteType forever[] = {1, 0, 0};
     if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
         EGifPutExtensionBlock(gif_, 11, netscape) != GIF_OK ||
-        EGifPutExtensionBlock(gif_, sizeof forever, forever) != GIF_OK ||
-        EGifPutExtensionTrailer(gif_) != GIF_OK) {
+        EGifPutExtensionBlock(gif_, sizeof forever, forever) != GIF_OK || EGifPutExtensionTrailer(gif_) != GIF_OK) {
         return failed(error);
     }
     return true;
@@ -175,8 +174,7 @@ bool FlightGif::writeImage(int delay, const Rect& rect, std::string& error) {
         GifFreeMapObject(gif_->Image.ColorMap);
         gif_->Image.ColorMap = nullptr;
     }
-    const bool described =
-        EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, local) == GIF_OK;
+    const bool described = EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, local) == GIF_OK;
     GifFreeMapObject(local);
     if (!described) return failed(error);
     std::array<GifPixelType, pageWidth> line{};

@@ -47,8 +47,8 @@ std::string linkUrlProblem(std::string_view url) {
     // The address alone can leave no room for any flight; that is the
     // address's fault, not the flight's.
     if (url.size() + 1 + flightFragment.size() >= maxLinkLength) {
-        return "the address is too long for a link (" + std::to_string(url.size()) + " bytes; a whole link is at most " +
-               std::to_string(maxLinkLength) + ")";
+        return "the address is too long for a link (" + std::to_string(url.size()) +
+               " bytes; a whole link is at most " + std::to_string(maxLinkLength) + ")";
     }
     return {};
 }

@@ -21,8 +21,7 @@ std::string frameFileStem(const std::string& dir, int64_t frame);
 // through the palette. The two are one: both are written out before
 // either is put in place, so a failure or a kill leaves an earlier run's
 // pair as it was. They are not synced; syncFrames does that for them all.
-bool writeFrame(const std::string& stem, const Page& page, const Palette& palette,
-                std::string& error);
+bool writeFrame(const std::string& stem, const Page& page, const Palette& palette, std::string& error);
 
 // Waits until the frames written in dir are on the disk.
 bool syncFrames(const std::string& dir, std::string& error);

@@ -71,8 +71,9 @@ void addFlightOptions(CLI::App& app, ReplayOptions& options, std::string& dumpLi
         app.add_option("--out", options.outDir, "where --dump writes")->type_name("DIR")->check(notAnOption());
     dump->needs(outDir);
     outDir->needs(dump);
-    onceOnly(app.add_flag("--bench", options.bench, "end with 'N frames in S s: F frames/s' for the\n"
-                                                     "frame loop alone"));
+    onceOnly(app.add_flag("--bench", options.bench,
+                          "end with 'N frames in S s: F frames/s' for the\n"
+                          "frame loop alone"));
 }
 
 #if TARNWICK_REPLAY_GIF
@@ -125,8 +126,8 @@ std::optional<int> checkLinkAlone(const CLI::App& app, std::ostream& errors) {
 
 }  // namespace
 
-std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options,
-                                      std::ostream& out, std::ostream& errors) {
+std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options, std::ostream& out,
+                                      std::ostream& errors) {
     CLI::App app(description, "tarnwick-replay");
     useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
     app.footer(footer);

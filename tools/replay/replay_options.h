@@ -23,7 +23,7 @@ struct ReplayOptions {
 // Parses the arguments after the program's name into options. Returns the
 // status to exit with at once (after --help, --version or an error, which
 // are written to out and errors), or nothing to go on.
-std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options,
-                                      std::ostream& out, std::ostream& errors);
+std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options, std::ostream& out,
+                                      std::ostream& errors);
 
 }  // namespace tarnwick::replay

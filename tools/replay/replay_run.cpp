@@ -67,15 +67,13 @@ int printLink(const std::string& scriptPath, const std::string& url, std::FILE* 
     std::string text;
     std::string why;
     switch (link.finish(text, why)) {
-    case FlightLink::Result::Made:
-        break;
+    case FlightLink::Result::Made: break;
     case FlightLink::Result::TooLong:
         errors << "tarnwick-replay: " << printable(scriptPath) << ": the flight is too long for a link (over "
                << maxLinkLength << " bytes); share the file instead\n";
         return exitUsage;
     case FlightLink::Result::Failed:
-        errors << "tarnwick-replay: cannot compress " << printable(scriptPath) << ": "
-               << printable(why) << '\n';
+        errors << "tarnwick-replay: cannot compress " << printable(scriptPath) << ": " << printable(why) << '\n';
         return exitOutput;
     }
     std::fprintf(out, "%s\n", text.c_str());

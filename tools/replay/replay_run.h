@@ -7,7 +7,7 @@
 
 namespace tarnwick::replay {
 
-constexpr int exitOutput = 3;   // an output could not be written, or memory ran out
+constexpr int exitOutput = 3;  // an output could not be written, or memory ran out
 
 // The whole tool: arguments as given after the program name. Trace and
 // benchmark lines go to out, messages to errors. Returns the exit status.

@@ -72,9 +72,7 @@ void ScriptedBackend::dump(const RasterDisplay& display) {
     dumped_ = true;
 }
 
-bool ScriptedBackend::syncDumps(std::string& error) {
-    return !dumped_ || syncFrames(options_.outDir, error);
-}
+bool ScriptedBackend::syncDumps(std::string& error) { return !dumped_ || syncFrames(options_.outDir, error); }
 
 void ScriptedBackend::fail(const std::string& error) {
     // The frames dumped before are kept, so they reach the disk too.

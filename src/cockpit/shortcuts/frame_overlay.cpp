@@ -294,8 +294,7 @@ void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page) {
         std::memset(pixels + run.from, run.attribute, static_cast<size_t>(run.length));
     }
     for (const FrameOverlay::Blend& blend : writes.blends) {
-        const Pixels16 step =
-            (load16(pixels + blend.at) & load16(blend.keep.data())) | load16(blend.values.data());
+        const Pixels16 step = (load16(pixels + blend.at) & load16(blend.keep.data())) | load16(blend.values.data());
         store16(pixels + blend.at, step);
     }
 }

@@ -206,7 +206,8 @@ void rowsFromTurns(const Turns& turns, HorizonRows& out) {
 // The bands of whole rows of the first and last row's attribute.
 void findBands(HorizonRows& out) {
     int top = 0;
-    while (top < pageHeight && wholeRow(out.rows[top]) && firstAttribute(out.rows[top]) == firstAttribute(out.rows[0])) {
+    while (top < pageHeight && wholeRow(out.rows[top]) &&
+           firstAttribute(out.rows[top]) == firstAttribute(out.rows[0])) {
         ++top;
     }
     int bottom = pageHeight;

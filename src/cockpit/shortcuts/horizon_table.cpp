@@ -7,11 +7,11 @@ namespace tarnwick {
 
 namespace {
 
-constexpr int16_t lastBankLeft = 14;    // banks 0 to 14: slots 0 to 14
+constexpr int16_t lastBankLeft = 14;     // banks 0 to 14: slots 0 to 14
 constexpr int16_t firstBankRight = 346;  // 346 to 358: slots 15 to 27
 constexpr int16_t lastBankRight = 358;
-constexpr int16_t lastPitchDown = 19;   // pitches 0 to 19: slots 0 to 19
-constexpr int16_t firstPitchUp = 348;   // 348 to 359: slots 20 to 31
+constexpr int16_t lastPitchDown = 19;  // pitches 0 to 19: slots 0 to 19
+constexpr int16_t firstPitchUp = 348;  // 348 to 359: slots 20 to 31
 constexpr int16_t lastPitchUp = 359;
 
 int bankSlot(int16_t angle) {

@@ -59,12 +59,12 @@ private:
     bool fail(std::string& error, const char* what, int code);
     bool writeOut(std::string& error);
 
-    std::string path_;     // as given: named in messages, and the name NoReplace takes
-    std::string target_;   // the file replaced: path_, or where its links lead
+    std::string path_;    // as given: named in messages, and the name NoReplace takes
+    std::string target_;  // the file replaced: path_, or where its links lead
     bool targetExisted_ = false;
     std::string tempPath_;  // empty while the file has no name
     std::FILE* file_ = nullptr;
-    bool direct_ = false;   // a pipe, a terminal or a device, written in place
+    bool direct_ = false;  // a pipe, a terminal or a device, written in place
     Sync sync_ = Sync::OnCommit;
     bool writeFailed_ = false;
     int writeErrno_ = 0;

@@ -46,8 +46,7 @@ inline int printUsageText(const CLI::App& app, const std::string& text, std::ost
     out << text;
     out.flush();
     if (out) return 0;
-    errors << app.get_name() << ": cannot write the standard output: " << std::strerror(errno ? errno : EIO)
-           << '\n';
+    errors << app.get_name() << ": cannot write the standard output: " << std::strerror(errno ? errno : EIO) << '\n';
     return exitWriteFailed;
 }
 
@@ -58,8 +57,8 @@ inline int printUsageText(const CLI::App& app, const std::string& text, std::ost
 // help or version could not be written. Nothing when the program is to go
 // on. Values in CLI11's messages come from the command line, so they are
 // printed as printable text.
-inline std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args,
-                                           std::ostream& out, std::ostream& errors) {
+inline std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args, std::ostream& out,
+                                           std::ostream& errors) {
     try {
         // CLI11 takes the arguments last first.
         std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -83,8 +82,7 @@ inline CLI::Validator decimalNumber() {
     return CLI::Validator(
         [](std::string& value) {
             const size_t digits = !value.empty() && (value[0] == '+' || value[0] == '-') ? 1 : 0;
-            if (value.size() == digits ||
-                value.find_first_not_of("0123456789", digits) != std::string::npos) {
+            if (value.size() == digits || value.find_first_not_of("0123456789", digits) != std::string::npos) {
                 return std::string("a whole number in decimal digits is wanted");
             }
             const size_t significant = std::min(value.find_first_not_of('0', digits), value.size() - 1);
@@ -111,8 +109,6 @@ inline CLI::Validator notAnOption() {
 }
 
 // A flag given twice is refused like a value given twice.
-inline CLI::Option* onceOnly(CLI::Option* option) {
-    return option->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-}
+inline CLI::Option* onceOnly(CLI::Option* option) { return option->multi_option_policy(CLI::MultiOptionPolicy::Throw); }
 
 }  // namespace tarnwick

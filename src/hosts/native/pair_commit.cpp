@@ -20,12 +20,12 @@ namespace {
 // One file's placing in a pair, worked out beforehand so that it runs on
 // system calls alone.
 struct PairStep {
-    bool skip = false;        // written in place already
+    bool skip = false;  // written in place already
     int fd = -1;
     std::string fdPath;
     std::string target;
-    std::string temp;         // its hidden name, empty when it is linked straight to target
-    std::string backup;       // where the target's old file is held meanwhile, if it had one
+    std::string temp;    // its hidden name, empty when it is linked straight to target
+    std::string backup;  // where the target's old file is held meanwhile, if it had one
 };
 
 bool place(const PairStep& step) {
@@ -53,7 +53,8 @@ constexpr int firstFailed = 0x80;
 // Places first, then second; undoes first when second fails. 0, or the
 // reason the second failed, or the first's with firstFailed.
 int placeBoth(const PairStep& first, const PairStep& second) {
-    const bool heldOld = !first.skip && !first.backup.empty() && ::link(first.target.c_str(), first.backup.c_str()) == 0;
+    const bool heldOld =
+        !first.skip && !first.backup.empty() && ::link(first.target.c_str(), first.backup.c_str()) == 0;
     if (!place(first)) {
         const int code = errno;
         if (heldOld) ::unlink(first.backup.c_str());
@@ -78,8 +79,7 @@ int placeBothInChild(const PairStep& first, const PairStep& second) {
     if (child == 0) _exit(placeBoth(first, second));
     if (child < 0) return placeBoth(first, second);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : EIO;
 }
 

@@ -60,7 +60,8 @@ int findOpenedTarget(const std::string& path, PathTarget& target, int& fd) {
     // the link goes on naming.
     char* real = ::realpath(path.c_str(), nullptr);
     struct stat found {};
-    const bool same = real && ::stat(real, &found) == 0 && found.st_dev == opened.st_dev && found.st_ino == opened.st_ino;
+    const bool same =
+        real && ::stat(real, &found) == 0 && found.st_dev == opened.st_dev && found.st_ino == opened.st_ino;
     int code = 0;
     if (same) {
         target.file = real;

@@ -5,15 +5,13 @@
 
 namespace tarnwick {
 
-FlightRecorder::FlightRecorder(PageOutput* shows, RecordingSink& sink, std::string_view version,
-                               int framesPerSecond)
+FlightRecorder::FlightRecorder(PageOutput* shows, RecordingSink& sink, std::string_view version, int framesPerSecond)
     : shows_(shows), sink_(sink) {
     char header[160];
-    const int n = framesPerSecond > 0
-                      ? std::snprintf(header, sizeof header, "# tarnwick %.*s, %d frames per second\n",
-                                      static_cast<int>(version.size()), version.data(), framesPerSecond)
-                      : std::snprintf(header, sizeof header, "# tarnwick %.*s, unpaced\n",
-                                      static_cast<int>(version.size()), version.data());
+    const int n = framesPerSecond > 0 ? std::snprintf(header, sizeof header, "# tarnwick %.*s, %d frames per second\n",
+                                                      static_cast<int>(version.size()), version.data(), framesPerSecond)
+                                      : std::snprintf(header, sizeof header, "# tarnwick %.*s, unpaced\n",
+                                                      static_cast<int>(version.size()), version.data());
     put(std::string_view(header, n > 0 && n < static_cast<int>(sizeof header) ? n : 0));
 }
 

@@ -43,8 +43,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
-std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
-                                       std::ostream& out, std::ostream& errors) {
+std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::ostream& out,
+                                       std::ostream& errors) {
     CLI::App app(description, "tarnwick");
     useUsageFirstHelp(app, "tarnwick [OPTION]...");
     app.footer(footer);
@@ -58,7 +58,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         ->check([](const std::string& text) {
             int w = 0, h = 0;
             return parseWindowSize(text, w, h) ? std::string()
-                                                : std::string("a size such as 1280x960, at least 320x240");
+                                               : std::string("a size such as 1280x960, at least 320x240");
         });
     app.add_option("--fps", options.framesPerSecond,
                    "frames per second, 1 to 1000 (default 60); 0 runs as fast as\n"

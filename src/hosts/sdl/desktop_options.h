@@ -28,7 +28,7 @@ constexpr int maxWindowSide = 16384;
 // Parses the arguments after the program's name into options. Returns the
 // status to exit with at once (after --help, --version or an error, which
 // are written to out and errors), or nothing to go on and fly.
-std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
-                                       std::ostream& out, std::ostream& errors);
+std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::ostream& out,
+                                       std::ostream& errors);
 
 }  // namespace tarnwick::sdl

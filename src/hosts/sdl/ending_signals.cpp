@@ -38,12 +38,9 @@ int endingSignal() { return caught; }
 
 const char* endingSignalMessage(int signal) {
     switch (signal) {
-    case SIGHUP:
-        return "tarnwick: ended by SIGHUP (the terminal was closed)";
-    case SIGQUIT:
-        return "tarnwick: ended by SIGQUIT";
-    default:
-        return nullptr;
+    case SIGHUP: return "tarnwick: ended by SIGHUP (the terminal was closed)";
+    case SIGQUIT: return "tarnwick: ended by SIGQUIT";
+    default: return nullptr;
     }
 }
 

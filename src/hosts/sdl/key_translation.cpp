@@ -11,6 +11,7 @@ struct SdlNamedKey {
     NamedKey named;
 };
 
+// clang-format off
 constexpr SdlNamedKey namedKeys[] = {
     {SDLK_RETURN, NamedKey::Enter},   {SDLK_KP_ENTER, NamedKey::Enter},
     {SDLK_ESCAPE, NamedKey::Escape},  {SDLK_BACKSPACE, NamedKey::Backspace},
@@ -25,6 +26,7 @@ constexpr SdlNamedKey namedKeys[] = {
     {SDLK_DOWN, NamedKey::Down},         {SDLK_PAGEDOWN, NamedKey::PageDown},
     {SDLK_INSERT, NamedKey::Insert},     {SDLK_DELETE, NamedKey::Delete},
 };
+// clang-format on
 
 }  // namespace
 
@@ -40,8 +42,7 @@ std::optional<KeyText> pressedKeyText(SDL_Keycode key, Uint16 modifiers) {
 }
 
 bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers) {
-    return key == SDLK_F11 ||
-           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
+    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
 }
 
 bool isScreenshotKey(SDL_Keycode key) { return key == SDLK_F12; }

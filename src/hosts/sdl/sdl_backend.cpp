@@ -55,8 +55,7 @@ bool openVideo(std::string& error) {
         if (display.empty()) continue;
         // Without XDG_RUNTIME_DIR a Wayland display named by a relative name
         // cannot be found; the Wayland library would only say so on stderr.
-        if (std::string_view(driver) == "wayland" && display.front() != '/' &&
-            environment("XDG_RUNTIME_DIR").empty()) {
+        if (std::string_view(driver) == "wayland" && display.front() != '/' && environment("XDG_RUNTIME_DIR").empty()) {
             tried.push_back(name + printable(display) + " (XDG_RUNTIME_DIR is not set)");
             continue;
         }

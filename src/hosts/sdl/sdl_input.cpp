@@ -61,8 +61,7 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     }
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stick_.releaseAll();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             video_.markDirty();
         }
         break;
@@ -74,9 +73,7 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
     }
 }
 
-bool SdlInput::endRequested() const {
-    return endRequested_ || windowLost() || displayLost() || endingSignal() != 0;
-}
+bool SdlInput::endRequested() const { return endRequested_ || windowLost() || displayLost() || endingSignal() != 0; }
 
 void SdlInput::type(KeyQueue& queue, KeyText key) {
     if (!queueTypedKey(queue, key)) endRequested_ = true;
@@ -102,8 +99,6 @@ void SdlInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {
     readings = {stick.axis0, stick.axis1, stickRest, stickRest};
 }
 
-bool SdlInput::buttonDown(int button) {
-    return button >= 0 && button < buttonCount && buttonsDown_[button].load();
-}
+bool SdlInput::buttonDown(int button) { return button >= 0 && button < buttonCount && buttonsDown_[button].load(); }
 
 }  // namespace tarnwick::sdl

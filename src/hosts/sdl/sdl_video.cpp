@@ -93,8 +93,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     // refresh would then set the speed. A display that does not say its
     // rate is taken to refresh 60 times a second, as nearly all do at least.
     const int refresh = displayRefreshRate();
-    const bool vsync =
-        pacer_.paced() && pacer_.framesPerSecond() <= (refresh > 0 ? refresh : defaultFramesPerSecond);
+    const bool vsync = pacer_.paced() && pacer_.framesPerSecond() <= (refresh > 0 ? refresh : defaultFramesPerSecond);
     const bool accelerated = glWindow && createRenderer(vsync, SDL_RENDERER_ACCELERATED);
     if (accelerated && !wantsWindowSurface()) return true;
     // A window's surface and a renderer never share a window: the renderer
@@ -131,8 +130,7 @@ bool SdlVideo::createRenderer(bool vsync, Uint32 kind) {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     }
-    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              pageWidth, pageHeight);
+    page_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pageWidth, pageHeight);
     if (!page_) {
         destroyRenderer();
         return false;
@@ -191,8 +189,8 @@ bool SdlVideo::ensureScaledTarget(int multiple) {
     if (!targets_) return false;
     if (scaled_ && scaledMultiple_ == multiple) return true;
     if (scaled_) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                pageWidth * multiple, pageHeight * multiple);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pageWidth * multiple,
+                                pageHeight * multiple);
     scaledMultiple_ = scaled_ ? multiple : 0;
     if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
     return scaled_ != nullptr;

@@ -12,14 +12,12 @@ namespace tarnwick {
 class SteadyFrameClock final : public FrameClock {
 public:
     Nanoseconds now() override {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
     void sleepUntil(Nanoseconds time) override {
-        std::this_thread::sleep_until(
-            std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::nanoseconds(time))));
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(time))));
     }
 };
 

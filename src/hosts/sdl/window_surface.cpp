@@ -16,8 +16,7 @@ bool scalerCanDraw(const SDL_PixelFormat& format) {
     return format.BytesPerPixel == 4 && format.Rmask && format.Gmask && format.Bmask &&
            wholeByte(format.Rmask, format.Rshift, format.Rloss) &&
            wholeByte(format.Gmask, format.Gshift, format.Gloss) &&
-           wholeByte(format.Bmask, format.Bshift, format.Bloss) &&
-           wholeByte(format.Amask, format.Ashift, format.Aloss);
+           wholeByte(format.Bmask, format.Bshift, format.Bloss) && wholeByte(format.Amask, format.Ashift, format.Aloss);
 }
 
 bool WindowSurface::open() { return usable(SDL_GetWindowSurface(window_)); }

@@ -10,8 +10,7 @@ constexpr Nanoseconds second = 1'000'000'000;
 
 }  // namespace
 
-FramePacer::FramePacer(int framesPerSecond)
-    : rate_(std::clamp(framesPerSecond, 0, maxFramesPerSecond)) {}
+FramePacer::FramePacer(int framesPerSecond) : rate_(std::clamp(framesPerSecond, 0, maxFramesPerSecond)) {}
 
 Nanoseconds FramePacer::period() const { return rate_ > 0 ? second / rate_ : 0; }
 

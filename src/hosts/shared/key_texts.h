@@ -14,9 +14,31 @@ namespace tarnwick {
 // Keys that type no text of their own. Enter, Escape, Backspace and Tab have
 // a character code; the rest give code 0 and their PC scan code.
 enum class NamedKey : uint8_t {
-    Enter, Escape, Backspace, Tab,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F12,
-    Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F12,
+    Home,
+    Up,
+    PageUp,
+    Left,
+    Right,
+    End,
+    Down,
+    PageDown,
+    Insert,
+    Delete,
 };
 
 KeyText namedKeyText(NamedKey key);

@@ -24,8 +24,6 @@ inline uint8_t controllerAxisReading(int16_t value) {
 // An axis given from -1 to 1, as browsers report gamepad sticks: scaled to
 // the controller range first, so both backends share one mapping. Values
 // past the ends (or not a number) are held at the ends (or at rest).
-inline uint8_t unitAxisReading(double value) {
-    return controllerAxisReading(roundTo16(value * 32767.0));
-}
+inline uint8_t unitAxisReading(double value) { return controllerAxisReading(roundTo16(value * 32767.0)); }
 
 }  // namespace tarnwick

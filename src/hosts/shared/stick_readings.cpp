@@ -8,9 +8,7 @@ namespace {
 
 int fromRest(uint8_t reading) { return std::abs(int{reading} - int{stickRest}); }
 
-uint8_t furthestFromRest(uint8_t kept, uint8_t other) {
-    return fromRest(other) > fromRest(kept) ? other : kept;
-}
+uint8_t furthestFromRest(uint8_t kept, uint8_t other) { return fromRest(other) > fromRest(kept) ? other : kept; }
 
 }  // namespace
 

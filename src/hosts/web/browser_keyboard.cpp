@@ -11,6 +11,7 @@ struct DomNamedKey {
     NamedKey named;
 };
 
+// clang-format off
 constexpr DomNamedKey namedKeys[] = {
     {"Enter", NamedKey::Enter},     {"Escape", NamedKey::Escape},
     {"Backspace", NamedKey::Backspace}, {"Tab", NamedKey::Tab},
@@ -23,6 +24,7 @@ constexpr DomNamedKey namedKeys[] = {
     {"ArrowDown", NamedKey::Down},      {"PageDown", NamedKey::PageDown},
     {"Insert", NamedKey::Insert},       {"Delete", NamedKey::Delete},
 };
+// clang-format on
 
 bool isLetter(const DomKeyEvent& event, char lower) {
     return event.key.size() == 1 && (event.key[0] == lower || event.key[0] == lower - 'a' + 'A');
@@ -43,8 +45,7 @@ std::optional<KeyText> domKeyText(const DomKeyEvent& event) {
 }
 
 bool keepsBrowserAction(const DomKeyEvent& event) {
-    const bool functionKey = event.key.size() >= 2 && event.key[0] == 'F' &&
-                             event.key[1] >= '1' && event.key[1] <= '9';
+    const bool functionKey = event.key.size() >= 2 && event.key[0] == 'F' && event.key[1] >= '1' && event.key[1] <= '9';
     return functionKey || event.ctrl || event.alt || event.meta;
 }
 

@@ -10,16 +10,16 @@
 // latch read and clear never waits, so a tick can never fall inside one.
 // The check of Module.tarnwickWaiting keeps that true should a wait ever be
 // added somewhere else: a tick outside a frame wait is skipped.
-extern "C" EMSCRIPTEN_KEEPALIVE void tarnwick_button_tick(tarnwick::Joystick* joystick) {
-    joystick->pollButtons();
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void tarnwick_button_tick(tarnwick::Joystick* joystick) { joystick->pollButtons(); }
 
 namespace {
 
-EM_JS(int, tarnwick_start_ticks, (tarnwick::Joystick* joystick, double periodMs), {
-    return setInterval(() => {
-        if (Module.tarnwickWaiting) Module._tarnwick_button_tick(joystick);
-    }, periodMs);
+EM_JS(int, tarnwick_start_ticks, (tarnwick::Joystick * joystick, double periodMs), {
+    return setInterval(() = >
+                            {
+                                if (Module.tarnwickWaiting) Module._tarnwick_button_tick(joystick);
+                            },
+                       periodMs);
 });
 
 EM_JS(void, tarnwick_stop_ticks, (int interval), { clearInterval(interval); });

@@ -13,7 +13,7 @@ constexpr int padPollMilliseconds = 33;
 EM_ASYNC_JS(double, tarnwick_wait_for_frame, (), {
     Module.tarnwickWaiting = true;
     try {
-        return await new Promise(resolve => requestAnimationFrame(resolve));
+        return await new Promise(resolve = > requestAnimationFrame(resolve));
     } finally {
         Module.tarnwickWaiting = false;
     }
@@ -25,16 +25,18 @@ EM_ASYNC_JS(double, tarnwick_wait_for_frame, (), {
 // handler of the event has run, the key handler that queues the key among
 // them.
 EM_ASYNC_JS(void, tarnwick_wait_for_input, (int padPollMs), {
-    const windowEvents = ['keydown', 'keyup', 'pointerdown', 'pointerup', 'click', 'touchstart', 'focus', 'blur',
-                          'resize', 'gamepadconnected', 'gamepaddisconnected'];
-    const padConnected = () => Array.from(navigator.getGamepads ? navigator.getGamepads() : []).some(
-        (pad) => pad && pad.connected);
+    const windowEvents = [
+        'keydown', 'keyup', 'pointerdown', 'pointerup', 'click', 'touchstart', 'focus', 'blur', 'resize',
+        'gamepadconnected', 'gamepaddisconnected'
+    ];
+    const padConnected = () =
+        > Array.from(navigator.getGamepads ? navigator.getGamepads() : []).some((pad) = > pad && pad.connected);
     let wake;
     let padTimer = 0;
     Module.tarnwickWaiting = true;
     try {
-        await new Promise(resolve => {
-            wake = () => setTimeout(resolve, 0);
+        await new Promise(resolve = > {
+            wake = () = > setTimeout(resolve, 0);
             Module.tarnwickWake = wake;
             for (const type of windowEvents) window.addEventListener(type, wake, true);
             document.addEventListener('visibilitychange', wake, true);
@@ -54,9 +56,9 @@ EM_ASYNC_JS(void, tarnwick_wait_for_input, (int padPollMs), {
 EM_ASYNC_JS(void, tarnwick_yield, (), {
     Module.tarnwickWaiting = true;
     try {
-        await new Promise(resolve => {
+        await new Promise(resolve = > {
             const channel = new MessageChannel();
-            channel.port1.onmessage = () => resolve();
+            channel.port1.onmessage = () = > resolve();
             channel.port2.postMessage(0);
         });
     } finally {

@@ -6,7 +6,7 @@ namespace {
 
 EM_JS(int, tarnwick_requested_fps, (), {
     const value = new URLSearchParams(location.search).get('fps');
-    if (value === null || value.length < 1 || value.length > 4 || /[^0-9]/.test(value) || Number(value) > 1000) {
+    if (value == = null || value.length < 1 || value.length > 4 || / [^0 - 9] /.test(value) || Number(value) > 1000) {
         return -1;
     }
     return Number(value);
@@ -22,37 +22,34 @@ EM_JS(int, tarnwick_trace_requested, (), { return new URLSearchParams(location.s
 EM_JS(void, tarnwick_take_played, (), {
     try {
         const name = sessionStorage.getItem('tarnwick-play-name');
-        if (!Module.tarnwickFlight && name !== null) {
-            Module.tarnwickFlight = { name, text: sessionStorage.getItem('tarnwick-play-text') || String() };
+        if (!Module.tarnwickFlight&& name != = null) {
+            Module.tarnwickFlight = {name, text : sessionStorage.getItem('tarnwick-play-text') || String()};
         }
         sessionStorage.removeItem('tarnwick-play-name');
         sessionStorage.removeItem('tarnwick-play-text');
-    } catch (e) {
-    }
+    } catch (e) {}
 });
 
 // The name (field 0) or the text (field 1) of the flight taken: its byte
 // length (-1 when there is no flight), then a copy.
 EM_JS(int, tarnwick_played_length, (int field), {
     const flight = Module.tarnwickFlight;
-    return flight ? lengthBytesUTF8(field === 0 ? flight.name : flight.text) : -1;
+    return flight ? lengthBytesUTF8(field == = 0 ? flight.name : flight.text) : -1;
 });
 
 EM_JS(void, tarnwick_played_copy, (int field, char* out, int size), {
     const flight = Module.tarnwickFlight;
-    stringToUTF8(field === 0 ? flight.name : flight.text, out, size);
+    stringToUTF8(field == = 0 ? flight.name : flight.text, out, size);
 });
 
 // The program holds its own copy; the page's can go.
 EM_JS(void, tarnwick_played_forget, (), { delete Module.tarnwickFlight; });
 
-EM_JS(void, tarnwick_record_chunk, (const char* text, int length), {
-    (Module.tarnwickRecording = Module.tarnwickRecording || []).push(UTF8ToString(text, length));
-});
+EM_JS(void, tarnwick_record_chunk, (const char* text, int length),
+      { (Module.tarnwickRecording = Module.tarnwickRecording || []).push(UTF8ToString(text, length)); });
 
-EM_JS(void, tarnwick_trace_line, (const char* text, int length), {
-    (window.tarnwick.trace = window.tarnwick.trace || []).push(UTF8ToString(text, length));
-});
+EM_JS(void, tarnwick_trace_line, (const char* text, int length),
+      { (window.tarnwick.trace = window.tarnwick.trace || []).push(UTF8ToString(text, length)); });
 
 EM_JS(void, tarnwick_script_refused, (const char* message), {
     if (Module.onScriptRefused) Module.onScriptRefused(UTF8ToString(message));

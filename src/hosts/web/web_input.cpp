@@ -14,7 +14,7 @@ namespace {
 EM_JS(int, tarnwick_touch_state, (double* axes), {
     const touch = Module.tarnwickTouch;
     if (!touch) return 0;
-    const clamp = (v) => (Number.isFinite(+v) ? Math.max(-1, Math.min(1, +v)) : 0);
+    const clamp = (v) = > (Number.isFinite(+v) ? Math.max(-1, Math.min(1, +v)) : 0);
     HEAPF64[axes >> 3] = clamp(touch.axis0);
     HEAPF64[(axes >> 3) + 1] = clamp(touch.axis1);
     return 4 | (touch.a ? 1 : 0) | (touch.c ? 2 : 0);
@@ -24,13 +24,13 @@ EM_JS(int, tarnwick_touch_state, (double* axes), {
 // starts), 0 for anything else, -1 when none waits.
 EM_JS(int, tarnwick_take_page_key, (), {
     const keys = Module.tarnwickTypedKeys;
-    if (!keys || keys.length === 0) return -1;
+    if (!keys || keys.length == = 0) return -1;
     const key = keys.shift();
-    return key === ' ' ? 32 : key === String.fromCharCode(13) ? 13 : 0;
+    return key == = ' ' ? 32 : key == = String.fromCharCode(13) ? 13 : 0;
 });
 
 EM_JS(void, tarnwick_input_used, (const char* id, int standard), {
-    if (Module.onInputUsed) Module.onInputUsed('gamepad', UTF8ToString(id), standard !== 0);
+    if (Module.onInputUsed) Module.onInputUsed('gamepad', UTF8ToString(id), standard != = 0);
 });
 
 }  // namespace
@@ -65,7 +65,7 @@ WebInput::~WebInput() {
 
 EM_BOOL WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
     auto& input = *static_cast<WebInput*>(self);
-    const DomKeyEvent key{event->key,          event->code,          event->ctrlKey != 0,
+    const DomKeyEvent key{event->key,         event->code,         event->ctrlKey != 0,
                           event->altKey != 0, event->metaKey != 0, event->repeat != 0};
     if (eventType == EMSCRIPTEN_EVENT_KEYUP) {
         input.keyboard_.keyUp(key);

@@ -10,7 +10,7 @@ EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
     const canvas = Module.canvas;
     if (!canvas) return;
     if (!Module.tarnwickImage) {
-        Module.tarnwickContext = canvas.getContext('2d', {alpha: false});
+        Module.tarnwickContext = canvas.getContext('2d', {alpha : false});
         Module.tarnwickImage = Module.tarnwickContext.createImageData(width, height);
     }
     Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));

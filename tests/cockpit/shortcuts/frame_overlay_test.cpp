@@ -164,7 +164,9 @@ TEST_F(FrameOverlayTest, ChecksCoverTheWholeOutsideOfTheWindowRunByRun) {
 }
 
 TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
-    struct Attitude { int16_t bank, pitch; };
+    struct Attitude {
+        int16_t bank, pitch;
+    };
     constexpr Attitude attitudes[] = {{0, 0}, {14, 19}, {346, 348}, {6, 5}, {358, 359}};
     for (const Attitude& a : attitudes) {
         Page page = horizon(a.bank, a.pitch);
@@ -181,10 +183,15 @@ TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
 
 TEST_F(FrameOverlayTest, PagesBuiltToNeedTheFillsFallBackAndThoseThatDoNotFit) {
     using Edit = void (*)(Page&);
-    struct Case { const char* what; Edit edit; bool fits; };
+    struct Case {
+        const char* what;
+        Edit edit;
+        bool fits;
+    };
     static const auto row = [](Page& page, int y, int from, int to, uint8_t a) {
         for (int x = from; x <= to; ++x) page[pixelIndex(x, y)] = a;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing over the horizon", [](Page&) {}, true},
         {"a stray 15 above the window", [](Page& p) { p[pixelIndex(200, 5)] = border; }, false},
@@ -211,6 +218,7 @@ TEST_F(FrameOverlayTest, PagesBuiltToNeedTheFillsFallBackAndThoseThatDoNotFit) {
          }, false},
         {"the opening below the window cut off", [](Page& p) { row(p, 185, 0, 319, cover); }, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Page page = horizon(0, 0);
         c.edit(page);
@@ -271,9 +279,7 @@ public:
 private:
     int pick(int low, int high) { return low + static_cast<int>(random_() % (high - low + 1)); }
     bool chance(int percent) { return pick(0, 99) < percent; }
-    PixelPoint point() {
-        return {static_cast<int16_t>(pick(-60, 380)), static_cast<int16_t>(pick(-40, 240))};
-    }
+    PixelPoint point() { return {static_cast<int16_t>(pick(-60, 380)), static_cast<int16_t>(pick(-40, 240))}; }
 
     void face(RasterDisplay& display, FillQueue& queue) {
         const int corners = pick(3, 5);
@@ -382,8 +388,7 @@ TEST(FrameOverlayInFlight, DrawsNearlyEveryFrameOfTheWorldTourAndEachAsTheFillsW
     testing::ScriptedFlight flight(testing::flightScript("world-tour.txt"));
     ASSERT_TRUE(flight.startUp());
     FrameWatch watch;
-    while (flight.runFrame(&watch)) {
-    }
+    while (flight.runFrame(&watch)) {}
     EXPECT_EQ(watch.frames, flight.scriptFrames());
     EXPECT_EQ(watch.differing, 0);
     EXPECT_GT(watch.fitted, watch.frames * 9 / 10);

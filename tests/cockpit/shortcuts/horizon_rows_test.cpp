@@ -67,6 +67,7 @@ TEST_F(HorizonRowsTest, LinesThatLeaveAPixelUnfilledOrCrossTheColumnsAreLeftToTh
         PixelPoint from, to;
         bool traced;
     };
+    // clang-format off
     const Case cases[] = {
         {"level", {0, 100}, {320, 100}, true},
         {"through the top corner", {0, -9}, {320, 71}, true},
@@ -80,6 +81,7 @@ TEST_F(HorizonRowsTest, LinesThatLeaveAPixelUnfilledOrCrossTheColumnsAreLeftToTh
         {"steep, both seeds right of it: the left stays 0", {100, -100}, {120, 300}, false},
         {"short, the rest of the page one piece", {100, 100}, {140, 100}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const Page& expected = filled(c.from, c.to);
         ASSERT_EQ(traced(c.from, c.to), c.traced) << c.what;

@@ -121,9 +121,10 @@ TEST_F(AtomicFileTest, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
     std::ofstream(dir / "real" / "old.txt") << "old";
     struct Case {
         const char* link;
-        fs::path pointsTo;    // as the link holds it
-        fs::path written;     // where the bytes must land
+        fs::path pointsTo;  // as the link holds it
+        fs::path written;   // where the bytes must land
     };
+    // clang-format off
     const Case cases[] = {
         {"to-file", dir / "real" / "old.txt", dir / "real" / "old.txt"},
         {"relative", "real/old.txt", dir / "real" / "old.txt"},
@@ -131,6 +132,7 @@ TEST_F(AtomicFileTest, ALinkIsWrittenThroughToItsTargetAndStaysALink) {
         {"dangling-relative", "real/newer.txt", dir / "real" / "newer.txt"},
         {"to-link", dir / "to-file", dir / "real" / "old.txt"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         fs::create_symlink(c.pointsTo, dir / c.link);
@@ -162,11 +164,13 @@ TEST_F(AtomicFileTest, ALinkToAFolderOrAClosedDescriptorIsAnError) {
         fs::path path;
         std::string why;
     };
+    // clang-format off
     const Case cases[] = {
         {dir / "to-folder", "Is a directory"},
         {dir / "to-closed", "Bad file descriptor"},
         {fdPath, "Bad file descriptor"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(writeWhole(c.path, "lost"), "cannot write " + c.path.string() + ": " + c.why);
@@ -220,12 +224,14 @@ TEST_F(AtomicFileTest, AWriteClearsTheTemporaryFilesOfDeadWritersOfTheSameTarget
     const std::string dead = std::to_string(ended);
     const std::string live = std::to_string(getpid());
     const std::vector<std::string> stale = {".rec.txt.tmp-" + dead + "-0", ".rec.txt.tmp-" + dead + "-17"};
+    // clang-format off
     const std::vector<std::string> kept = {
         ".rec.txt.tmp-" + live + "-99",   // a writer still at work
         ".other.txt.tmp-" + dead + "-0",  // another target's
         ".rec.txt.tmp-x",                 // not a name this writer makes
         "rec.txt.tmp-" + dead + "-0",
     };
+    // clang-format on
     for (const auto& names : {stale, kept}) {
         for (const std::string& name : names) std::ofstream(dir / name) << "litter";
     }

@@ -32,11 +32,13 @@ TEST(CommandLine, NumbersAreDecimalWhateverTheirLeadingZeros) {
         const char* text;
         int value;  // -1: refused, naming the option
     };
+    // clang-format off
     constexpr Case cases[] = {
         {"60", 60},   {"060", 60},  {"08", 8},     {"0", 0},     {"000", 0},  {"+7", 7},  {"1000", 1000},
         {"01000", 1000}, {"0x10", -1}, {"0X10", -1}, {"1e2", -1}, {"", -1},  {" 5", -1}, {"5 ", -1},
         {"-1", -1},   {"1001", -1}, {"99999999999999999999", -1}, {"+", -1}, {"0b1", -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("--number '") + c.text + "'");
         const Parsed p = parse({"--number", c.text});

@@ -32,9 +32,8 @@ public:
 class TracedOutput final : public PageOutput {
 public:
     void pageShown(const RasterDisplay&) override {
-        trace.emplace_back(traceLine(static_cast<int64_t>(trace.size()) + 1, program->flight,
-                                     program->frame.visibleFaceCount)
-                               .view());
+        trace.emplace_back(
+            traceLine(static_cast<int64_t>(trace.size()) + 1, program->flight, program->frame.visibleFaceCount).view());
     }
     void refresh(const RasterDisplay&) override {}
     Program* program = nullptr;
@@ -56,8 +55,13 @@ public:
         }
         ++frame_;
         const int phase = frame_ % 97;
-        axes_ = {static_cast<uint8_t>(phase < 40 ? 150 : phase < 60 ? 75 : 20),
-                 static_cast<uint8_t>(phase < 30 ? 0 : phase < 70 ? 80 : 140), 75, 75};
+        axes_ = {static_cast<uint8_t>(phase < 40   ? 150
+                                      : phase < 60 ? 75
+                                                   : 20),
+                 static_cast<uint8_t>(phase < 30   ? 0
+                                      : phase < 70 ? 80
+                                                   : 140),
+                 75, 75};
         down_ = {frame_ % 50 < 20, false, frame_ % 70 > 55, false};
         if (frame_ % 3 == 0 && joystick) joystick->pollButtons();
         if (frame_ == frames_) queue.push(KeyText::character(' '));

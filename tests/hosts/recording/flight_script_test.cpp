@@ -33,16 +33,27 @@ TEST(FlightScript, ParsesLinesCommentsAndBlanksAndCountsFrames) {
 TEST(FlightScript, AByteOrderMarkAndEveryKindOfLineEndAreRead) {
     // One UTF-8 byte order mark is skipped; CR alone, CR LF and LF all end
     // a line, and the last line needs no end.
-    const ParseResult parsed = parseScript("\xEF\xBB\xBF" "1 75 75 -\r2 0 0 A\r\n\r3 150 75 C\n4 75 0 AC", "s.txt");
+    const ParseResult parsed = parseScript(
+        "\xEF\xBB\xBF"
+        "1 75 75 -\r2 0 0 A\r\n\r3 150 75 C\n4 75 0 AC",
+        "s.txt");
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(parsed.script.lineCount(), 4u);
     EXPECT_EQ(parsed.script.frameCount(), 10);
     // A second mark is no mark: line 4 (after the blank line 3) is refused.
-    EXPECT_EQ(parseScript("1 75 75 -\r2 0 0 A\r\n\r\xEF\xBB\xBF" "3 150 75 C\n", "s.txt").error.substr(0, 8), "s.txt:4:");
+    EXPECT_EQ(parseScript("1 75 75 -\r2 0 0 A\r\n\r\xEF\xBB\xBF"
+                          "3 150 75 C\n",
+                          "s.txt")
+                  .error.substr(0, 8),
+              "s.txt:4:");
 }
 
 TEST(FlightScript, MessagesQuoteTheBadFieldAndPrintNamesSafely) {
-    struct Case { const char* text; const char* error; };
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    // clang-format off
     const Case cases[] = {
         {"0 75 75 -\n", "s.txt:1: COUNT must be a whole number from 1 to 2147483647, found \"0\""},
         {"1 7x 75 -\n", "s.txt:1: AXIS0 must be 0 to 255, found \"7x\""},
@@ -50,9 +61,11 @@ TEST(FlightScript, MessagesQuoteTheBadFieldAndPrintNamesSafely) {
         {"1 75 75 \x1b[2J\n", "s.txt:1: BUTTONS must be one of - A C AC, found \"\\x1B[2J\""},
         {"1 75 75 - x\n", "s.txt:1: expected COUNT AXIS0 AXIS1 BUTTONS, found 5 fields"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(parseScript(c.text, "s.txt").error, c.error);
     EXPECT_TRUE(parseScript("+1 +75 +0 -\n", "s.txt").ok());
-    EXPECT_EQ(parseScript("", "evil\x1b]0;title\x07.txt").error, "evil\\x1B]0;title\\x07.txt:0: the script holds no frames");
+    EXPECT_EQ(parseScript("", "evil\x1b]0;title\x07.txt").error,
+              "evil\\x1B]0;title\\x07.txt:0: the script holds no frames");
 }
 
 // A source that gives a line without end: the parser reads no further
@@ -120,7 +133,11 @@ TEST(FlightScript, HoldsEightBytesALineWhateverItsFramesOrBytes) {
 }
 
 TEST(FlightScript, RefusesMalformedLinesNamingFileAndLine) {
-    struct Case { const char* text; const char* where; };
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {"1 75 75\n", "s.txt:1: "},
         {"1 75 75 - extra\n", "s.txt:1: "},
@@ -137,6 +154,7 @@ TEST(FlightScript, RefusesMalformedLinesNamingFileAndLine) {
         {"# nothing but comments\n\n", "s.txt:2: "},
         {"", "s.txt:0: "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ParseResult parsed = parseScript(c.text, "s.txt");
         ASSERT_FALSE(parsed.ok()) << c.text;

@@ -18,10 +18,12 @@ struct SpaceCase {
 
 // Faults measured under Xvfb with Mesa's software GL: up to 2.4 GB on 15
 // processors, up to 0.9 GB on 4; 3 GB on 15 worked.
+// clang-format off
 constexpr SpaceCase spaceCases[] = {
     {2'000'000, 15, false}, {2'420'000, 15, false}, {3'000'000, 15, true},
     {900'000, 4, false},    {1'600'000, 4, true},   {4'700'000, 32, false},
 };
+// clang-format on
 
 TEST(AddressSpace, LeavesRoomForOpenGlAboveEveryMeasuredFault) {
     for (const SpaceCase& c : spaceCases) {

@@ -26,7 +26,9 @@ TEST(Deadline, RunsItsActionOnlyWhenNotDisarmedInTime) {
         Deadline deadline(1h, [&] { ++expired; });
         deadline.disarm();
     }
-    { Deadline deadline(1h, [&] { ++expired; }); }
+    {
+        Deadline deadline(1h, [&] { ++expired; });
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     EXPECT_EQ(expired, 1);
 }

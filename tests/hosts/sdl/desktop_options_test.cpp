@@ -37,8 +37,8 @@ TEST(DesktopOptions, NoArgumentsFlyAtSixtyFramesASecondInTheDefaultWindow) {
 }
 
 TEST(DesktopOptions, EveryOptionTakesItsValue) {
-    const Parsed p = parse({"--fullscreen", "--window", "1280x960", "--fps=144", "--record", "out.txt",
-                            "--play", "in.txt", "--screenshots", "/tmp/shots"});
+    const Parsed p = parse({"--fullscreen", "--window", "1280x960", "--fps=144", "--record", "out.txt", "--play",
+                            "in.txt", "--screenshots", "/tmp/shots"});
     ASSERT_FALSE(p.status) << p.errors;
     EXPECT_TRUE(p.options.fullScreen);
     EXPECT_EQ(p.options.windowWidth, 1280);
@@ -72,6 +72,7 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         std::vector<std::string> args;
         std::string named;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--frobnicate"}, "--frobnicate"},
         {{"--fps", "1001"}, "--fps"},
@@ -95,6 +96,7 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         {{"flight.txt"}, "flight.txt"},
         {{"--", "--fps"}, "--fps"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         const Parsed p = parse(c.args);

@@ -6,11 +6,17 @@ namespace tarnwick::sdl {
 namespace {
 
 TEST(KeyTranslation, KeysWithCharacterCodesGiveOneCharacter) {
-    struct Case { SDL_Keycode key; Uint16 mod; char c; };
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        char c;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {SDLK_RETURN, 0, '\r'}, {SDLK_KP_ENTER, 0, '\r'}, {SDLK_ESCAPE, 0, '\x1b'},
         {SDLK_BACKSPACE, 0, '\b'}, {SDLK_TAB, 0, '\t'}, {SDLK_c, KMOD_LCTRL, '\x03'},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto text = pressedKeyText(c.key, c.mod);
         ASSERT_TRUE(text) << c.key;
@@ -19,11 +25,16 @@ TEST(KeyTranslation, KeysWithCharacterCodesGiveOneCharacter) {
 }
 
 TEST(KeyTranslation, CursorAndFunctionKeysGiveCodeZeroAndTheScanCode) {
-    struct Case { SDL_Keycode key; uint8_t scan; };
+    struct Case {
+        SDL_Keycode key;
+        uint8_t scan;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {SDLK_UP, 72}, {SDLK_DOWN, 80}, {SDLK_LEFT, 75}, {SDLK_RIGHT, 77},
         {SDLK_F1, 59}, {SDLK_F10, 68}, {SDLK_HOME, 71}, {SDLK_DELETE, 83},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto text = pressedKeyText(c.key, 0);
         ASSERT_TRUE(text) << c.key;
@@ -48,7 +59,12 @@ TEST(KeyTranslation, AltEnterF11AndF12BelongToTheWindow) {
 }
 
 TEST(KeyTranslation, StickKeysByPlaceAndClimbAndDescendByLetterToo) {
-    struct Case { SDL_Scancode place; SDL_Keycode key; std::optional<StickKey> stick; };
+    struct Case {
+        SDL_Scancode place;
+        SDL_Keycode key;
+        std::optional<StickKey> stick;
+    };
+    // clang-format off
     const Case cases[] = {
         {SDL_SCANCODE_LEFT, SDLK_LEFT, StickKey::left},
         {SDL_SCANCODE_DOWN, SDLK_DOWN, StickKey::back},
@@ -60,6 +76,7 @@ TEST(KeyTranslation, StickKeysByPlaceAndClimbAndDescendByLetterToo) {
         {SDL_SCANCODE_I, SDLK_c, StickKey::descend},  // C typed from another place (Dvorak)
         {SDL_SCANCODE_X, SDLK_x, std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(stickKeyOf(c.place, c.key), c.stick) << c.place;
 }
 

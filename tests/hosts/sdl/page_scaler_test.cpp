@@ -59,7 +59,9 @@ uint32_t blendBytes(uint32_t a, uint32_t b, int w) {
 
 // Texel centre sampling of one axis, straight from its definition: the
 // texel s falls in, the one after it (clamped) and the weight of that one.
-struct Sample { int texel, next, weight; };
+struct Sample {
+    int texel, next, weight;
+};
 Sample sampleAt(int out, int outSize, int texels) {
     // s = (out + 0.5) * texels / outSize - 0.5, times 2 * outSize to stay
     // exact.
@@ -100,13 +102,19 @@ Output reference(const Page& page, const PixelColours& colours, int width, int h
 
 // Window sizes: whole multiples, odd sizes, pillar- and letterboxed, one
 // smaller than the page (the linear pass then shrinks).
+// clang-format off
 constexpr struct { int w, h; } sizes[] = {
     {320, 240}, {640, 480}, {960, 720}, {1280, 960}, {1000, 700}, {1001, 751},
     {333, 250}, {1920, 1080}, {641, 1000}, {100, 50},
 };
+// clang-format on
 
 TEST(PageScaler, TapsSampleTexelCentresOfTheRepeatedPage) {
-    struct Case { int out, outSize, pageSize, multiple; Tap tap; };
+    struct Case {
+        int out, outSize, pageSize, multiple;
+        Tap tap;
+    };
+    // clang-format off
     const Case cases[] = {
         {0, 320, 320, 1, {0, 0, 0}},        // one to one: no blending
         {319, 320, 320, 1, {319, 319, 0}},
@@ -117,6 +125,7 @@ TEST(PageScaler, TapsSampleTexelCentresOfTheRepeatedPage) {
         {2, 933, 320, 2, {0, 1, 55}},       // 640 columns to 933: s = 1.215
         {0, 66, 320, 1, {1, 2, 237}},       // shrinking: s = 1.924
     };
+    // clang-format on
     for (const Case& c : cases) {
         const Tap tap = tapFor(c.out, c.outSize, c.pageSize, c.multiple);
         EXPECT_EQ(tap.first, c.tap.first) << c.out << " of " << c.outSize;

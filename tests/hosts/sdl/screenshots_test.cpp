@@ -64,10 +64,9 @@ TEST_F(ScreenshotsTest, TheDefaultFolderIsTheXdgPicturesFolderWhereItExists) {
     // No user-dirs.dirs and no pictures folder: the current folder.
     EXPECT_EQ(defaultScreenshotFolder(environment()), ".");
 
-    std::ofstream(home / ".config" / "user-dirs.dirs")
-        << "# written by xdg-user-dirs-update\n"
-        << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-        << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                       << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                       << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     EXPECT_EQ(defaultScreenshotFolder(environment()), ".");  // named, but not there
     fs::create_directories(home / "Bilder");
     EXPECT_EQ(defaultScreenshotFolder(environment()), (home / "Bilder").string());

@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(SdlPadsTest, AnIdlePadInTheFirstSlotHidesNeitherTheSecondPadNorTheKeyboard) {
-    plug();                      // slot 0, left idle
+    plug();                       // slot 0, left idle
     SDL_Joystick* used = plug();  // slot 1
     SdlPads pads;
     EXPECT_EQ(merged(pads), StickReading{});
@@ -90,8 +90,7 @@ TEST_F(SdlPadsTest, AControllersDpadIsTheStickAndStartEndsTheFlight) {
     // Start types SPACE, once: the controller's press also comes as a plain
     // joystick button, which is not typed again.
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
+    while (SDL_PollEvent(&event)) {}
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
     SDL_JoystickUpdate();
     std::vector<KeyText> typedKeys;

@@ -6,7 +6,11 @@ namespace tarnwick::sdl {
 namespace {
 
 TEST(SoftwareRendering, TellsCpuRasterizersFromGraphicsHardware) {
-    struct Case { const char* glRenderer; bool software; };
+    struct Case {
+        const char* glRenderer;
+        bool software;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
         {"softpipe", true},
@@ -20,6 +24,7 @@ TEST(SoftwareRendering, TellsCpuRasterizersFromGraphicsHardware) {
         {"virgl (AMD Radeon Graphics)", false},
         {"", false},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(namesSoftwareRasterizer(c.glRenderer), c.software) << c.glRenderer;
 }
 

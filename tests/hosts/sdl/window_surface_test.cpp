@@ -6,7 +6,11 @@ namespace tarnwick::sdl {
 namespace {
 
 TEST(WindowSurface, TheScalerDrawsInFourByteFormatsOfWholeByteChannels) {
-    struct Case { Uint32 format; bool drawn; };
+    struct Case {
+        Uint32 format;
+        bool drawn;
+    };
+    // clang-format off
     const Case cases[] = {
         {SDL_PIXELFORMAT_RGB888, true},    // X11 at depth 24
         {SDL_PIXELFORMAT_ARGB8888, true},  // depth 32
@@ -18,6 +22,7 @@ TEST(WindowSurface, TheScalerDrawsInFourByteFormatsOfWholeByteChannels) {
         {SDL_PIXELFORMAT_ARGB2101010, false},
         {SDL_PIXELFORMAT_INDEX8, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SDL_PixelFormat* format = SDL_AllocFormat(c.format);
         ASSERT_NE(format, nullptr) << SDL_GetPixelFormatName(c.format);

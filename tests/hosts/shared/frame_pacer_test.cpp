@@ -69,10 +69,12 @@ struct DisplayCase {
     int refreshHz;
 };
 
+// clang-format off
 constexpr DisplayCase displays[] = {
     {"60 Hz", 60}, {"75 Hz", 75}, {"120 Hz", 120},
     {"144 Hz", 144}, {"240 Hz", 240}, {"no vertical sync", 0},
 };
+// clang-format on
 
 TEST(FramePacer, SixtyFramesASecondWhateverTheDisplay) {
     for (const DisplayCase& d : displays) {
@@ -142,7 +144,8 @@ TEST(FramePacer, ALongStallStartsTheClockAgainWithoutCatchingUp) {
     const Flown run = fly(60, {0}, 400, [](int k) { return k == 100 ? 3 * second : 1 * ms; });
     // From the stall on, one frame each 1/60 s again: nothing is made up.
     for (size_t k = 101; k < run.visible.size(); ++k) {
-        ASSERT_NEAR(static_cast<double>(run.visible[k] - run.visible[k - 1]), static_cast<double>(second / 60), 1) << "frame " << k;
+        ASSERT_NEAR(static_cast<double>(run.visible[k] - run.visible[k - 1]), static_cast<double>(second / 60), 1)
+            << "frame " << k;
     }
 }
 
@@ -162,6 +165,7 @@ struct CallbackCase {
     double framesPerSecondSeen;
 };
 
+// clang-format off
 constexpr CallbackCase callbackCases[] = {
     {"60 Hz with jitter", second / 60, ms / 2, 60.0},
     {"144 Hz", second / 144, 0, 60.0},
@@ -169,6 +173,7 @@ constexpr CallbackCase callbackCases[] = {
     {"frame-rate limit off", 2 * ms, 0, 60.0},
     {"throttled to 30 Hz", second / 30, 0, 30.0},
 };
+// clang-format on
 
 TEST(FramePacer, AnimationFrameCallbacksRunSixtyFramesASecond) {
     for (const CallbackCase& c : callbackCases) {

@@ -8,7 +8,11 @@ namespace tarnwick {
 namespace {
 
 TEST(KeyTexts, NamedKeysGiveACharacterCodeOrCodeZeroAndTheScanCode) {
-    struct Case { NamedKey key; std::string text; };
+    struct Case {
+        NamedKey key;
+        std::string text;
+    };
+    // clang-format off
     const Case cases[] = {
         {NamedKey::Enter, "\r"},         {NamedKey::Escape, "\x1b"},
         {NamedKey::Backspace, "\b"},     {NamedKey::Tab, "\t"},
@@ -18,6 +22,7 @@ TEST(KeyTexts, NamedKeysGiveACharacterCodeOrCodeZeroAndTheScanCode) {
         {NamedKey::F12, {'\0', static_cast<char>(134)}},
         {NamedKey::Home, {'\0', 71}},    {NamedKey::Delete, {'\0', 83}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(namedKeyText(c.key).view(), c.text) << int(c.key);
 }
 
@@ -62,7 +67,7 @@ TEST(KeyTexts, OnlyCharacterTakesExactlyOneWholeCharacter) {
 TEST(KeyTexts, OnlyASpaceLostToAFullQueueIsReported) {
     KeyQueue queue;
     for (int i = 0; i < KeyQueue::capacity; ++i) EXPECT_TRUE(queueTypedKey(queue, KeyText::character('x')));
-    EXPECT_TRUE(queueTypedKey(queue, KeyText::character('y')));   // dropped, as a full buffer drops it
+    EXPECT_TRUE(queueTypedKey(queue, KeyText::character('y')));  // dropped, as a full buffer drops it
     EXPECT_TRUE(queueTypedKey(queue, KeyText::scanCode(72)));
     EXPECT_FALSE(queueTypedKey(queue, KeyText::character(' ')));  // the host must end the flight
     EXPECT_EQ(queue.size(), KeyQueue::capacity);

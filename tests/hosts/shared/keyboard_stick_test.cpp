@@ -15,7 +15,11 @@ KeyboardStick holding(std::initializer_list<StickKey> keys) {
 
 TEST(KeyboardStick, ArrowsHoldFullDeflectionAndOppositeArrowsCancel) {
     using enum StickKey;
-    struct Case { std::initializer_list<StickKey> held; StickReading reading; };
+    struct Case {
+        std::initializer_list<StickKey> held;
+        StickReading reading;
+    };
+    // clang-format off
     const Case cases[] = {
         {{}, {75, 75, false, false}},
         {{left}, {0, 75, false, false}},
@@ -27,6 +31,7 @@ TEST(KeyboardStick, ArrowsHoldFullDeflectionAndOppositeArrowsCancel) {
         {{left, back, climb}, {0, 150, true, false}},
         {{climb, descend}, {75, 75, true, true}},  // both buttons may be down
     };
+    // clang-format on
     for (const Case& c : cases) {
         const StickReading r = holding(c.held).reading();
         EXPECT_EQ(r, c.reading) << int(r.axis0) << ' ' << int(r.axis1) << ' ' << r.buttonA << r.buttonC;

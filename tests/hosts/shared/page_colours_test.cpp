@@ -9,8 +9,8 @@ namespace {
 
 TEST(PageColours, EachAttributeShowsItsPaletteColour) {
     Palette palette{};
-    palette[0] = 6;    // brown
-    palette[13] = 9;   // light blue
+    palette[0] = 6;         // brown
+    palette[13] = 9;        // light blue
     palette[15] = 16 + 14;  // only the low four bits count: yellow
     const AttributeColours colours = attributeColours(palette);
     EXPECT_EQ(colours[0], 0xAA5500u);

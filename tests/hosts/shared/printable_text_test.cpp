@@ -10,6 +10,7 @@ TEST(PrintableText, WhatCouldSteerATerminalIsEscapedAndOtherTextKept) {
         std::string_view text;
         std::string_view shown;
     };
+    // clang-format off
     constexpr Case cases[] = {
         {"flight.txt", "flight.txt"},
         {"a\\b", "a\\\\b"},
@@ -29,6 +30,7 @@ TEST(PrintableText, WhatCouldSteerATerminalIsEscapedAndOtherTextKept) {
         {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
         {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.shown;
     EXPECT_EQ(quoted("7\"x\xE2\x80\xAE"), "\"7\\\"x\\xE2\\x80\\xAE\"");
 }

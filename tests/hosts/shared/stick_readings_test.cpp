@@ -13,6 +13,7 @@ TEST(StickMerge, EveryDeviceCountsAndNoneLocksAnotherOut) {
         std::initializer_list<StickReading> devices;
         StickReading merged;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing connected", {}, {75, 75, false, false}},
         {"an idle pad does not hide the keyboard", {{75, 75, false, false}, {0, 150, true, false}}, {0, 150, true, false}},
@@ -22,6 +23,7 @@ TEST(StickMerge, EveryDeviceCountsAndNoneLocksAnotherOut) {
         {"equals keep the first", {{0, 75, false, false}, {150, 75, false, false}}, {0, 75, false, false}},
         {"a button is down if any device holds it", {{75, 75, true, false}, {75, 75, false, true}, {75, 75, false, false}}, {75, 75, true, true}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StickMerge merge;
         for (const StickReading& device : c.devices) merge.add(device);
@@ -30,7 +32,11 @@ TEST(StickMerge, EveryDeviceCountsAndNoneLocksAnotherOut) {
 }
 
 TEST(PadReading, TheDpadCountsAsTheStick) {
-    struct Case { PadState pad; StickReading reading; };
+    struct Case {
+        PadState pad;
+        StickReading reading;
+    };
+    // clang-format off
     const Case cases[] = {
         {{}, {75, 75, false, false}},
         {{.stickX = 140, .stickY = 20}, {140, 20, false, false}},
@@ -42,6 +48,7 @@ TEST(PadReading, TheDpadCountsAsTheStick) {
         {{.stickX = 120, .stickY = 110, .left = true}, {0, 110, false, false}},
         {{.buttonA = true, .buttonC = true}, {75, 75, true, true}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(padReading(c.pad), c.reading);
 }
 

@@ -10,7 +10,11 @@ namespace {
 DomKeyEvent press(std::string_view key, std::string_view code = "") { return {key, code}; }
 
 TEST(BrowserKeyboard, KeysTypeWhatTheDesktopTypes) {
-    struct Case { DomKeyEvent event; std::string text; };
+    struct Case {
+        DomKeyEvent event;
+        std::string text;
+    };
+    // clang-format off
     const Case cases[] = {
         {press(" ", "Space"), " "},
         {press("a", "KeyA"), "a"},
@@ -28,6 +32,7 @@ TEST(BrowserKeyboard, KeysTypeWhatTheDesktopTypes) {
         {{"c", "KeyC", true}, "\x03"},                  // Ctrl+C
         {{"@", "KeyQ", true, true}, "@"},               // AltGr types its character
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto text = domKeyText(c.event);
         ASSERT_TRUE(text) << c.event.key;
@@ -36,12 +41,14 @@ TEST(BrowserKeyboard, KeysTypeWhatTheDesktopTypes) {
 }
 
 TEST(BrowserKeyboard, NamesModifiersAndFullScreenKeysTypeNothing) {
+    // clang-format off
     const DomKeyEvent silent[] = {
         press("Shift", "ShiftLeft"), press("Dead", "BracketLeft"), press("Unidentified"),
         press("F11", "F11"), {"Enter", "Enter", false, true},  // Alt+Enter
         press("\xE2\x82\xAC"),                                 // the euro sign has no code
         {"1", "Digit1", true}, {"r", "KeyR", false, false, true},  // Ctrl+1, Meta+R
     };
+    // clang-format on
     for (const DomKeyEvent& event : silent) EXPECT_FALSE(domKeyText(event)) << event.key;
 }
 
@@ -103,7 +110,12 @@ TEST(BrowserKeyboard, ArrowsHoldTheStickAndLettersTheButtons) {
 }
 
 TEST(BrowserKeyboard, ClimbAndDescendFollowThePlaceOfAAndCAsWellAsTheLetters) {
-    struct Case { const char* key; const char* code; bool climb, descend; };
+    struct Case {
+        const char* key;
+        const char* code;
+        bool climb, descend;
+    };
+    // clang-format off
     constexpr Case cases[] = {
         {"q", "KeyA", true, false},   // AZERTY: where A sits types Q
         {"a", "KeyQ", true, false},   // AZERTY: the key that types A
@@ -111,6 +123,7 @@ TEST(BrowserKeyboard, ClimbAndDescendFollowThePlaceOfAAndCAsWellAsTheLetters) {
         {"c", "KeyI", false, true},
         {"x", "KeyX", false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         BrowserKeyboard keyboard;
         keyboard.keyDown(press(c.key, c.code));

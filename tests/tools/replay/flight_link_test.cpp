@@ -8,11 +8,13 @@ namespace tarnwick::replay {
 namespace {
 
 TEST(FlightLink, Base64UrlHasTheUrlAlphabetAndNoPadding) {
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},           {"f", "Zg"},           {"fo", "Zm8"},
         {"foo", "Zm9v"},    {"foob", "Zm9vYg"},    {"foobar", "Zm9vYmFy"},
         {"\xFB\xFF", "-_8"}, {std::string("\0\0\0", 3), "AAAA"},
     };
+    // clang-format on
     for (const auto& [bytes, text] : cases) EXPECT_EQ(base64Url(bytes), text) << text;
 }
 

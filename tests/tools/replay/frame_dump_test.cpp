@@ -83,8 +83,7 @@ pid_t startTool(const std::vector<std::string>& args, int& errRead) {
 // Reads the pipe to its end: until every process holding it has gone.
 void drain(int fd) {
     char buffer[256];
-    while (read(fd, buffer, sizeof buffer) > 0) {
-    }
+    while (read(fd, buffer, sizeof buffer) > 0) {}
     close(fd);
 }
 

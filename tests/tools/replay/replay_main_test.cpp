@@ -37,6 +37,7 @@ TEST_F(ReplayMainTest, AGifToALinkToTheStandardOutputReachesWhateverItIs) {
         std::string err;
     };
     const std::string in = "cd " + dir.string() + " && TOOL " + script;
+    // clang-format off
     const Case cases[] = {
         {in + " --gif ./stdout > out.gif", 0, "out.gif", ""},
         {in + " --gif ./fd1 > out.gif", 0, "out.gif", ""},
@@ -46,6 +47,7 @@ TEST_F(ReplayMainTest, AGifToALinkToTheStandardOutputReachesWhateverItIs) {
         {in + " --gif ./fd1 >&-", 3, "", "tarnwick-replay: cannot write ./fd1: Bad file descriptor\n"},
         {in + " --gif /dev/null", 0, "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         fs::remove(dir / "out.gif");
@@ -75,10 +77,12 @@ TEST_F(ReplayMainTest, AFileSizeLimitIsAFailedWriteThatKeepsTheEarlierFile) {
         std::string command;
         fs::path file;
     };
+    // clang-format off
     const Case cases[] = {
         {"ulimit -f 100; exec TOOL " + script + " --dump 1,2 --out " + frames.string(), frames / "frame-000001.attr"},
         {"ulimit -f 20; exec TOOL " + script + " --gif " + (dir / "flight.gif").string(), dir / "flight.gif"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         std::string err;
@@ -98,8 +102,7 @@ std::vector<std::string> syncsAndNamings(const fs::path& dir, const std::string&
     std::string err;
     // LeakSanitizer refuses to run under a tracer; nothing else changes.
     const int status = runShell("ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o " + log.string() +
-                                    " -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,link,linkat " +
-                                    command,
+                                    " -e trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,link,linkat " + command,
                                 dir / "err.txt", err);
     std::vector<std::string> calls;
     if (status != 0) return calls;
@@ -134,8 +137,8 @@ TEST_F(ReplayMainTest, FilesReachTheDiskBeforeTheirNamesAndADumpOnceAtTheEnd) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("fsync(", 0) == 0; }),
               0);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("syncfs(", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("syncfs(", 0) == 0; }), 1);
     EXPECT_EQ(calls.back().rfind("syncfs(", 0), 0u) << calls.back();
 }
 

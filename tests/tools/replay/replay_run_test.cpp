@@ -136,6 +136,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         std::vector<std::string> args;
         std::string named;  // what the first line of the message names
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {{}, "SCRIPT"},
         {{script, "--dump", "1"}, "--out"},
@@ -171,6 +172,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         {{script, "--link", "https://example.org/", "--trace"}, "--trace"},
         {{script, "--link", "https://example.org/", "--gif", "a.gif"}, "--gif"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         EXPECT_EQ(run(c.args), 2);
@@ -188,7 +190,8 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
-    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--version"}) {
+    for (const char* option :
+         {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--version"}) {
         EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(stderrText.empty());
@@ -198,8 +201,7 @@ TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
 
 TEST_F(ReplayRunTest, TheBuiltToolExitsTwoOnAMalformedScript) {
     const std::string script = writeScript("1 75 75 Z\n");
-    const std::string command = std::string(TARNWICK_REPLAY_PATH) + " " + script + " 2>" +
-                                (dir / "err.txt").string();
+    const std::string command = std::string(TARNWICK_REPLAY_PATH) + " " + script + " 2>" + (dir / "err.txt").string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -238,7 +240,11 @@ int runBuilt(const std::string& shellCommand, const fs::path& errFile, std::stri
 TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
     const std::string script = writeScript("240 75 75 -\n");
     const std::string tool = TARNWICK_REPLAY_PATH;
-    struct Case { std::string command; std::string why; };
+    struct Case {
+        std::string command;
+        std::string why;
+    };
+    // clang-format off
     const Case cases[] = {
         {tool + " " + script + " --trace >/dev/full", "No space left on device"},
         {tool + " " + script + " --bench >/dev/full", "No space left on device"},
@@ -246,6 +252,7 @@ TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
         {tool + " --help >/dev/full", "No space left on device"},
         {tool + " --version >/dev/full", "No space left on device"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         std::string err;
@@ -278,8 +285,8 @@ TEST_F(ReplayRunTest, ADumpThatCannotBeWrittenLeavesNoPartOfItself) {
                                     script + " --dump 1,2 --out " + out.string(),
                                 dir / "err.txt", err);
     EXPECT_EQ(status, 3);
-    EXPECT_NE(err.find("cannot write " + (out / "frame-000001.attr").string() + ": File too large"),
-              std::string::npos) << err;
+    EXPECT_NE(err.find("cannot write " + (out / "frame-000001.attr").string() + ": File too large"), std::string::npos)
+        << err;
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 0);
 
     // A folder where frame 2's picture should go: frame 1 stays whole, and
@@ -327,6 +334,7 @@ TEST_F(ReplayGifTest, FramesOneEveryKthAndTheLastAreShownForTheirShareOfTheFligh
         std::vector<int> delays;
         int total;  // the flight's length in hundredths, rounded
     };
+    // clang-format off
     const Case cases[] = {
         // Frames 1, 3, 5, 7 (the default K of 2): 3.33 hundredths each,
         // the rounding carried; the last one frame, so at least 2.
@@ -339,6 +347,7 @@ TEST_F(ReplayGifTest, FramesOneEveryKthAndTheLastAreShownForTheirShareOfTheFligh
         {4, {"--gif-every", "1"}, {2, 2, 2, 2}, 8},
         {3, {"--gif-every", "1000"}, {3, 2}, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         const std::string script = writeScript(std::to_string(c.frames) + " 150 75 -\n");
@@ -544,11 +553,12 @@ TEST_F(ReplayRunTest, RunningOutOfMemoryIsAMessageAndStatusThreeAtAnyLimit) {
         SCOPED_TRACE(limit);
         std::string err;
         // Below what the tool needs to start, the loader refuses it.
-        if (runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + " --version >/dev/null",
-                     dir / "err.txt", err) != 0) {
+        if (runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + " --version >/dev/null", dir / "err.txt",
+                     err) != 0) {
             continue;
         }
-        const int status = runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + args, dir / "err.txt", err);
+        const int status =
+            runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + args, dir / "err.txt", err);
         if (status == 2) {
             readWhole = true;
             EXPECT_NE(err.find("is past the script"), std::string::npos) << err;
