@@ -16,12 +16,14 @@
 
 #include "support/decoded_gif.h"
 #include "support/temp_folder.h"
+#include "tools/replay/built_tool.h"
 #include "version.h"
 
 namespace tarnwick::replay {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::runShell;
 
 class ReplayRunTest : public tarnwick::testing::TempFolderTest {
 protected:
@@ -226,17 +228,6 @@ TEST_F(ReplayRunTest, AFramePastTheScriptsEndIsRefusedBeforeAnythingIsMade) {
     EXPECT_FALSE(fs::exists("--trace"));
 }
 
-// Runs the built tool through the shell; returns its exit status, keeps
-// what it wrote on stderr.
-int runBuilt(const std::string& shellCommand, const fs::path& errFile, std::string& err) {
-    const int status = std::system(("sh -c '" + shellCommand + "' 2>" + errFile.string()).c_str());
-    std::ifstream in(errFile);
-    std::ostringstream text;
-    text << in.rdbuf();
-    err = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
     const std::string script = writeScript("240 75 75 -\n");
     const std::string tool = TARNWICK_REPLAY_PATH;
@@ -256,7 +247,7 @@ TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         std::string err;
-        EXPECT_EQ(runBuilt(c.command, dir / "err.txt", err), 3);
+        EXPECT_EQ(runShell(c.command, dir / "err.txt", err), 3);
         EXPECT_EQ(err, "tarnwick-replay: cannot write the standard output: " + c.why + "\n");
     }
     // A reader that goes away: the tool says so and exits 3, rather than
@@ -266,7 +257,7 @@ TEST_F(ReplayRunTest, OutputThatCannotBeWrittenIsAnErrorWithStatusThree) {
     const std::string longer = writeScript("20000 75 75 -\n");
     std::string err;
     const fs::path statusFile = dir / "status.txt";
-    runBuilt("(" + tool + " " + longer + " --trace; echo $? >" + statusFile.string() + ") | head -n 1 >/dev/null",
+    runShell("(" + tool + " " + longer + " --trace; echo $? >" + statusFile.string() + ") | head -n 1 >/dev/null",
              dir / "err.txt", err);
     std::ifstream statusIn(statusFile);
     int status = -1;
@@ -281,7 +272,7 @@ TEST_F(ReplayRunTest, ADumpThatCannotBeWrittenLeavesNoPartOfItself) {
     const std::string script = writeScript("3 75 75 -\n");
     const fs::path out = dir / "frames";
     std::string err;
-    const int status = runBuilt("trap \"\" XFSZ; ulimit -f 100; exec " + std::string(TARNWICK_REPLAY_PATH) + " " +
+    const int status = runShell("trap \"\" XFSZ; ulimit -f 100; exec " + std::string(TARNWICK_REPLAY_PATH) + " " +
                                     script + " --dump 1,2 --out " + out.string(),
                                 dir / "err.txt", err);
     EXPECT_EQ(status, 3);
@@ -429,7 +420,7 @@ TEST_F(ReplayGifTest, AGifThatCannotBeWrittenIsStatusThreeAndLeavesNothing) {
     fs::create_directories(out);
     std::ofstream(out / "flight.gif") << "old";
     std::string err;
-    EXPECT_EQ(runBuilt("trap \"\" XFSZ; ulimit -f 20; exec " + std::string(TARNWICK_REPLAY_PATH) + " " + script +
+    EXPECT_EQ(runShell("trap \"\" XFSZ; ulimit -f 20; exec " + std::string(TARNWICK_REPLAY_PATH) + " " + script +
                            " --gif " + (out / "flight.gif").string(),
                        dir / "err.txt", err),
               3);
@@ -553,12 +544,12 @@ TEST_F(ReplayRunTest, RunningOutOfMemoryIsAMessageAndStatusThreeAtAnyLimit) {
         SCOPED_TRACE(limit);
         std::string err;
         // Below what the tool needs to start, the loader refuses it.
-        if (runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + " --version >/dev/null", dir / "err.txt",
+        if (runShell("ulimit -v " + std::to_string(limit) + "; exec " + tool + " --version >/dev/null", dir / "err.txt",
                      err) != 0) {
             continue;
         }
         const int status =
-            runBuilt("ulimit -v " + std::to_string(limit) + "; exec " + tool + args, dir / "err.txt", err);
+            runShell("ulimit -v " + std::to_string(limit) + "; exec " + tool + args, dir / "err.txt", err);
         if (status == 2) {
             readWhole = true;
             EXPECT_NE(err.find("is past the script"), std::string::npos) << err;
