@@ -14,15 +14,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarnwick_button_tick(tarnwick::Joystick* jo
 
 namespace {
 
-EM_JS(int, tarnwick_start_ticks, (tarnwick::Joystick * joystick, double periodMs), {
-    return setInterval(() = >
-                            {
-                                if (Module.tarnwickWaiting) Module._tarnwick_button_tick(joystick);
-                            },
-                       periodMs);
+// clang-format off
+EM_JS(int, tarnwick_start_ticks, (tarnwick::Joystick* joystick, double periodMs), {
+    return setInterval(() => {
+        if (Module.tarnwickWaiting) Module._tarnwick_button_tick(joystick);
+    }, periodMs);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tarnwick_stop_ticks, (int interval), { clearInterval(interval); });
+// clang-format on
 
 }  // namespace
 

@@ -4,56 +4,77 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, tarnwick_requested_fps, (), {
     const value = new URLSearchParams(location.search).get('fps');
-    if (value == = null || value.length < 1 || value.length > 4 || / [^0 - 9] /.test(value) || Number(value) > 1000) {
+    if (value === null || value.length < 1 || value.length > 4 || /[^0-9]/.test(value) || Number(value) > 1000) {
         return -1;
     }
     return Number(value);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tarnwick_trace_requested, (), { return new URLSearchParams(location.search).has('trace') ? 1 : 0; });
+// clang-format on
 
 // The flight this page flies, if any, moved into Module.tarnwickFlight
 // ({ name, text }) and taken once: one the page read from a link is there
 // already, before the program starts; else one that "Play a flight" left in
 // sessionStorage for the reloaded page. Either way the sessionStorage keys
 // are cleared, so a reload after it flies with the user's own input again.
+// clang-format off
 EM_JS(void, tarnwick_take_played, (), {
     try {
         const name = sessionStorage.getItem('tarnwick-play-name');
-        if (!Module.tarnwickFlight&& name != = null) {
-            Module.tarnwickFlight = {name, text : sessionStorage.getItem('tarnwick-play-text') || String()};
+        if (!Module.tarnwickFlight && name !== null) {
+            Module.tarnwickFlight = { name, text: sessionStorage.getItem('tarnwick-play-text') || String() };
         }
         sessionStorage.removeItem('tarnwick-play-name');
         sessionStorage.removeItem('tarnwick-play-text');
-    } catch (e) {}
+    } catch (e) {
+    }
 });
+// clang-format on
 
 // The name (field 0) or the text (field 1) of the flight taken: its byte
 // length (-1 when there is no flight), then a copy.
+// clang-format off
 EM_JS(int, tarnwick_played_length, (int field), {
     const flight = Module.tarnwickFlight;
-    return flight ? lengthBytesUTF8(field == = 0 ? flight.name : flight.text) : -1;
+    return flight ? lengthBytesUTF8(field === 0 ? flight.name : flight.text) : -1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tarnwick_played_copy, (int field, char* out, int size), {
     const flight = Module.tarnwickFlight;
-    stringToUTF8(field == = 0 ? flight.name : flight.text, out, size);
+    stringToUTF8(field === 0 ? flight.name : flight.text, out, size);
 });
+// clang-format on
 
 // The program holds its own copy; the page's can go.
+// clang-format off
 EM_JS(void, tarnwick_played_forget, (), { delete Module.tarnwickFlight; });
+// clang-format on
 
-EM_JS(void, tarnwick_record_chunk, (const char* text, int length),
-      { (Module.tarnwickRecording = Module.tarnwickRecording || []).push(UTF8ToString(text, length)); });
+// clang-format off
+EM_JS(void, tarnwick_record_chunk, (const char* text, int length), {
+    (Module.tarnwickRecording = Module.tarnwickRecording || []).push(UTF8ToString(text, length));
+});
+// clang-format on
 
-EM_JS(void, tarnwick_trace_line, (const char* text, int length),
-      { (window.tarnwick.trace = window.tarnwick.trace || []).push(UTF8ToString(text, length)); });
+// clang-format off
+EM_JS(void, tarnwick_trace_line, (const char* text, int length), {
+    (window.tarnwick.trace = window.tarnwick.trace || []).push(UTF8ToString(text, length));
+});
+// clang-format on
 
+// clang-format off
 EM_JS(void, tarnwick_script_refused, (const char* message), {
     if (Module.onScriptRefused) Module.onScriptRefused(UTF8ToString(message));
 });
+// clang-format on
 
 std::optional<std::string> played(int field) {
     const int length = tarnwick_played_length(field);

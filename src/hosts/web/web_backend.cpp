@@ -4,9 +4,11 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, tarnwick_announce_end, (int status, double framesRecorded), {
     if (Module.onFlightEnded) Module.onFlightEnded(status, framesRecorded);
 });
+// clang-format on
 
 }  // namespace
 

@@ -11,27 +11,33 @@ namespace {
 
 // The touch stick (-1 to 1 on each axis) and buttons; 0 when the page has
 // no touch controls.
+// clang-format off
 EM_JS(int, tarnwick_touch_state, (double* axes), {
     const touch = Module.tarnwickTouch;
     if (!touch) return 0;
-    const clamp = (v) = > (Number.isFinite(+v) ? Math.max(-1, Math.min(1, +v)) : 0);
+    const clamp = (v) => (Number.isFinite(+v) ? Math.max(-1, Math.min(1, +v)) : 0);
     HEAPF64[axes >> 3] = clamp(touch.axis0);
     HEAPF64[(axes >> 3) + 1] = clamp(touch.axis1);
     return 4 | (touch.a ? 1 : 0) | (touch.c ? 2 : 0);
 });
+// clang-format on
 
 // The next key the page's controls typed: 32 (End), 13 (the tap that
 // starts), 0 for anything else, -1 when none waits.
+// clang-format off
 EM_JS(int, tarnwick_take_page_key, (), {
     const keys = Module.tarnwickTypedKeys;
-    if (!keys || keys.length == = 0) return -1;
+    if (!keys || keys.length === 0) return -1;
     const key = keys.shift();
-    return key == = ' ' ? 32 : key == = String.fromCharCode(13) ? 13 : 0;
+    return key === ' ' ? 32 : key === String.fromCharCode(13) ? 13 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tarnwick_input_used, (const char* id, int standard), {
-    if (Module.onInputUsed) Module.onInputUsed('gamepad', UTF8ToString(id), standard != = 0);
+    if (Module.onInputUsed) Module.onInputUsed('gamepad', UTF8ToString(id), standard !== 0);
 });
+// clang-format on
 
 }  // namespace
 

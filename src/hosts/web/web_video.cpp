@@ -6,11 +6,12 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
     const canvas = Module.canvas;
     if (!canvas) return;
     if (!Module.tarnwickImage) {
-        Module.tarnwickContext = canvas.getContext('2d', {alpha : false});
+        Module.tarnwickContext = canvas.getContext('2d', {alpha: false});
         Module.tarnwickImage = Module.tarnwickContext.createImageData(width, height);
     }
     Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
@@ -18,10 +19,13 @@ EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
     // The page shows the canvas through its own scaled view.
     if (Module.onPut) Module.onPut();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tarnwick_page_shown, (), {
     if (Module.onPageShown) Module.onPageShown();
 });
+// clang-format on
 
 }  // namespace
 
