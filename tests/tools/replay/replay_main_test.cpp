@@ -108,8 +108,9 @@ std::vector<std::string> syncsAndNamings(const fs::path& dir, const std::string&
     if (status != 0) return calls;
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
-        const size_t call = line.find(' ');
-        if (call != std::string::npos && line.find('(') != std::string::npos) calls.push_back(line.substr(call + 1));
+        // Each line starts with the process's number, padded with spaces.
+        const size_t call = line.find_first_not_of(' ', line.find(' '));
+        if (call != std::string::npos && line.find('(') != std::string::npos) calls.push_back(line.substr(call));
     }
     return calls;
 }
