@@ -1,12 +1,9 @@
 #include "replay/frame_dump.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "hosts/native/atomic_file.h"
-#include "hosts/shared/printable_text.h"
 #if TARNWICK_REPLAY_PNG
 #include "hosts/native/page_png.h"
 #endif
@@ -29,13 +26,7 @@ bool writeFrame(const std::string& stem, const Page& page, const Palette& palett
     }
 #if TARNWICK_REPLAY_PNG
     AtomicFile picture;
-    const std::string picturePath = stem + ".png";
-    if (!picture.open(picturePath, error, AtomicFile::Sync::ByCaller)) return false;
-    errno = 0;
-    if (!writePagePng(picture.stream(), page, palette)) {
-        error = "cannot write " + printable(picturePath) + ": " + std::strerror(errno != 0 ? errno : EIO);
-        return false;
-    }
+    if (!openPagePng(picture, stem + ".png", page, palette, AtomicFile::Sync::ByCaller, error)) return false;
     return AtomicFile::commitBoth(attributes, picture, error);
 #else
     (void)palette;

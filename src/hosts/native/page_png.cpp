@@ -3,8 +3,11 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "hosts/shared/page_colours.h"
+#include "hosts/shared/printable_text.h"
 
 namespace tarnwick {
 
@@ -38,6 +41,17 @@ bool writePagePng(std::FILE* file, const Page& page, const Palette& palette) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fflush(file) == 0 && !std::ferror(file);
+}
+
+bool openPagePng(AtomicFile& file, const std::string& path, const Page& page, const Palette& palette,
+                 AtomicFile::Sync sync, std::string& error) {
+    if (!file.open(path, error, sync)) return false;
+    errno = 0;
+    if (writePagePng(file.stream(), page, palette)) return true;
+    const int code = errno != 0 ? errno : EIO;
+    file.discard();
+    error = "cannot write " + printable(path) + ": " + std::strerror(code);
+    return false;
 }
 
 }  // namespace tarnwick

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -113,14 +112,7 @@ bool saveScreenshot(const std::string& folder, int64_t frame, const Page& page, 
     for (int suffix = 0; suffix <= maxSuffix; ++suffix) {
         path = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + screenshotName(frame, suffix);
         AtomicFile file;
-        if (!file.open(path, error)) return false;
-        errno = 0;
-        if (!writePagePng(file.stream(), page, palette)) {
-            const int code = errno != 0 ? errno : EIO;
-            file.discard();
-            error = "cannot write " + printable(path) + ": " + std::strerror(code);
-            return false;
-        }
+        if (!openPagePng(file, path, page, palette, AtomicFile::Sync::OnCommit, error)) return false;
         bool taken = false;
         if (file.commit(AtomicFile::Placement::NoReplace, error, &taken)) return true;
         if (!taken) return false;
