@@ -7,7 +7,6 @@
 #include "hosts/recording/flight_script.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
-#include "version.h"
 
 namespace tarnwick::replay {
 
@@ -129,9 +128,7 @@ std::optional<int> checkLinkAlone(const CLI::App& app, std::ostream& errors) {
 std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options, std::ostream& out,
                                       std::ostream& errors) {
     CLI::App app(description, "tarnwick-replay");
-    useUsageFirstHelp(app, "tarnwick-replay [OPTION]... SCRIPT");
-    app.footer(footer);
-    app.set_version_flag("--version", std::string("tarnwick-replay ") + programVersion);
+    describeProgram(app, "tarnwick-replay [OPTION]... SCRIPT", footer);
     // Checked after parsing, so that an unknown option is named first.
     app.add_option("SCRIPT", options.scriptPath, "the flight script to fly");
     std::string dumpList;

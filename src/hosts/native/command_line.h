@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "hosts/shared/printable_text.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -33,8 +34,12 @@ private:
     std::string usage_;
 };
 
-inline void useUsageFirstHelp(CLI::App& app, std::string usage) {
+// What both programs' command lines start with: the usage first in the
+// help, the footer after the options, and --version as "NAME VERSION".
+inline void describeProgram(CLI::App& app, std::string usage, const std::string& footer) {
     app.formatter(std::make_shared<UsageFirstFormatter>(std::move(usage)));
+    app.footer(footer);
+    app.set_version_flag("--version", app.get_name() + " " + programVersion);
 }
 
 // Prints the text of --help or --version. The status: 0 once it has

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "hosts/native/command_line.h"
-#include "version.h"
 
 namespace tarnwick::sdl {
 
@@ -46,9 +45,7 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, std::ostream& out,
                                        std::ostream& errors) {
     CLI::App app(description, "tarnwick");
-    useUsageFirstHelp(app, "tarnwick [OPTION]...");
-    app.footer(footer);
-    app.set_version_flag("--version", std::string("tarnwick ") + programVersion);
+    describeProgram(app, "tarnwick [OPTION]...", footer);
     onceOnly(app.add_flag("--fullscreen", options.fullScreen, "start in full screen"));
     std::string window;
     app.add_option("--window", window,
