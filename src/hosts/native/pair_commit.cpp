@@ -122,8 +122,8 @@ bool AtomicFile::commitBoth(AtomicFile& first, AtomicFile& second, std::string& 
     }
     const int code = placeBothInChild(steps[0], steps[1]);
     // The placed files' hidden names are gone; those left are dropped.
-    for (AtomicFile* file : files) {
-        if (code == 0) file->tempPath_.clear();
+    if (code == 0) {
+        for (AtomicFile* file : files) file->tempPath_.clear();
     }
     first.discard();
     second.discard();

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -38,12 +37,12 @@ bool isStaleTemporary(const char* name, size_t prefixLength) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-// What a folder held of stale temporary files when it was last read.
+// What a folder held of stale temporary files when this process first
+// wrote in it. Every file a killed writer left is there by then; one that
+// a writer dying later leaves is cleared by the next run.
 struct FolderListing {
     dev_t device = 0;
     ino_t inode = 0;
-    std::chrono::steady_clock::time_point readAt;
-    size_t entries = 0;
     std::vector<std::string> stale;
 };
 
@@ -51,7 +50,6 @@ void readListing(const std::string& folder, FolderListing& listing) {
     DIR* entries = opendir(folder.c_str());
     if (!entries) return;
     while (const dirent* entry = readdir(entries)) {
-        ++listing.entries;
         // The last ".tmp-" ends the prefix: the target's own name may hold one.
         const std::string_view name = entry->d_name;
         const size_t tmp = name.rfind(".tmp-");
@@ -69,13 +67,10 @@ std::string temporaryName(const std::string& path) {
     return temporaryPrefix(path) + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
-// A small folder is read at every write; a large one at most once a
-// second, its listing kept for the targets written meanwhile: reading it
-// at every write would make a dump of thousands of frames slow in the
-// square of their number.
+// The folder is read once, at its first write: reading it at every write
+// would make a dump of thousands of frames slow in the square of their
+// number.
 void clearStaleTemporaries(const std::string& target) {
-    constexpr size_t largeFolder = 512;
-    constexpr auto listingLife = std::chrono::seconds(1);
     static std::mutex guard;
     static std::map<std::string, FolderListing> listings;
     const std::lock_guard<std::mutex> lock(guard);
@@ -83,10 +78,9 @@ void clearStaleTemporaries(const std::string& target) {
     struct stat status {};
     if (::stat(folder.c_str(), &status) != 0) return;
     FolderListing& listing = listings[folder];
-    const auto now = std::chrono::steady_clock::now();
-    if (listing.device != status.st_dev || listing.inode != status.st_ino || listing.entries < largeFolder ||
-        now - listing.readAt >= listingLife) {
-        listing = FolderListing{status.st_dev, status.st_ino, now, 0, {}};
+    // A folder made again under the same name is another folder.
+    if (listing.device != status.st_dev || listing.inode != status.st_ino) {
+        listing = FolderListing{status.st_dev, status.st_ino, {}};
         readListing(folder, listing);
     }
     const std::string prefix = "." + nameOf(target) + ".tmp-";
