@@ -12,8 +12,9 @@ tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev
 # and a way to type at it; and strace, which shows the tests that files
 # reach the disk before their names.
 tarnwick_test_packages=(xvfb xdotool strace)
-# The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
-tarnwick_fuzz_packages=(clang libclang-rt-14-dev)
+# The fuzz targets: clang with libFuzzer and the sanitizer runtimes, of
+# whatever version the release's clang is (14 on Debian 12, 19 on 13).
+tarnwick_fuzz_packages=(clang libclang-rt-dev)
 # scripts/lint.sh: clang-tidy with the project's .clang-tidy.
 tarnwick_lint_packages=(clang-tidy)
 # scripts/bench.sh: Google Benchmark.
