@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "app/backend.h"
 #include "cockpit/shortcuts/cockpit_shortcuts.h"
@@ -14,18 +15,22 @@
 #include "input/keyboard.h"
 #include "render/face_painting.h"
 #include "render/frame_tables.h"
+#include "world/world_data.h"
 #include "world/world_reader.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
 
 // Everything the system holds, made once at start-up and kept for the run.
-// Each step is handed only the parts it works on.
+// Each step is handed only the parts it works on. The world stream is the
+// built-in one unless a host hands another, already checked against every
+// table limit; it must outlive the program.
 struct Program {
-    explicit Program(const Backend& backend)
+    explicit Program(const Backend& backend, std::span<const int32_t> worldStream = worldData())
         : display(backend.output),
           keyboard(backend.keys),
-          joystick(backend.joystick, backend.ticker, backend.joystickListener) {}
+          joystick(backend.joystick, backend.ticker, backend.joystickListener),
+          reader(worldStream) {}
 
     RasterDisplay display;
     FillQueue fillQueue;

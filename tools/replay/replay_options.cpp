@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "hosts/native/command_line.h"
+#include "hosts/native/world_option.h"
 #include "hosts/recording/flight_script.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
@@ -16,18 +17,21 @@ constexpr const char* description =
     "Flies SCRIPT, a flight script of joystick input, through the whole program (title\n"
     "screen, loading, frame loop) on an in-memory display, with no window. A script\n"
     "line is COUNT AXIS0 AXIS1 BUTTONS: the input held for COUNT frames, the two stick\n"
-    "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.";
+    "readings 0 to 255 (75 is rest) and one of - A C AC; '#' starts a comment.\n"
+    "A recording flown in a world of its own names that world, and plays only there.";
 
 #if TARNWICK_REPLAY_GIF
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument or a malformed script (FILE:LINE: reason), 3 when a dump, the GIF or\n"
-    "the standard output cannot be written, or memory runs out.";
+    "argument, a malformed script (FILE:LINE: reason) or world (FILE:LINE:COLUMN:\n"
+    "reason), or a recording flown in another world, 3 when a dump, the GIF or the\n"
+    "standard output cannot be written, or memory runs out.";
 #else
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument or a malformed script (FILE:LINE: reason), 3 when a dump or the\n"
-    "standard output cannot be written, or memory runs out.";
+    "argument, a malformed script (FILE:LINE: reason) or world (FILE:LINE:COLUMN:\n"
+    "reason), or a recording flown in another world, 3 when a dump or the standard\n"
+    "output cannot be written, or memory runs out.";
 #endif
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
@@ -96,6 +100,19 @@ void addGifOptions(CLI::App& app, ReplayOptions& options) {
 }
 #endif
 
+// --print-world flies nothing, so nothing a flight makes or needs goes with it.
+std::optional<int> checkPrintWorldAlone(const CLI::App& app, std::ostream& errors) {
+    for (const char* flown : {"SCRIPT", "--trace", "--dump", "--bench", "--gif", "--link"}) {
+        const CLI::Option* option = app.get_option_no_throw(flown);
+        if (option && option->count() > 0) {
+            errors << "tarnwick-replay: --print-world flies nothing, so it cannot go with " << flown << '\n'
+                   << app.help();
+            return exitUsage;
+        }
+    }
+    return std::nullopt;
+}
+
 #if TARNWICK_REPLAY_LINK
 void addLinkOption(CLI::App& app, ReplayOptions& options) {
     app.add_option("--link", options.linkUrl,
@@ -139,7 +156,14 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
 #if TARNWICK_REPLAY_LINK
     addLinkOption(app, options);
 #endif
+    addWorldOption(app, options.worldPath);
+    onceOnly(app.add_flag("--print-world", options.printWorld,
+                          "fly nothing; write the world (the built-in one, or\n"
+                          "--world's) as a world file with a comment on each\n"
+                          "section and record, for a world of your own to\n"
+                          "start from"));
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
+    if (options.printWorld) return checkPrintWorldAlone(app, errors);
     if (options.scriptPath.empty()) {
         errors << "tarnwick-replay: SCRIPT is required\n" << app.help();
         return exitUsage;

@@ -18,6 +18,8 @@ struct ReplayOptions {
     std::string gifPath;  // empty: no GIF
     int gifEvery = 2;
     std::string linkUrl;  // empty: fly the script rather than print its link
+    std::string worldPath;  // empty: the built-in world
+    bool printWorld = false;  // print the world as a world file, fly nothing
 };
 
 // Parses the arguments after the program's name into options. Returns the

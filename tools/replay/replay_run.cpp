@@ -14,12 +14,15 @@
 #include "app/entry.h"
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/command_line.h"
+#include "hosts/native/world_option.h"
 #include "hosts/recording/flight_script.h"
+#include "hosts/shared/loaded_world.h"
 #include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
 #include "replay/replay_options.h"
 #include "replay/scripted_backend.h"
+#include "world/world_printing.h"
 
 namespace tarnwick::replay {
 
@@ -108,14 +111,14 @@ void printBench(int64_t shown, std::chrono::steady_clock::duration flight, std::
 
 // Flies the script through the whole program, and puts in place what the
 // flight made.
-int fly(const FlightScript& script, const ReplayOptions& options, std::FILE* out, std::ostream& errors,
-        const char*& activity) {
+int fly(const FlightScript& script, const LoadedWorld& world, const ReplayOptions& options, std::FILE* out,
+        std::ostream& errors, const char*& activity) {
     ScriptedBackend scripted(script, options, out);
     if (std::string why; !scripted.startGif(why)) {
         errors << "tarnwick-replay: " << why << '\n';
         return exitOutput;
     }
-    auto program = std::make_unique<Program>(scripted.backend());
+    auto program = std::make_unique<Program>(scripted.backend(), world.stream());
     scripted.attach(*program);
 
     std::chrono::steady_clock::time_point flightStart;
@@ -162,11 +165,22 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         return printLink(options.scriptPath, options.linkUrl, out, errors);
     }
 #endif
+    activity = "reading the world";
+    LoadedWorld world;
+    if (const int status = loadWorldOption(options.worldPath, world, errors)) return status;
+    if (options.printWorld) {
+        const std::string text = commentedWorld(world.stream());
+        std::fwrite(text.data(), 1, text.size(), out);
+        return flushOut(out, errors) ? 0 : exitOutput;
+    }
     activity = "reading the script";
     const ParseResult parsed = parseScriptFile(options.scriptPath);
     if (!parsed.ok()) {
         errors << parsed.error << '\n';
         return exitUsage;
+    }
+    if (const int status = checkFlightWorld("tarnwick-replay", options.scriptPath, parsed, world, errors)) {
+        return status;
     }
     activity = "flying";
     if (!options.dumpFrames.empty()) {
@@ -178,7 +192,7 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         }
         if (const int status = prepareDumpFolder(options.outDir, errors)) return status;
     }
-    return fly(parsed.script, options, out, errors, activity);
+    return fly(parsed.script, world, options, out, errors, activity);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace tarnwick {
 
-FlightRecorder::FlightRecorder(PageOutput* shows, RecordingSink& sink, std::string_view version, int framesPerSecond)
+FlightRecorder::FlightRecorder(PageOutput* shows, RecordingSink& sink, std::string_view version, int framesPerSecond,
+                               const WorldIdentity& world)
     : shows_(shows), sink_(sink) {
     char header[160];
     const int n = framesPerSecond > 0 ? std::snprintf(header, sizeof header, "# tarnwick %.*s, %d frames per second\n",
@@ -13,6 +14,7 @@ FlightRecorder::FlightRecorder(PageOutput* shows, RecordingSink& sink, std::stri
                                       : std::snprintf(header, sizeof header, "# tarnwick %.*s, unpaced\n",
                                                       static_cast<int>(version.size()), version.data());
     put(std::string_view(header, n > 0 && n < static_cast<int>(sizeof header) ? n : 0));
+    if (!isBuiltIn(world)) put(worldLine(world));
 }
 
 void FlightRecorder::pageShown(const RasterDisplay& display) {

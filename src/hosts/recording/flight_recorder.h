@@ -6,6 +6,7 @@
 
 #include "display/page_output.h"
 #include "hosts/recording/flight_script.h"
+#include "hosts/shared/world_identity.h"
 #include "input/input_devices.h"
 
 namespace tarnwick {
@@ -27,8 +28,10 @@ public:
 // frames shown, and listens to the joystick.
 class FlightRecorder final : public PageOutput, public JoystickListener {
 public:
-    // version and framesPerSecond go into the comment that opens the file.
-    FlightRecorder(PageOutput* shows, RecordingSink& sink, std::string_view version, int framesPerSecond);
+    // version and framesPerSecond go into the comment that opens the file;
+    // a world other than the built-in one is named on the line after it.
+    FlightRecorder(PageOutput* shows, RecordingSink& sink, std::string_view version, int framesPerSecond,
+                   const WorldIdentity& world = builtInWorld());
 
     void pageShown(const RasterDisplay& display) override;
     void refresh(const RasterDisplay& display) override;

@@ -1,7 +1,5 @@
 #include "hosts/recording/flight_script.h"
 
-#include <sys/stat.h>
-
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "hosts/shared/file_source.h"
 #include "hosts/shared/printable_text.h"
 
 namespace tarnwick {
@@ -34,36 +33,6 @@ ScriptLine unpack(uint64_t bits) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::string_view text) : text_(text) {}
-    size_t read(char* buffer, size_t size) override {
-        const size_t n = text_.copy(buffer, size);
-        text_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view text_;
-};
-
-class FileSource final : public ByteSource {
-public:
-    FileSource(std::FILE* file, ByteObserver* observer) : file_(file), observer_(observer) {}
-    size_t read(char* buffer, size_t size) override {
-        const size_t n = std::fread(buffer, 1, size, file_);
-        if (n == 0 && std::ferror(file_)) error_ = errno != 0 ? errno : EIO;
-        if (n != 0 && observer_) observer_->bytesRead(std::string_view(buffer, n));
-        return n;
-    }
-    int errorNumber() const override { return error_; }
-
-private:
-    std::FILE* file_;
-    ByteObserver* observer_;
-    int error_ = 0;
-};
 
 // The parser's state: the source read a buffer at a time, the line being
 // gathered, and the line number, which counts every line, blank or not.
@@ -138,6 +107,11 @@ private:
     }
 
     bool parseLine(std::string_view line, ParseResult& result) {
+        if (WorldIdentity world; result.script.lineCount() == 0 && readWorldLine(line, world)) {
+            if (result.world) return refuse(result, "the script names its world twice");
+            result.world = world;
+            return true;
+        }
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         std::array<std::string_view, 4> parts;
         size_t count = 0;
@@ -224,22 +198,14 @@ ParseResult parseScript(std::string_view text, std::string_view name) {
 }
 
 ParseResult parseScriptFile(const std::string& path, ByteObserver* observer) {
-    auto refused = [&](int code) {
+    FileSource source;
+    if (!source.open(path)) {
         ParseResult result;
-        result.error = printable(path) + ":0: cannot read the file: " + std::strerror(code);
+        result.error = printable(path) + ":0: cannot read the file: " + std::strerror(source.errorNumber());
         return result;
-    };
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return refused(errno);
-    struct stat info {};
-    if (::fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return refused(EISDIR);
     }
-    FileSource source(file, observer);
-    ParseResult result = parseScript(source, path);
-    std::fclose(file);
-    return result;
+    source.observe(observer);
+    return parseScript(source, path);
 }
 
 FrameInput FrameCursor::next() {

@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/byte_source.h"
+#include "hosts/shared/world_identity.h"
 
 namespace tarnwick {
 
@@ -56,18 +60,12 @@ private:
 // the name and any quoted field made printable).
 struct ParseResult {
     FlightScript script;
+    // The world a recording names on a "# world sha256:..." line before its
+    // first frame; none for the built-in world and for scripts written by
+    // hand, which fly in any world.
+    std::optional<WorldIdentity> world;
     std::string error;
     bool ok() const { return error.empty(); }
-};
-
-// Where the parser reads from, a chunk at a time.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    // Up to size bytes into buffer; 0 at the end. On a read error, 0 and
-    // errorNumber() is set.
-    virtual size_t read(char* buffer, size_t size) = 0;
-    virtual int errorNumber() const { return 0; }
 };
 
 // Parses a script a line at a time: nothing is held but its lines, 8 bytes
@@ -75,14 +73,6 @@ public:
 // CR LF or a lone CR. name is used in messages.
 ParseResult parseScript(ByteSource& source, std::string_view name);
 ParseResult parseScript(std::string_view text, std::string_view name);
-
-// Sees a file's bytes as they are read, every one in order, so that a
-// script read once can also be kept or passed on exactly as it was given.
-class ByteObserver {
-public:
-    virtual ~ByteObserver() = default;
-    virtual void bytesRead(std::string_view bytes) = 0;
-};
 
 ParseResult parseScriptFile(const std::string& path, ByteObserver* observer = nullptr);
 

@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/command_line.h"
+#include "hosts/native/world_option.h"
 #include "hosts/recording/flight_recorder.h"
 #include "hosts/recording/flight_script.h"
 #include "hosts/recording/scripted_input.h"
@@ -23,6 +24,7 @@
 #include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/sdl_backend.h"
+#include "hosts/shared/loaded_world.h"
 #include "hosts/shared/printable_text.h"
 #include "hosts/sdl/x11_loss.h"
 #include "version.h"
@@ -98,8 +100,8 @@ struct FlightEnd {
 
 // Flies on the window's devices, or on the played script, with recorder
 // writing into sink when there is one.
-FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const ParseResult& played, RecordingSink* sink,
-              std::optional<FlightRecorder>& recorder, std::ostream& errors) {
+FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const LoadedWorld& world, const ParseResult& played,
+              RecordingSink* sink, std::optional<FlightRecorder>& recorder, std::ostream& errors) {
     Backend backend = desktop.backend();
     std::optional<ScriptedInput> script;
     std::optional<PlaybackKeys> playbackKeys;
@@ -116,11 +118,11 @@ FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const ParseRes
             backend.ticker = &*script;
         }
         if (sink) {
-            recorder.emplace(backend.output, *sink, programVersion, options.framesPerSecond);
+            recorder.emplace(backend.output, *sink, programVersion, options.framesPerSecond, world.identity);
             backend.output = &*recorder;
             backend.joystickListener = &*recorder;
         }
-        program = std::make_unique<Program>(backend);
+        program = std::make_unique<Program>(backend, world.stream());
         if (script) script->attach(program->joystick);
         end.status = runTarnwick(*program, errors);
     } catch (const std::bad_alloc&) {
@@ -173,9 +175,12 @@ int reportEnding(int status, std::ostream& errors) {
 int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
     DesktopOptions options;
     if (const auto status = parseDesktopOptions(args, options, out, errors)) return *status;
+    LoadedWorld world;
+    if (const int status = loadWorldOption(options.worldPath, world, errors)) return status;
     ParseResult played;
     if (!options.playPath.empty()) {
         if (const int status = readPlayedScript(options.playPath, played, errors)) return status;
+        if (const int status = checkFlightWorld("tarnwick", options.playPath, played, world, errors)) return status;
     }
     // The recording's file is opened beside its target now, so that a folder
     // that cannot take it is found before the flight, not after.
@@ -193,7 +198,7 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     FileSink sink(recordingFile);
     std::optional<FlightRecorder> recorder;
-    const FlightEnd end = fly(desktop, options, played, recordingFile.isOpen() ? &sink : nullptr, recorder, errors);
+    const FlightEnd end = fly(desktop, options, world, played, recordingFile.isOpen() ? &sink : nullptr, recorder, errors);
     int status = end.status;
     if (recorder && !keepRecording(*recorder, recordingFile, errors)) status = exitFailure;
     if (end.outOfMemory) {

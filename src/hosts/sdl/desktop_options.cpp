@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "hosts/native/command_line.h"
+#include "hosts/native/world_option.h"
 
 namespace tarnwick::sdl {
 
@@ -24,8 +25,9 @@ constexpr const char* footer =
     "window closed, SIGINT or SIGTERM, the end of a played script), 1 when no\n"
     "window can be opened, the display does not answer or is lost, SIGHUP or\n"
     "SIGQUIT ends the flight, memory runs out or a recording cannot be written, 2\n"
-    "for a bad argument or a malformed script, 3 when --help or --version cannot\n"
-    "be written.";
+    "for a bad argument, a malformed script or world (FILE:LINE:COLUMN: reason), or\n"
+    "a recording flown in another world, 3 when --help or --version cannot be\n"
+    "written.";
 
 bool parseSide(std::string_view text, int low, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -76,6 +78,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
                    "XDG pictures folder if there is one, else the current folder)")
         ->type_name("DIR")
         ->check(notAnOption());
+    addWorldOption(app, options.worldPath);
     app.add_option("--display-timeout", options.displayTimeoutSeconds,
                    "how long to wait for the display to answer while the\n"
                    "window opens, 1 to 3600 seconds (default 10); a display\n"

@@ -18,6 +18,7 @@ struct DesktopOptions {
     std::string recordPath;                        // empty: no recording
     std::string playPath;                          // empty: fly with the user's input
     std::string screenshotDir;                     // empty: the default folder
+    std::string worldPath;                         // empty: the built-in world
     int displayTimeoutSeconds = 10;                // for the display to answer as the window opens
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/byte_source.h"
+#include "hosts/shared/world_identity.h"
+
+namespace tarnwick {
+
+// The world a flight is flown in: the built-in one, or one read from a
+// world file and checked against every table limit before anything runs.
+struct LoadedWorld {
+    std::vector<int32_t> values;  // empty for the built-in world
+    WorldIdentity identity = builtInWorld();
+
+    // The stream the loader reads.
+    std::span<const int32_t> stream() const;
+};
+
+// Reads and checks a world file. False, with "FILE:LINE:COLUMN: reason"
+// (FILE being fileName made printable), when the file breaks a rule or
+// cannot be read. The world is named after the file.
+bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world, std::string& error);
+bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error);
+
+}  // namespace tarnwick
