@@ -223,6 +223,32 @@ TEST_F(DesktopTest, APlayedRecordingEndsByItselfAtSixtyFramesASecond) {
     EXPECT_LE(seconds, 9.0);
 }
 
+TEST_F(DesktopTest, AFlightInAWorldOfItsOwnIsRecordedNamingItAndReplaysThere) {
+    const auto world = dir_ / "aside.world";
+    const std::string builtIn = std::string(TARNWICK_REPLAY_PATH) + " --print-world";
+    std::FILE* printed = ::popen(builtIn.c_str(), "r");
+    ASSERT_NE(printed, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, printed)) > 0;) text.append(buffer, n);
+    ASSERT_EQ(::pclose(printed), 0);
+    text.replace(text.find("0 50 0  5"), 9, "0 50 -900  5");
+    std::ofstream(world) << text;
+    const auto script = dir_ / "short.txt";
+    std::ofstream(script) << "30 150 0 A\n";
+    const auto recording = dir_ / "recording.txt";
+    ASSERT_NO_FATAL_FAILURE(launch({"--world", world.string(), "--play", script.string(), "--record",
+                                    recording.string()}));
+    ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+    const std::string recorded = readFile(recording);
+    const size_t second = recorded.find('\n') + 1;
+    EXPECT_EQ(recorded.substr(second, 15), "# world sha256:") << recorded;
+    EXPECT_NE(recorded.find(" aside\n", second), std::string::npos) << recorded;
+    const std::string replay = std::string(TARNWICK_REPLAY_PATH) + " --world " + world.string() + " " +
+                               recording.string() + " >/dev/null";
+    EXPECT_EQ(std::system(replay.c_str()), 0) << replay;
+}
+
 TEST_F(DesktopTest, ARecordingKilledMidFlightLeavesTheEarlierFileWhole) {
     const auto recording = dir_ / "flight.txt";
     std::ofstream(recording) << "# an earlier flight\n5 75 75 -\n";
@@ -243,6 +269,10 @@ TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
     const std::string err = "/tmp/tarnwick-cli-" + std::to_string(getpid());
     const std::string bad = err + ".txt";
     std::ofstream(bad) << "1 75 75 -\n2 75 75 B\n";
+    const std::string badWorld = err + ".world";
+    std::ofstream(badWorld) << "2  0 0 1 2  0 0 1 2\n16\n";
+    const std::string elsewhere = err + "-elsewhere.txt";
+    std::ofstream(elsewhere) << "# world sha256:" << std::string(64, 'e') << " elsewhere\n5 75 75 -\n";
     struct Case {
         std::string args;
         int status;
@@ -252,6 +282,8 @@ TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
     const Case cases[] = {
         {"--play " + bad, 2, bad + ":2: BUTTONS must be one of - A C AC, found \"B\""},
         {"--fps 0x", 2, "tarnwick: --fps"},
+        {"--world " + badWorld, 2, badWorld + ":2:1: the palette count must be 0 to 15"},
+        {"--play " + elsewhere, 2, "tarnwick: " + elsewhere + ": the flight was flown in the world \"elsewhere\""},
         {"--help", 0, ""},
         {"--version", 0, ""},
     };
@@ -271,6 +303,8 @@ TEST(DesktopCommandLine, IsCheckedBeforeAnyWindowOpens) {
     }
     std::remove(err.c_str());
     std::remove(bad.c_str());
+    std::remove(badWorld.c_str());
+    std::remove(elsewhere.c_str());
 }
 
 TEST(DesktopWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedAndNothingRunsUnseen) {

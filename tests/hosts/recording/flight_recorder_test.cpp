@@ -141,5 +141,19 @@ TEST(FlightRecorder, ARefusedChunkIsReported) {
     EXPECT_FALSE(recorder.finish());
 }
 
+TEST(FlightRecorder, AWorldOfItsOwnIsNamedOnTheSecondLine) {
+    const WorldIdentity towers{"towers", std::string(64, 'd')};
+    StringSink named;
+    FlightRecorder inTowers(nullptr, named, "1", 60, towers);
+    EXPECT_TRUE(inTowers.finish());
+    EXPECT_EQ(named.text, "# tarnwick 1, 60 frames per second\n# world sha256:" + towers.hash + " towers\n");
+
+    // The built-in world, by any name, keeps the format it always had.
+    StringSink builtIn;
+    FlightRecorder inBuiltIn(nullptr, builtIn, "1", 60, WorldIdentity{"mine", builtInWorld().hash});
+    EXPECT_TRUE(inBuiltIn.finish());
+    EXPECT_EQ(builtIn.text, "# tarnwick 1, 60 frames per second\n");
+}
+
 }  // namespace
 }  // namespace tarnwick

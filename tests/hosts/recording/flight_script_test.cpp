@@ -184,5 +184,23 @@ TEST(FlightScript, CursorWalksFramesInOrder) {
     EXPECT_EQ(cursor.framesDone(), 3);
 }
 
+TEST(FlightScript, ARecordingNamesItsWorldOnceBeforeItsFirstFrame) {
+    const std::string hash(64, 'c');
+    const ParseResult named =
+        parseScript("# tarnwick 1.0, 60 frames per second\n# world sha256:" + hash + " towers\n1 75 75 -\n", "r.txt");
+    ASSERT_TRUE(named.ok()) << named.error;
+    ASSERT_TRUE(named.world.has_value());
+    EXPECT_EQ(*named.world, (WorldIdentity{"towers", hash}));
+
+    // After the first frame the same line is only a comment.
+    const ParseResult late = parseScript("1 75 75 -\n# world sha256:" + hash + " towers\n", "r.txt");
+    ASSERT_TRUE(late.ok()) << late.error;
+    EXPECT_FALSE(late.world.has_value());
+
+    const ParseResult twice = parseScript("# world sha256:" + hash + " a\n# world sha256:" + hash + " b\n1 75 75 -\n",
+                                          "r.txt");
+    EXPECT_EQ(twice.error, "r.txt:2: the script names its world twice");
+}
+
 }  // namespace
 }  // namespace tarnwick

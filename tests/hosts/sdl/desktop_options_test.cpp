@@ -38,7 +38,7 @@ TEST(DesktopOptions, NoArgumentsFlyAtSixtyFramesASecondInTheDefaultWindow) {
 
 TEST(DesktopOptions, EveryOptionTakesItsValue) {
     const Parsed p = parse({"--fullscreen", "--window", "1280x960", "--fps=144", "--record", "out.txt", "--play",
-                            "in.txt", "--screenshots", "/tmp/shots"});
+                            "in.txt", "--screenshots", "/tmp/shots", "--world", "towers.world"});
     ASSERT_FALSE(p.status) << p.errors;
     EXPECT_TRUE(p.options.fullScreen);
     EXPECT_EQ(p.options.windowWidth, 1280);
@@ -47,6 +47,7 @@ TEST(DesktopOptions, EveryOptionTakesItsValue) {
     EXPECT_EQ(p.options.recordPath, "out.txt");
     EXPECT_EQ(p.options.playPath, "in.txt");
     EXPECT_EQ(p.options.screenshotDir, "/tmp/shots");
+    EXPECT_EQ(p.options.worldPath, "towers.world");
     EXPECT_EQ(parse({"--fps", "0"}).options.framesPerSecond, 0);
     EXPECT_EQ(parse({"--fps", "1000"}).options.framesPerSecond, 1000);
     // In decimal as written, never octal: 060 is sixty, and 08 is eight.
