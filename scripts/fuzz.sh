@@ -11,8 +11,8 @@ fuzz_build="${TARNWICK_FUZZ_BUILD_DIR:-$tarnwick_build-fuzz}"
 seconds="${TARNWICK_FUZZ_SECONDS:-15}"
 cmake -S "$tarnwick_root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=OFF >/dev/null
-cmake --build "$fuzz_build" -j "$(nproc 2>/dev/null || echo 2)" --target tarnwick_fuzz_drawing tarnwick_fuzz_script
-for target in drawing script; do
+cmake --build "$fuzz_build" -j "$(nproc 2>/dev/null || echo 2)" --target tarnwick_fuzz_drawing tarnwick_fuzz_script tarnwick_fuzz_world
+for target in drawing script world; do
     # New inputs go to a scratch directory, so the corpus in the tree stays
     # as it is.
     scratch="$(mktemp -d)"
@@ -22,6 +22,8 @@ for target in drawing script; do
     # Scripts get room for lines over the parser's 4096-byte limit.
     length=()
     [ "$target" = script ] && length=(-max_len=12000)
+    # Worlds get room for a whole built-in world and more.
+    [ "$target" = world ] && length=(-max_len=16000)
     "$fuzz_build/tarnwick_fuzz_$target" "${length[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$fuzz_build/artifacts/$target-" -print_final_stats=1 \
         "$scratch" "$tarnwick_root/fuzz/corpus/$target" 2>"$fuzz_build/$target.log" || status=$?
