@@ -73,79 +73,115 @@ std::string base64Url(std::string_view bytes) {
     return text;
 }
 
-struct FlightLink::Deflater {
-    z_stream stream{};
-    bool started = false;
-    ~Deflater() {
-        if (started) deflateEnd(&stream);
+// One file's bytes compressed into a buffer of a fixed size: a part that
+// fills it is too long for any link, and reading on costs nothing more.
+class FlightLink::Part final : public ByteObserver {
+public:
+    explicit Part(size_t capacity) {
+        if (capacity == 0) {
+            tooLong_ = true;
+            return;
+        }
+        compressed_.resize(capacity);
+        // The zlib wrapper (window bits 15, not 31 for gzip or -15 for raw
+        // deflate), at the best compression: a link is small and made once.
+        if (deflateInit2(&stream_, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+            failure_ = stream_.msg ? stream_.msg : "zlib could not start";
+            return;
+        }
+        started_ = true;
+        stream_.next_out = reinterpret_cast<Bytef*>(compressed_.data());
+        stream_.avail_out = static_cast<uInt>(compressed_.size());
     }
+    ~Part() override {
+        if (started_) deflateEnd(&stream_);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    void bytesRead(std::string_view bytes) override {
+        if (!running()) return;
+        while (!bytes.empty()) {
+            const size_t part = std::min<size_t>(bytes.size(), UINT_MAX);
+            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+            stream_.avail_in = static_cast<uInt>(part);
+            if (!deflateSome(Z_NO_FLUSH)) return;
+            bytes.remove_prefix(part);
+        }
+    }
+
+    // Ends the stream; the compressed bytes, once neither failed nor tooLong.
+    void finish() {
+        if (!running()) return;
+        stream_.next_in = nullptr;
+        stream_.avail_in = 0;
+        if (deflateSome(Z_FINISH)) compressed_.resize(stream_.total_out);
+    }
+    const std::string& compressed() const { return compressed_; }
+    bool tooLong() const { return tooLong_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    bool running() const { return started_ && !tooLong_ && failure_.empty(); }
+
+    // Runs deflate on what it holds; false once the output has no room
+    // left, which means the link is too long.
+    bool deflateSome(int flush) {
+        for (;;) {
+            const int status = deflate(&stream_, flush);
+            if (status == Z_STREAM_END) return true;
+            if (status != Z_OK && status != Z_BUF_ERROR) {
+                failure_ = stream_.msg ? stream_.msg : "zlib failed";
+                return false;
+            }
+            if (stream_.avail_out == 0) {
+                tooLong_ = true;
+                return false;
+            }
+            if (flush == Z_NO_FLUSH && stream_.avail_in == 0) return true;
+        }
+    }
+
+    z_stream stream_{};
+    bool started_ = false;
+    std::string compressed_;
+    bool tooLong_ = false;
+    std::string failure_;
 };
 
-FlightLink::FlightLink(std::string url) : url_(std::move(url)), deflater_(std::make_unique<Deflater>()) {
+FlightLink::FlightLink(std::string url) : url_(std::move(url)) {
+    // Each part gets room for all the link holds after the address: the
+    // parts' sum is checked when the link is put together.
     const size_t fixed = url_.size() + 1 + flightFragment.size();
-    if (fixed >= maxLinkLength) {
-        tooLong_ = true;
-        return;
-    }
-    compressed_.resize(bytesFor(maxLinkLength - fixed) + 1);
-    z_stream& stream = deflater_->stream;
-    // The zlib wrapper (window bits 15, not 31 for gzip or -15 for raw
-    // deflate), at the best compression: a link is small and made once.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
-        failure_ = stream.msg ? stream.msg : "zlib could not start";
-        return;
-    }
-    deflater_->started = true;
-    stream.next_out = reinterpret_cast<Bytef*>(compressed_.data());
-    stream.avail_out = static_cast<uInt>(compressed_.size());
+    if (fixed < maxLinkLength) partCapacity_ = bytesFor(maxLinkLength - fixed) + 1;
+    flight_ = std::make_unique<Part>(partCapacity_);
 }
 
 FlightLink::~FlightLink() = default;
 
-// Runs deflate on what it holds; false once the output has no room left,
-// which means the link is too long.
-bool FlightLink::deflateSome(int flush) {
-    z_stream& stream = deflater_->stream;
-    for (;;) {
-        const int status = deflate(&stream, flush);
-        if (status == Z_STREAM_END) return true;
-        if (status != Z_OK && status != Z_BUF_ERROR) {
-            failure_ = stream.msg ? stream.msg : "zlib failed";
-            return false;
-        }
-        if (stream.avail_out == 0) {
-            tooLong_ = true;
-            return false;
-        }
-        if (flush == Z_NO_FLUSH && stream.avail_in == 0) return true;
-    }
+void FlightLink::bytesRead(std::string_view bytes) { flight_->bytesRead(bytes); }
+
+ByteObserver& FlightLink::world() {
+    if (!world_) world_ = std::make_unique<Part>(partCapacity_);
+    return *world_;
 }
 
-void FlightLink::bytesRead(std::string_view bytes) {
-    if (tooLong_ || !failure_.empty() || !deflater_->started) return;
-    z_stream& stream = deflater_->stream;
-    while (!bytes.empty()) {
-        const size_t part = std::min<size_t>(bytes.size(), UINT_MAX);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        stream.avail_in = static_cast<uInt>(part);
-        if (!deflateSome(Z_NO_FLUSH)) return;
-        bytes.remove_prefix(part);
-    }
-}
+void FlightLink::leaveOutWorld() { world_.reset(); }
 
 FlightLink::Result FlightLink::finish(std::string& link, std::string& why) {
-    if (!tooLong_ && failure_.empty() && deflater_->started) {
-        deflater_->stream.next_in = nullptr;
-        deflater_->stream.avail_in = 0;
-        deflateSome(Z_FINISH);
+    bool tooLong = false;
+    for (Part* part : {flight_.get(), world_.get()}) {
+        if (!part) continue;
+        part->finish();
+        if (!part->failure().empty()) {
+            why = part->failure();
+            return Result::Failed;
+        }
+        tooLong = tooLong || part->tooLong();
     }
-    if (!failure_.empty()) {
-        why = failure_;
-        return Result::Failed;
-    }
-    if (tooLong_) return Result::TooLong;
-    compressed_.resize(deflater_->stream.total_out);
-    link = url_ + '#' + std::string(flightFragment) + base64Url(compressed_);
+    if (tooLong) return Result::TooLong;
+    link = url_ + '#' + std::string(flightFragment) + base64Url(flight_->compressed());
+    if (world_) link += std::string(worldFragment) + base64Url(world_->compressed());
     return link.size() <= maxLinkLength ? Result::Made : Result::TooLong;
 }
 

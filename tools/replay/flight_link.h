@@ -18,6 +18,7 @@
 // A flight link opens the page and flies one script. Its form, version 1:
 //
 //   URL#flight=1.DATA
+//   URL#flight=1.DATA&world=1.WDATA
 //
 // URL is the page's http:// or https:// address, without a fragment of its
 // own. DATA is the script file's bytes, exactly as they are in the file
@@ -28,12 +29,21 @@
 // write and read), then written in base64url (RFC 4648 section 5: A-Z a-z
 // 0-9 '-' '_') without '=' padding or line breaks. A page reads a fragment
 // that starts with "flight=1." as such a flight; another form of the data
-// will take another number. A whole link is at most 32768 bytes.
+// will take another number.
+//
+// A flight in a world of its own carries that world after its data:
+// "&world=1." and WDATA, the world file's bytes exactly as they are in the
+// file, compressed and written the same way. base64url has no '&', so the
+// flight's data ends at the first one. A flight in the built-in world
+// carries none, since every page has it.
+//
+// A whole link, world and all, is at most 32768 bytes.
 
 namespace tarnwick::replay {
 
 constexpr size_t maxLinkLength = 32768;
 constexpr std::string_view flightFragment = "flight=1.";
+constexpr std::string_view worldFragment = "&world=1.";
 
 // Why url cannot start a link, as a sentence; empty when it can.
 std::string linkUrlProblem(std::string_view url);
@@ -41,9 +51,9 @@ std::string linkUrlProblem(std::string_view url);
 // bytes in base64url, without padding.
 std::string base64Url(std::string_view bytes);
 
-// Makes the link from the script's bytes as the parser reads them, so the
-// script is read once and whatever its size only as much as a link holds
-// is kept.
+// Makes the link from the files' bytes as their readers read them, so each
+// file is read once and whatever its size only as much as a link holds is
+// kept. The observer itself sees the script's bytes; world() the world's.
 class FlightLink final : public ByteObserver {
 public:
     explicit FlightLink(std::string url);
@@ -53,21 +63,24 @@ public:
 
     void bytesRead(std::string_view bytes) override;
 
+    // Sees the world file's bytes; once asked for, the link carries them.
+    ByteObserver& world();
+    // The world read turned out to be the built-in one: the link leaves it out.
+    void leaveOutWorld();
+    bool carriesWorld() const { return world_ != nullptr; }
+
     enum class Result { Made, TooLong, Failed };
     // After the last bytes: the link, or TooLong when it would pass
     // maxLinkLength, or Failed (why says why) when zlib could not run.
     Result finish(std::string& link, std::string& why);
 
 private:
-    struct Deflater;
-
-    bool deflateSome(int flush);
+    class Part;
 
     std::string url_;
-    std::unique_ptr<Deflater> deflater_;
-    std::string compressed_;  // room for the most a link holds, and one byte more
-    bool tooLong_ = false;
-    std::string failure_;
+    size_t partCapacity_ = 0;  // the most one part could hold, and one byte more
+    std::unique_ptr<Part> flight_;
+    std::unique_ptr<Part> world_;
 };
 
 }  // namespace tarnwick::replay

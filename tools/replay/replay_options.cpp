@@ -121,7 +121,10 @@ void addLinkOption(CLI::App& app, ReplayOptions& options) {
                    "and flies SCRIPT there: DATA is the file's bytes as\n"
                    "they are, compressed by zlib (deflate) and written in\n"
                    "base64url without padding. What follows '#' stays in\n"
-                   "the browser and never reaches the server. A link\n"
+                   "the browser and never reaches the server. With\n"
+                   "--world (one other than the built-in world), the link\n"
+                   "carries it too: URL#flight=1.DATA&world=1.WDATA, WDATA\n"
+                   "the world file's bytes made the same way. A link\n"
                    "longer than 32768 bytes is refused")
         ->type_name("URL")
         ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));

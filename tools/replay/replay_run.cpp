@@ -16,6 +16,7 @@
 #include "hosts/native/command_line.h"
 #include "hosts/native/world_option.h"
 #include "hosts/recording/flight_script.h"
+#include "hosts/shared/file_source.h"
 #include "hosts/shared/loaded_world.h"
 #include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
@@ -58,22 +59,49 @@ bool flushOut(std::FILE* out, std::ostream& errors) {
 }
 
 #if TARNWICK_REPLAY_LINK
-// --link: the script is read once, checked as a flight would check it, and
-// compressed as it is read.
-int printLink(const std::string& scriptPath, const std::string& url, std::FILE* out, std::ostream& errors) {
-    FlightLink link(url);
+// The world of a link is read once, checked as a flight would check it, and
+// compressed as it is read. 0, or the status to exit with.
+int readLinkWorld(const std::string& path, FlightLink& link, LoadedWorld& world, std::ostream& errors) {
+    FileSource source;
+    std::string error;
+    if (!source.open(path)) {
+        error = printable(path) + ":0:0: cannot read the file: " + std::strerror(source.errorNumber());
+    } else {
+        source.observe(&link.world());
+        if (loadWorld(source, path, world, error)) {
+            if (isBuiltIn(world.identity)) link.leaveOutWorld();
+            return 0;
+        }
+    }
+    errors << error << '\n';
+    return exitUsage;
+}
+
+// --link: the script, like the world, is read once, checked as a flight
+// would check it, and compressed as it is read.
+int printLink(const ReplayOptions& options, std::FILE* out, std::ostream& errors) {
+    FlightLink link(options.linkUrl);
+    LoadedWorld world;
+    if (!options.worldPath.empty()) {
+        if (const int status = readLinkWorld(options.worldPath, link, world, errors)) return status;
+    }
+    const std::string& scriptPath = options.scriptPath;
     const ParseResult parsed = parseScriptFile(scriptPath, &link);
     if (!parsed.ok()) {
         errors << parsed.error << '\n';
         return exitUsage;
     }
+    if (const int status = checkFlightWorld("tarnwick-replay", scriptPath, parsed, world, errors)) return status;
     std::string text;
     std::string why;
     switch (link.finish(text, why)) {
     case FlightLink::Result::Made: break;
     case FlightLink::Result::TooLong:
-        errors << "tarnwick-replay: " << printable(scriptPath) << ": the flight is too long for a link (over "
-               << maxLinkLength << " bytes); share the file instead\n";
+        errors << "tarnwick-replay: " << printable(scriptPath)
+               << (link.carriesWorld() ? ": the flight and its world are too long for a link (over "
+                                       : ": the flight is too long for a link (over ")
+               << maxLinkLength << (link.carriesWorld() ? " bytes); share the files instead\n"
+                                                        : " bytes); share the file instead\n");
         return exitUsage;
     case FlightLink::Result::Failed:
         errors << "tarnwick-replay: cannot compress " << printable(scriptPath) << ": " << printable(why) << '\n';
@@ -162,7 +190,7 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
 #if TARNWICK_REPLAY_LINK
     if (!options.linkUrl.empty()) {
         activity = "making the link";
-        return printLink(options.scriptPath, options.linkUrl, out, errors);
+        return printLink(options, out, errors);
     }
 #endif
     activity = "reading the world";

@@ -41,5 +41,40 @@ TEST(FlightLink, ALinkOfExactlyTheLimitIsMadeAndOneByteMoreIsNot) {
     EXPECT_EQ(make(padded + "x", link), FlightLink::Result::TooLong);
 }
 
+// The flight and its world share the one limit: each alone fits, the two
+// together are held to the limit as one link.
+TEST(FlightLink, AWorldCarriedAfterTheFlightCountsTowardsTheSameLimit) {
+    std::mt19937 random(9);
+    std::string flight(10000, '\0'), world(10000, '\0');
+    for (char& c : flight) c = static_cast<char>(random());
+    for (char& c : world) c = static_cast<char>(random());
+    auto make = [&](const std::string& url, std::string& link) {
+        FlightLink maker(url);
+        maker.world().bytesRead(world);
+        maker.bytesRead(flight);
+        std::string why;
+        return maker.finish(link, why);
+    };
+    std::string link;
+    ASSERT_EQ(make("http://a/", link), FlightLink::Result::Made);
+    const size_t worldAt = link.find("&world=1.");
+    ASSERT_NE(worldAt, std::string::npos);
+    EXPECT_EQ(link.find('&'), worldAt);
+    EXPECT_EQ(link.rfind("http://a/#flight=1.", 0), 0u);
+    const std::string padded = "http://a/" + std::string(maxLinkLength - link.size(), 'x');
+    ASSERT_EQ(make(padded, link), FlightLink::Result::Made);
+    EXPECT_EQ(link.size(), maxLinkLength);
+    EXPECT_EQ(make(padded + "x", link), FlightLink::Result::TooLong);
+
+    // A world left out leaves the link as the flight alone makes it.
+    FlightLink without("http://a/");
+    without.world().bytesRead(world);
+    without.leaveOutWorld();
+    without.bytesRead(flight);
+    std::string why;
+    ASSERT_EQ(without.finish(link, why), FlightLink::Result::Made);
+    EXPECT_EQ(link.find('&'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarnwick::replay

@@ -14,10 +14,14 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "hosts/shared/loaded_world.h"
+#include "hosts/shared/world_identity.h"
 #include "support/decoded_gif.h"
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
 #include "version.h"
+#include "world/world_data.h"
+#include "world/world_printing.h"
 
 namespace tarnwick::replay {
 namespace {
@@ -486,24 +490,129 @@ TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
     EXPECT_TRUE(stdoutText.empty());
 }
 
+// The link's data after its address: the flight's and, when it carries
+// one, the world's, each back to the file's bytes. False when either part
+// does not decode.
+bool linkParts(const std::string& link, const std::string& url, std::string& flight, std::string& world,
+               bool& hasWorld) {
+    const std::string prefix = url + "#flight=1.";
+    if (link.rfind(prefix, 0) != 0) return false;
+    const std::string data = link.substr(prefix.size());
+    const size_t amp = data.find('&');
+    hasWorld = amp != std::string::npos;
+    std::string compressed;
+    if (!fromBase64Url(data.substr(0, amp), compressed) || !inflateZlib(compressed, flight)) return false;
+    if (!hasWorld) return true;
+    const std::string worldData = data.substr(amp);
+    return worldData.rfind("&world=1.", 0) == 0 && fromBase64Url(worldData.substr(9), compressed) &&
+           inflateZlib(compressed, world);
+}
+
+// The built-in world written out, with its last pyramid moved: a world of
+// its own, in a file with comments and CR LF line ends, which a link must
+// carry as they are.
+std::string otherWorldText() {
+    std::string text = commentedWorld(worldData());
+    const size_t at = text.find("3500 50 -3500");
+    text.replace(at, 13, "3500 50 -3400");
+    for (size_t i = 0; (i = text.find('\n', i)) != std::string::npos; i += 2) text.insert(i, "\r");
+    return text;
+}
+
+TEST_F(ReplayRunTest, ALinkWithAWorldCarriesTheWorldFilesOwnBytesAfterTheFlights) {
+    const std::string url = "https://example.org/tarnwick/";
+    const std::string flightText = "# over the towers\n40 150 75 A\n200 75 0 -\n";
+    const std::string script = writeScript(flightText);
+    const std::string worldText = otherWorldText();
+    const fs::path worldPath = dir / "moved.world";
+    std::ofstream(worldPath, std::ios::binary) << worldText;
+    ASSERT_EQ(run({script, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
+    ASSERT_EQ(stdoutLines().size(), 1u);
+    std::string flight, world;
+    bool hasWorld = false;
+    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+    EXPECT_TRUE(hasWorld);
+    EXPECT_EQ(flight, flightText);
+    EXPECT_EQ(world, worldText);
+
+    // Without --world, or with the built-in world's own file, the link is
+    // the flight's alone: every page has that world.
+    const fs::path builtIn = dir / "built-in.world";
+    std::ofstream(builtIn, std::ios::binary) << commentedWorld(worldData());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{script, "--link", url},
+                                                 {script, "--link", url, "--world", builtIn.string()}}) {
+        ASSERT_EQ(run(args), 0) << stderrText;
+        ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+        EXPECT_FALSE(hasWorld) << stdoutText;
+        EXPECT_EQ(flight, flightText);
+    }
+}
+
+TEST_F(ReplayRunTest, ALinkIsRefusedForABadWorldOrARecordingOfAnotherWorld) {
+    const std::string url = "https://example.org/";
+    const fs::path worldPath = dir / "moved.world";
+    std::ofstream(worldPath, std::ios::binary) << otherWorldText();
+    LoadedWorld moved;
+    std::string error;
+    ASSERT_TRUE(loadWorldFile(worldPath.string(), moved, error)) << error;
+
+    const fs::path bad = dir / "bad.world";
+    std::ofstream(bad) << "4 100 180 19 2\nx\n";
+    const std::string script = writeScript("10 75 75 -\n");
+    EXPECT_EQ(run({script, "--link", url, "--world", bad.string()}), 2);
+    EXPECT_EQ(stderrText.rfind(bad.string() + ":2:1: ", 0), 0u) << stderrText;
+    EXPECT_EQ(run({script, "--link", url, "--world", (dir / "missing.world").string()}), 2);
+    EXPECT_EQ(stderrText,
+              (dir / "missing.world").string() + ":0:0: cannot read the file: No such file or directory\n");
+    EXPECT_TRUE(stdoutText.empty());
+
+    // A recording flown in the moved world makes a link only with that world.
+    const std::string recording = writeScript("# tarnwick\n" + worldLine(moved.identity) + "\n10 75 75 -\n");
+    EXPECT_EQ(run({recording, "--link", url}), 2);
+    EXPECT_NE(stderrText.find("the flight was flown in the world"), std::string::npos) << stderrText;
+    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_EQ(run({recording, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
+}
+
 TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
     // Random lines compress to about 4 bytes each: a few thousand fit.
     std::mt19937 random(11);
-    auto randomScript = [&](int lines) {
+    auto randomScript = [&](int lines, const std::string& name) {
         std::string text;
         for (int i = 0; i < lines; ++i) {
             text += std::to_string(random() % 100 + 1) + ' ' + std::to_string(random() % 256) + ' ' +
                     std::to_string(random() % 256) + ' ' + "-AC"[random() % 3] + '\n';
         }
-        return writeScript(text);
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
     };
-    const std::string fits = randomScript(2000);
+    const std::string fits = randomScript(2000, "fits.txt");
     ASSERT_EQ(run({fits, "--link", "http://example.org/"}), 0) << stderrText;
     EXPECT_LE(stdoutText.size(), 32768u + 1);
-    const std::string tooLong = randomScript(20000);
+    const std::string tooLong = randomScript(20000, "long.txt");
     EXPECT_EQ(run({tooLong, "--link", "http://example.org/"}), 2);
     EXPECT_EQ(stderrText, "tarnwick-replay: " + tooLong +
                               ": the flight is too long for a link (over 32768 bytes); share the file instead\n");
+    EXPECT_TRUE(stdoutText.empty());
+
+    // A flight that fits alone, in a world that fits alone, may not fit
+    // with it: random letters in the world's comments.
+    std::string world = otherWorldText();
+    for (int line = 0; line < 350; ++line) {
+        world += '#';
+        for (int i = 0; i < 90; ++i) world += static_cast<char>('a' + random() % 26);
+        world += '\n';
+    }
+    const fs::path worldPath = dir / "wordy.world";
+    std::ofstream(worldPath, std::ios::binary) << world;
+    const fs::path shortFlight = dir / "short.txt";
+    std::ofstream(shortFlight) << "10 75 75 -\n";
+    ASSERT_EQ(run({shortFlight.string(), "--link", "http://example.org/", "--world", worldPath.string()}), 0)
+        << stderrText;
+    EXPECT_EQ(run({fits, "--link", "http://example.org/", "--world", worldPath.string()}), 2);
+    EXPECT_EQ(stderrText, "tarnwick-replay: " + fits +
+                              ": the flight and its world are too long for a link (over 32768 bytes); share the "
+                              "files instead\n");
     EXPECT_TRUE(stdoutText.empty());
 }
 
