@@ -1,0 +1,145 @@
+// The worlds shipped in scripts/worlds, each flown by the built tool along
+// its flight in scripts/flights, against the trace recorded from the build
+// (tests/worlds): a change that moves the helicopter, a bounce or the count
+// of faces in view in any frame fails here, naming the first such frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/attributes_and_limits.h"
+#include "hosts/shared/file_source.h"
+#include "support/temp_folder.h"
+#include "tools/replay/built_tool.h"
+#include "world/world_file.h"
+#include "world/world_tables.h"
+
+namespace tarnwick::replay {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runShell;
+
+const std::string sourceDir = TARNWICK_SOURCE_DIR;
+
+struct ShippedFlight {
+    const char* world;
+    const char* flight;
+};
+
+constexpr ShippedFlight shippedFlights[] = {
+    {"towers", "towers-tour"},
+    {"slalom", "slalom-run"},
+    {"limits", "limits-tour"},
+};
+
+std::string worldPath(const std::string& world) { return sourceDir + "/scripts/worlds/" + world + ".world"; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class ShippedWorldsTest : public tarnwick::testing::TempFolderTest {
+protected:
+    // The flight's trace as the built tool prints it.
+    std::vector<std::string> flown(const ShippedFlight& shipped) {
+        const fs::path out = dir / "trace";
+        std::string err;
+        const std::string command = "TOOL --world '" + worldPath(shipped.world) + "' --trace '" + sourceDir +
+                                    "/scripts/flights/" + shipped.flight + ".txt' >'" + out.string() + "'";
+        EXPECT_EQ(runShell(command, dir / "err", err), 0) << err;
+        return linesOf(readFile(out));
+    }
+};
+
+TEST_F(ShippedWorldsTest, EachFlightRetracesItsRecordedTrace) {
+    for (const ShippedFlight& shipped : shippedFlights) {
+        SCOPED_TRACE(shipped.flight);
+        const std::string recordedPath = sourceDir + "/tests/worlds/" + shipped.flight + ".trace";
+        const std::vector<std::string> recorded = linesOf(readFile(recordedPath));
+        ASSERT_FALSE(recorded.empty()) << "no trace at " << recordedPath;
+        const std::vector<std::string> trace = flown(shipped);
+
+        const auto [got, want] = std::mismatch(trace.begin(), trace.end(), recorded.begin(), recorded.end());
+        if (got != trace.end() || want != recorded.end()) {
+            ADD_FAILURE() << "frame " << (got - trace.begin()) + 1 << " differs from the recorded trace:\n"
+                          << "  flown:    " << (got != trace.end() ? *got : "(the flight had ended)") << '\n'
+                          << "  recorded: " << (want != recorded.end() ? *want : "(the recording had ended)")
+                          << "\n(k posX posY posZ heading turnRate speed climbRate bankAngle pitchAngle "
+                             "visibleFaceCount; tests/worlds/README.md says how to record a change that is meant)";
+        }
+    }
+}
+
+// The last field of a trace line: the faces listed for that frame.
+int visibleFaces(const std::string& line) { return std::stoi(line.substr(line.rfind(' ') + 1)); }
+
+TEST_F(ShippedWorldsTest, TheLimitsTourStartsWithTheVisibleFaceTableFull) {
+    const std::vector<std::string> trace = flown(shippedFlights[2]);
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(visibleFaces(trace.front()), visibleFaceLimit) << trace.front();
+}
+
+// What a world holds, counted from its stream.
+struct WorldCounts {
+    int32_t dials = 0, palette = 0, vertices = 0, faces = 0, objects = 0;
+    int32_t listedFaces = 0, mostCorners = 0, mostObjectFaces = 0;
+};
+
+WorldCounts countWorld(const std::vector<int32_t>& values) {
+    WorldCounts c;
+    size_t at = 0;
+    const auto next = [&] { return values.at(at++); };
+    c.dials = next();
+    at += 4 * static_cast<size_t>(c.dials);
+    c.palette = next();
+    at += static_cast<size_t>(c.palette);
+    c.vertices = next();
+    at += 3 * static_cast<size_t>(c.vertices);
+    c.faces = next();
+    for (int32_t f = 0; f < c.faces; ++f) {
+        const int32_t corners = next();
+        c.mostCorners = std::max(c.mostCorners, corners);
+        at += static_cast<size_t>(corners) + 3;
+    }
+    c.objects = next();
+    for (int32_t b = 0; b < c.objects; ++b) {
+        at += 3;
+        const int32_t listed = next();
+        c.listedFaces += listed;
+        c.mostObjectFaces = std::max(c.mostObjectFaces, listed);
+        at += static_cast<size_t>(listed) + 1;
+    }
+    EXPECT_EQ(at, values.size());
+    return c;
+}
+
+// The limits world is only worth its place in the soak and the benchmark
+// while every table in it is as full as a world file may make it.
+TEST(ShippedLimitsWorld, FillsEveryTableToItsLimit) {
+    FileSource source;
+    ASSERT_TRUE(source.open(worldPath("limits")));
+    const WorldFile file = readWorldFile(source);
+    ASSERT_TRUE(file.ok()) << file.problem.line << ":" << file.problem.column << ": " << file.problem.reason;
+    const WorldCounts c = countWorld(file.values);
+    EXPECT_EQ(c.dials, dialCapacity);
+    EXPECT_EQ(c.palette, 15);
+    EXPECT_EQ(c.vertices, tableCapacity);
+    EXPECT_EQ(c.faces, tableCapacity);
+    EXPECT_EQ(c.objects, tableCapacity);
+    EXPECT_EQ(c.listedFaces, visibleFaceLimit);
+    EXPECT_EQ(c.mostCorners, drawableCornerLimit);
+    EXPECT_EQ(c.mostObjectFaces, objectFaceLimit);
+}
+
+}  // namespace
+}  // namespace tarnwick::replay
