@@ -379,9 +379,9 @@ function limitsWorld() {
         }
     }
     // The columns stand behind the layers, 800 tall; the sphere holds the
-    // middle of each.
+    // middle two discs of each.
     for (let m = 0; m < 8; ++m) {
-        world.object(1800, 430, 400 + 400 * (m - 3.5), columns[m], 19, `column ${m + 1}`);
+        world.object(1800, 430, 400 + 400 * (m - 3.5), columns[m], 40, `column ${m + 1}`);
     }
     // The rest of the object table: objects of no face and no sphere on the
     // ground ahead, which the scene pass walks over like any other.
