@@ -2,7 +2,9 @@
 // model, the scene pass and the painted page checked after every frame. The
 // pilot is a fixed-seed random generator and a small autopilot: random
 // stick, button and key input, full speed until the position wraps, a full
-// climb to the ceiling and down again, and a flight into every object.
+// climb to the ceiling and down again, and a flight into every object. The
+// same pilot flies the limits world (scripts/worlds/limits.world), whose
+// every table is full.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/program.h"
@@ -23,6 +26,7 @@
 #include "common/conversions.h"
 #include "flight/flight_state.h"
 #include "hosts/recording/headless_input.h"
+#include "hosts/shared/loaded_world.h"
 #include "render/frame_tables.h"
 #include "render/scene_pass.h"
 #include "world/world_tables.h"
@@ -57,8 +61,59 @@ constexpr uint8_t stickHigh = 255;  // right, or back
 constexpr uint8_t telling[] = {0, 1, 48, 49, 50, 51, 75, 99, 100, 101, 102, 200, 254, 255};
 
 constexpr int16_t ceiling = 32767;
-constexpr int16_t cruiseAltitude = 700;  // above every cube and pyramid sphere
 constexpr int16_t floorY = 50;
+
+// A world the soak flies in, and how the pilot finds its way about it.
+struct SoakWorld {
+    std::string file;  // empty for the built-in world
+    int64_t frames;
+    // Above every sphere, for the flight from one object to the next.
+    int16_t cruiseAltitude;
+    // The approach to an object starts out from this point, so the last
+    // stretch towards it passes no other.
+    double centreX, centreZ;
+    int randomFramesPerCycle;
+    // The objects flown into, in order, chosen once the world is loaded.
+    std::vector<int> (*targets)(const WorldTables& world);
+};
+
+std::vector<int> everyObject(const WorldTables& world) {
+    std::vector<int> all;
+    for (int i = 1; i <= world.objectCount; ++i) all.push_back(i);
+    return all;
+}
+
+// The limits world's layers of discs shield one another, so a straight
+// approach from outside reaches only the front layer and the columns
+// behind. Of the front layer, only the discs of a radius of 43 or more: the
+// approach holds its height within 25 of the disc's, and would pass by a
+// smaller one.
+std::vector<int> outsideObjects(const WorldTables& world) {
+    int16_t front = INT16_MAX, back = INT16_MIN;
+    for (int i = 1; i <= world.objectCount; ++i) {
+        const WorldObject& o = world.objects[i];
+        if (o.radiusSq == 0) continue;
+        front = std::min(front, o.x);
+        back = std::max(back, o.x);
+    }
+    std::vector<int> outside;
+    for (int i = 1; i <= world.objectCount; ++i) {
+        const WorldObject& o = world.objects[i];
+        if (o.radiusSq >= 3 * 25 * 25 && (o.x == front || o.x == back)) outside.push_back(i);
+    }
+    return outside;
+}
+
+// Among the cubes, above their spheres, with the long random stretch.
+const SoakWorld builtInSoak{"", soakFrames, 700, 300, 200, 20000, everyObject};
+
+// Its frames are dearer, many with all 799 faces in view: 7/20 of the
+// built-in world's count. Under the sanitizers that is 14000 frames, of
+// which the first cycle of the tasks (every target, the wrap, the ceiling
+// and the floor) takes some 10300. Cruising above the cloud and the
+// columns, approaching out from the cloud's middle.
+const SoakWorld limitsSoak{
+    TARNWICK_SOURCE_DIR "/scripts/worlds/limits.world", soakFrames * 7 / 20, 1400, 600, 400, 2000, outsideObjects};
 
 struct Input {
     uint8_t axis0 = stickRest;
@@ -188,12 +243,18 @@ struct Coverage {
 // wraps, a climb to the ceiling and back down, then random stretches.
 class Pilot final : public HeadlessInput {
 public:
-    Pilot(const Coverage& coverage, int64_t frames) : HeadlessInput(frames), coverage_(coverage) {}
+    Pilot(const Coverage& coverage, const SoakWorld& world)
+        : HeadlessInput(world.frames), coverage_(coverage), soakWorld_(world) {}
 
     void fly(Program& program) {
         program_ = &program;
         attach(program.joystick);
     }
+
+    // Once start-up has loaded the world.
+    void chooseTargets() { targets_ = soakWorld_.targets(program_->world); }
+
+    const std::vector<int>& targets() const { return targets_; }
 
     int missedObjects() const { return missed_; }
 
@@ -220,7 +281,6 @@ private:
     enum class Task { intoObject, wrapRun, ceilingClimb, random };
     enum class Leg { climb, travel, level, approach };
 
-    static constexpr int randomFramesPerCycle = 20000;
     static constexpr int taskFrameLimit = 6000;
 
     Input plan(const FlightState& f) {
@@ -243,13 +303,11 @@ private:
         marker_ = 0;
     }
 
-    const WorldObject& target() const { return program_->world.objects[object_]; }
+    int object() const { return targets_[target_]; }
+    const WorldObject& target() const { return program_->world.objects[object()]; }
 
-    // Out from the middle of the cube field, so the last stretch towards
-    // the object passes no other.
     void waypoint(int32_t& x, int32_t& z) const {
-        const double cx = 300, cz = 200;
-        const double dx = target().x - cx, dz = target().z - cz;
+        const double dx = target().x - soakWorld_.centreX, dz = target().z - soakWorld_.centreZ;
         const double length = std::hypot(dx, dz);
         const double reach = target().radiusSq > 100000 ? 1400 : 600;
         x = static_cast<int32_t>(target().x + dx / length * reach);
@@ -260,12 +318,12 @@ private:
         Input in;
         if (stage_ == 0) {
             stage_ = 1;
-            marker_ = coverage_.hitsOf[object_];
+            marker_ = coverage_.hitsOf[object()];
         }
-        if (coverage_.hitsOf[object_] > marker_ || taskFrames_ > taskFrameLimit) {
-            if (coverage_.hitsOf[object_] == marker_) ++missed_;
-            if (++object_ > program_->world.objectCount) {
-                object_ = 1;
+        if (coverage_.hitsOf[object()] > marker_ || taskFrames_ > taskFrameLimit) {
+            if (coverage_.hitsOf[object()] == marker_) ++missed_;
+            if (++target_ == targets_.size()) {
+                target_ = 0;
                 nextTask(Task::wrapRun);
             } else {
                 nextTask(Task::intoObject);
@@ -276,12 +334,12 @@ private:
         waypoint(wx, wz);
         switch (leg_) {
         case Leg::climb:
-            holdAltitude(f, cruiseAltitude, in);
+            holdAltitude(f, soakWorld_.cruiseAltitude, in);
             in.axis1 = drive(f, 0);
-            if (std::abs(settlingAltitude(f) - cruiseAltitude) <= 20 && f.speed == 0) leg_ = Leg::travel;
+            if (std::abs(settlingAltitude(f) - soakWorld_.cruiseAltitude) <= 20 && f.speed == 0) leg_ = Leg::travel;
             break;
         case Leg::travel: {
-            holdAltitude(f, cruiseAltitude, in);
+            holdAltitude(f, soakWorld_.cruiseAltitude, in);
             const double wanted = headingTo(f, wx, wz);
             in.axis0 = steer(f, wanted);
             const double distance = distanceTo(f, wx, wz);
@@ -318,9 +376,9 @@ private:
             nextTask(Task::ceilingClimb);
             return in;
         }
-        holdAltitude(f, cruiseAltitude, in);
+        holdAltitude(f, soakWorld_.cruiseAltitude, in);
         in.axis0 = steer(f, wanted_);
-        const bool ready = std::abs(headingError(f, wanted_)) <= 3 && f.posY >= cruiseAltitude - 100;
+        const bool ready = std::abs(headingError(f, wanted_)) <= 3 && f.posY >= soakWorld_.cruiseAltitude - 100;
         in.axis1 = ready ? stickLow : drive(f, 0);
         if (taskFrames_ > taskFrameLimit) nextTask(Task::ceilingClimb);
         return in;
@@ -347,7 +405,7 @@ private:
     }
 
     Input randomInput() {
-        if (taskFrames_ > randomFramesPerCycle) {
+        if (taskFrames_ > soakWorld_.randomFramesPerCycle) {
             nextTask(Task::intoObject);
             return {};
         }
@@ -378,6 +436,8 @@ private:
     }
 
     const Coverage& coverage_;
+    const SoakWorld& soakWorld_;
+    std::vector<int> targets_;
     Program* program_ = nullptr;
     Random random_{soakSeed};
     int tickPercent_ = 100;
@@ -387,7 +447,7 @@ private:
     int64_t taskFrames_ = 0;
     int stage_ = 0;
     int64_t marker_ = 0;
-    int object_ = 1;
+    size_t target_ = 0;
     double wanted_ = 0;
     int missed_ = 0;
 
@@ -463,12 +523,24 @@ private:
     const Bounces* expected_ = nullptr;
 };
 
-TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) {
+// Flies the soak in a world and checks every frame and, at the end, that the
+// flight went everywhere it was meant to; the most faces any frame showed.
+int flySoak(const SoakWorld& soakWorld) {
+    LoadedWorld world;
+    std::string error;
+    if (!soakWorld.file.empty() && !loadWorldFile(soakWorld.file, world, error)) {
+        ADD_FAILURE() << error;
+        return 0;
+    }
     Coverage coverage;
-    Pilot pilot(coverage, soakFrames);
-    auto program = std::make_unique<Program>(Backend{nullptr, &pilot, &pilot, nullptr});
+    Pilot pilot(coverage, soakWorld);
+    auto program = std::make_unique<Program>(Backend{nullptr, &pilot, &pilot, nullptr}, world.stream());
     pilot.fly(*program);
-    ASSERT_TRUE(startUp(*program));
+    if (!startUp(*program)) {
+        ADD_FAILURE() << "start-up failed";
+        return 0;
+    }
+    pilot.chooseTargets();
 
     MidFrameCheck check;
     FlightState& flight = program->flight;
@@ -500,13 +572,13 @@ TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) {
         if (!check.fault.empty()) check.fault = "frame " + std::to_string(frames) + ": " + check.fault;
     }
 
-    ASSERT_EQ(check.fault, "");
-    EXPECT_EQ(frames, soakFrames);
+    EXPECT_EQ(check.fault, "");
+    if (!check.fault.empty()) return check.maxFaces;
+    EXPECT_EQ(frames, soakWorld.frames);
     EXPECT_EQ(check.checkedFrames, frames);
     // The flight went everywhere it was meant to.
-    for (int i = 1; i <= program->world.objectCount; ++i) {
-        EXPECT_GT(coverage.hitsOf[i], 0) << "object " << i << " was never hit";
-    }
+    EXPECT_FALSE(pilot.targets().empty());
+    for (int i : pilot.targets()) EXPECT_GT(coverage.hitsOf[i], 0) << "object " << i << " was never hit";
     EXPECT_EQ(pilot.missedObjects(), 0);
     EXPECT_GT(coverage.wraps, 0);
     EXPECT_GT(coverage.ceilingFrames, 0);
@@ -514,6 +586,15 @@ TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) {
     std::printf("%lld frames, %lld bounces, %lld wraps, %lld frames at the ceiling, up to %d faces\n",
                 static_cast<long long>(frames), static_cast<long long>(coverage.bounces),
                 static_cast<long long>(coverage.wraps), static_cast<long long>(coverage.ceilingFrames), check.maxFaces);
+    return check.maxFaces;
+}
+
+TEST(Soak, AFixedSeedFlightKeepsEveryInvariantInEveryFrame) { flySoak(builtInSoak); }
+
+// Every table full: the visible-face table too, in the frames that show the
+// whole cloud.
+TEST(Soak, TheSameFlightOverTheLimitsWorldKeepsEveryInvariantWithTheTablesFull) {
+    EXPECT_EQ(flySoak(limitsSoak), visibleFaceLimit);
 }
 
 }  // namespace
