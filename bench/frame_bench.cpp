@@ -1,4 +1,5 @@
-// The hot paths of a frame, one whole frame of the built-in world, and the
+// The hot paths of a frame, one whole frame of the built-in world and of
+// the limits world (scripts/worlds/limits.world, every table full), and the
 // floor a frame is measured against: the whole page written four times,
 // which is what a frame must at least touch (clear, ground and sky,
 // surround, panel).
@@ -29,9 +30,11 @@
 #include "drawing/line.h"
 #include "hosts/recording/flight_script.h"
 #include "hosts/recording/scripted_input.h"
+#include "hosts/shared/loaded_world.h"
 #include "render/face_painting.h"
 #include "render/scene_pass.h"
 #include "render/view_transform.h"
+#include "world/world_data.h"
 
 namespace {
 
@@ -68,10 +71,19 @@ FlightState busyView() {
     return f;
 }
 
+// The limits world, read once; null, with the reason, when it cannot be.
+const LoadedWorld* limitsWorld(std::string& error) {
+    static LoadedWorld world;
+    static std::string problem;
+    static const bool loaded = loadWorldFile(TARNWICK_SOURCE_DIR "/scripts/worlds/limits.world", world, problem);
+    error = problem;
+    return loaded ? &world : nullptr;
+}
+
 // The program after start-up, held at one FlightState.
 struct StartedProgram {
-    explicit StartedProgram(const FlightState& at = FlightState{})
-        : program(std::make_unique<Program>(Backend{nullptr, &keys, &stick, nullptr})) {
+    explicit StartedProgram(const FlightState& at = FlightState{}, std::span<const int32_t> world = worldData())
+        : program(std::make_unique<Program>(Backend{nullptr, &keys, &stick, nullptr}, world)) {
         startUp(*program);
         program->flight = at;
         // The first frame is drawn on the shown page; run it, so every
@@ -84,8 +96,8 @@ struct StartedProgram {
     std::unique_ptr<Program> program;
 };
 
-void wholeFrame(benchmark::State& state, const FlightState& at) {
-    StartedProgram started(at);
+void wholeFrame(benchmark::State& state, const FlightState& at, std::span<const int32_t> world = worldData()) {
+    StartedProgram started(at, world);
     Program& program = *started.program;
     for (auto _ : state) {
         runFrame(program);
@@ -100,11 +112,24 @@ BENCHMARK(BM_WholeFrameStart);
 void BM_WholeFrameBusy(benchmark::State& state) { wholeFrame(state, busyView()); }
 BENCHMARK(BM_WholeFrameBusy);
 
-// Every frame of the world tour (scripts/flights/world-tour.txt), flown as
-// the replay tool flies it; start-up is left out of the time. The reporter
-// divides by the frame count, so this is the mean frame of the tour.
-void BM_WholeFrameWorldTour(benchmark::State& state) {
-    const ParseResult parsed = parseScriptFile(TARNWICK_SOURCE_DIR "/scripts/flights/world-tour.txt");
+// The limits world's start view: all 799 listed faces in view at once, the
+// visible-face table full.
+void BM_WholeFrameLimitsStart(benchmark::State& state) {
+    std::string error;
+    const LoadedWorld* world = limitsWorld(error);
+    if (!world) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    wholeFrame(state, FlightState{}, world->stream());
+}
+BENCHMARK(BM_WholeFrameLimitsStart);
+
+// Every frame of a flight (a script in scripts/flights), flown as the
+// replay tool flies it; start-up is left out of the time. The reporter
+// divides by the frame count, so this is the mean frame of the flight.
+void wholeFlight(benchmark::State& state, const char* script, std::span<const int32_t> world) {
+    const ParseResult parsed = parseScriptFile(std::string(TARNWICK_SOURCE_DIR "/scripts/flights/") + script);
     if (!parsed.ok()) {
         state.SkipWithError(parsed.error.c_str());
         return;
@@ -113,7 +138,7 @@ void BM_WholeFrameWorldTour(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ScriptedInput input(parsed.script);
-        auto program = std::make_unique<Program>(Backend{nullptr, &input, &input, &input});
+        auto program = std::make_unique<Program>(Backend{nullptr, &input, &input, &input}, world);
         input.attach(program->joystick);
         startUp(*program);
         frames = 0;
@@ -125,7 +150,22 @@ void BM_WholeFrameWorldTour(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
 }
+
+void BM_WholeFrameWorldTour(benchmark::State& state) { wholeFlight(state, "world-tour.txt", worldData()); }
 BENCHMARK(BM_WholeFrameWorldTour)->Unit(benchmark::kMillisecond);
+
+// The limits tour: the cloud whole at the start and at the end, a bounce,
+// the cloud from inside and from above.
+void BM_WholeFrameLimitsTour(benchmark::State& state) {
+    std::string error;
+    const LoadedWorld* world = limitsWorld(error);
+    if (!world) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    wholeFlight(state, "limits-tour.txt", world->stream());
+}
+BENCHMARK(BM_WholeFrameLimitsTour)->Unit(benchmark::kMillisecond);
 
 void BM_FloorFourPages(benchmark::State& state) {
     RasterDisplay display;
@@ -372,7 +412,9 @@ public:
         std::printf("\nwhole frame / floor (the page written four times, %.0f ns):\n", floor);
         for (const auto& [frame, label] :
              {std::pair{"BM_WholeFrameStart", "start view"}, std::pair{"BM_WholeFrameBusy", "busy view"},
-              std::pair{"BM_WholeFrameWorldTour", "world tour, mean frame"}}) {
+              std::pair{"BM_WholeFrameWorldTour", "world tour, mean frame"},
+              std::pair{"BM_WholeFrameLimitsStart", "limits world, start view"},
+              std::pair{"BM_WholeFrameLimitsTour", "limits tour, mean frame"}}) {
             const double ns = median(frame);
             if (ns <= 0) continue;
             std::printf("  %-24s %8.0f ns  %5.2f x floor\n", label, ns, ns / floor);
