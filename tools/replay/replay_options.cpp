@@ -8,6 +8,7 @@
 #include "hosts/recording/flight_script.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
+#include "replay/world_map.h"
 
 namespace tarnwick::replay {
 
@@ -24,8 +25,8 @@ constexpr const char* description =
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
     "argument, a malformed script (FILE:LINE: reason) or world (FILE:LINE:COLUMN:\n"
-    "reason), or a recording flown in another world, 3 when a dump, the GIF or the\n"
-    "standard output cannot be written, or memory runs out.";
+    "reason), or a recording flown in another world, 3 when a dump, the GIF, the\n"
+    "map or the standard output cannot be written, or memory runs out.";
 #else
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
@@ -113,6 +114,35 @@ std::optional<int> checkPrintWorldAlone(const CLI::App& app, std::ostream& error
     return std::nullopt;
 }
 
+#if TARNWICK_REPLAY_PNG
+void addWorldMapOption(CLI::App& app, ReplayOptions& options) {
+    app.add_option("--world-map", options.worldMapPath,
+                   "draw the world (the built-in one, or --world's) from\n"
+                   "above as a PNG, x to the right and z up: each face's\n"
+                   "outline in its colour, the start as a ring with a\n"
+                   "line along its heading, the 16-bit seam where\n"
+                   "positions wrap (x or z = +-32768) and a grid. With\n"
+                   "SCRIPT, the flight is flown unseen and its track\n"
+                   "drawn over the world. Nothing else is flown or made")
+        ->type_name("FILE")
+        ->check(notAnOption());
+}
+
+// The map flies only for its track, so nothing else a flight makes goes
+// with it.
+std::optional<int> checkWorldMapAlone(const CLI::App& app, std::ostream& errors) {
+    for (const char* flown : {"--trace", "--dump", "--bench", "--gif", "--link", "--print-world"}) {
+        const CLI::Option* option = app.get_option_no_throw(flown);
+        if (option && option->count() > 0) {
+            errors << "tarnwick-replay: --world-map makes nothing but the map, so it cannot go with " << flown << '\n'
+                   << app.help();
+            return exitUsage;
+        }
+    }
+    return std::nullopt;
+}
+#endif
+
 #if TARNWICK_REPLAY_LINK
 void addLinkOption(CLI::App& app, ReplayOptions& options) {
     app.add_option("--link", options.linkUrl,
@@ -165,7 +195,13 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
                           "--world's) as a world file with a comment on each\n"
                           "section and record, for a world of your own to\n"
                           "start from"));
+#if TARNWICK_REPLAY_PNG
+    addWorldMapOption(app, options);
+#endif
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
+#if TARNWICK_REPLAY_PNG
+    if (!options.worldMapPath.empty()) return checkWorldMapAlone(app, errors);
+#endif
     if (options.printWorld) return checkPrintWorldAlone(app, errors);
     if (options.scriptPath.empty()) {
         errors << "tarnwick-replay: SCRIPT is required\n" << app.help();

@@ -21,8 +21,10 @@
 #include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
+#include "replay/flight_track.h"
 #include "replay/replay_options.h"
 #include "replay/scripted_backend.h"
+#include "replay/world_map.h"
 #include "world/world_printing.h"
 
 namespace tarnwick::replay {
@@ -97,11 +99,9 @@ int printLink(const ReplayOptions& options, std::FILE* out, std::ostream& errors
     switch (link.finish(text, why)) {
     case FlightLink::Result::Made: break;
     case FlightLink::Result::TooLong:
-        errors << "tarnwick-replay: " << printable(scriptPath)
-               << (link.carriesWorld() ? ": the flight and its world are too long for a link (over "
-                                       : ": the flight is too long for a link (over ")
-               << maxLinkLength << (link.carriesWorld() ? " bytes); share the files instead\n"
-                                                        : " bytes); share the file instead\n");
+        errors << "tarnwick-replay: " << printable(scriptPath) << ": the flight"
+               << (link.carriesWorld() ? " and its world are" : " is") << " too long for a link (over " << maxLinkLength
+               << " bytes); share the file" << (link.carriesWorld() ? "s" : "") << " instead\n";
         return exitUsage;
     case FlightLink::Result::Failed:
         errors << "tarnwick-replay: cannot compress " << printable(scriptPath) << ": " << printable(why) << '\n';
@@ -177,6 +177,44 @@ int fly(const FlightScript& script, const LoadedWorld& world, const ReplayOption
     return status;
 }
 
+#if TARNWICK_REPLAY_PNG
+// --world-map: the file is opened before any flight, so that one that
+// cannot be written is found at once, and put in place only once the map
+// is whole.
+int drawMap(const ReplayOptions& options, const LoadedWorld& world, std::ostream& errors, const char*& activity) {
+    ParseResult parsed;
+    if (!options.scriptPath.empty()) {
+        activity = "reading the script";
+        parsed = parseScriptFile(options.scriptPath);
+        if (!parsed.ok()) {
+            errors << parsed.error << '\n';
+            return exitUsage;
+        }
+        if (const int status = checkFlightWorld("tarnwick-replay", options.scriptPath, parsed, world, errors)) {
+            return status;
+        }
+    }
+    AtomicFile file;
+    std::string why;
+    if (!file.open(options.worldMapPath, why)) {
+        errors << "tarnwick-replay: " << why << '\n';
+        return exitOutput;
+    }
+    std::vector<TrackPoint> track;
+    if (!options.scriptPath.empty()) {
+        activity = "flying";
+        if (const int status = flyTrack(parsed.script, world, track, errors)) return status;
+    }
+    activity = "drawing the map";
+    const WorldMap map = drawWorldMap(world, track);
+    if (!writeWorldMap(file, options.worldMapPath, map, why) || !file.commit(AtomicFile::Placement::Replace, why)) {
+        errors << "tarnwick-replay: " << why << '\n';
+        return exitOutput;
+    }
+    return 0;
+}
+#endif
+
 // The tool's run; activity names what it is doing, for the message when
 // memory runs out.
 int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& errors, const char*& activity) {
@@ -196,6 +234,9 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
     activity = "reading the world";
     LoadedWorld world;
     if (const int status = loadWorldOption(options.worldPath, world, errors)) return status;
+#if TARNWICK_REPLAY_PNG
+    if (!options.worldMapPath.empty()) return drawMap(options, world, errors, activity);
+#endif
     if (options.printWorld) {
         const std::string text = commentedWorld(world.stream());
         std::fwrite(text.data(), 1, text.size(), out);

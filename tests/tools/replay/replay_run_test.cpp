@@ -197,7 +197,7 @@ TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
     for (const char* option :
-         {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--version"}) {
+         {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--world-map", "--version"}) {
         EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(stderrText.empty());
@@ -539,8 +539,8 @@ TEST_F(ReplayRunTest, ALinkWithAWorldCarriesTheWorldFilesOwnBytesAfterTheFlights
     // the flight's alone: every page has that world.
     const fs::path builtIn = dir / "built-in.world";
     std::ofstream(builtIn, std::ios::binary) << commentedWorld(worldData());
-    for (const std::vector<std::string>& args : {std::vector<std::string>{script, "--link", url},
-                                                 {script, "--link", url, "--world", builtIn.string()}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{script, "--link", url}, {script, "--link", url, "--world", builtIn.string()}}) {
         ASSERT_EQ(run(args), 0) << stderrText;
         ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
         EXPECT_FALSE(hasWorld) << stdoutText;
@@ -562,8 +562,7 @@ TEST_F(ReplayRunTest, ALinkIsRefusedForABadWorldOrARecordingOfAnotherWorld) {
     EXPECT_EQ(run({script, "--link", url, "--world", bad.string()}), 2);
     EXPECT_EQ(stderrText.rfind(bad.string() + ":2:1: ", 0), 0u) << stderrText;
     EXPECT_EQ(run({script, "--link", url, "--world", (dir / "missing.world").string()}), 2);
-    EXPECT_EQ(stderrText,
-              (dir / "missing.world").string() + ":0:0: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(stderrText, (dir / "missing.world").string() + ":0:0: cannot read the file: No such file or directory\n");
     EXPECT_TRUE(stdoutText.empty());
 
     // A recording flown in the moved world makes a link only with that world.
