@@ -73,6 +73,7 @@ TEST_F(ReplayMainTest, AFileSizeLimitIsAFailedWriteThatKeepsTheEarlierFile) {
     std::ofstream(frames / "frame-000001.attr") << "earlier";
     std::ofstream(frames / "frame-000001.png") << "earlier";
     std::ofstream(dir / "flight.gif") << "earlier";
+    std::ofstream(dir / "map.png") << "earlier";
     struct Case {
         std::string command;
         fs::path file;
@@ -81,6 +82,7 @@ TEST_F(ReplayMainTest, AFileSizeLimitIsAFailedWriteThatKeepsTheEarlierFile) {
     const Case cases[] = {
         {"ulimit -f 100; exec TOOL " + script + " --dump 1,2 --out " + frames.string(), frames / "frame-000001.attr"},
         {"ulimit -f 20; exec TOOL " + script + " --gif " + (dir / "flight.gif").string(), dir / "flight.gif"},
+        {"ulimit -f 2; exec TOOL " + script + " --world-map " + (dir / "map.png").string(), dir / "map.png"},
     };
     // clang-format on
     for (const Case& c : cases) {

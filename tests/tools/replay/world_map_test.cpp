@@ -15,7 +15,6 @@
 #include "hosts/shared/world_identity.h"
 #include "replay/replay_run.h"
 #include "support/temp_folder.h"
-#include "tools/replay/built_tool.h"
 
 namespace tarnwick::replay {
 namespace {
@@ -251,20 +250,6 @@ TEST_F(WorldMapToolTest, AMapThatCannotBeWrittenIsStatusThreeAndLeavesNothing) {
     EXPECT_EQ(run({"--world-map", "/dev/full"}), 3);
     EXPECT_EQ(errorText, "tarnwick-replay: cannot write /dev/full: No space left on device\n");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
-
-    // Files may not grow past 2048 bytes: the map fails part way, and the
-    // file it was to replace keeps its bytes.
-    const fs::path out = dir / "maps";
-    fs::create_directories(out);
-    std::ofstream(out / "map.png") << "old";
-    std::string err;
-    EXPECT_EQ(testing::runShell(
-                  "trap \"\" XFSZ; ulimit -f 2; exec TOOL --world-map " + (out / "map.png").string() + " " + script,
-                  dir / "err.txt", err),
-              3);
-    EXPECT_EQ(err, "tarnwick-replay: cannot write " + (out / "map.png").string() + ": File too large\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
-    EXPECT_EQ(testing::readFile(out / "map.png"), "old");
 }
 
 TEST_F(WorldMapToolTest, AMapGoesWithNothingElseAFlightMakes) {
