@@ -40,6 +40,12 @@ install)
         [ "$(od -An -tx1 -j16 -N8 "$icon" | tr -d ' \n')" = "$(printf '%08x%08x' "$size" "$size")" ] ||
             { echo "the ${size}x${size} icon has another size" >&2; exit 1; }
     done
+    # Every shipped world, and each loads with the installed tool.
+    for world in "$source"/scripts/worlds/*.world; do
+        installed="$dest/usr/share/tarnwick/worlds/$(basename "$world")"
+        [ -f "$installed" ] || { echo "not installed: share/tarnwick/worlds/$(basename "$world")" >&2; exit 1; }
+        "$dest/usr/bin/tarnwick-replay" --world "$installed" --print-world >/dev/null
+    done
     version="$("$dest/usr/bin/tarnwick" --version)"
     [[ "$version" == "tarnwick "* ]] || { echo "tarnwick --version printed: $version" >&2; exit 1; }
     "$dest/usr/bin/tarnwick-replay" --version >/dev/null
