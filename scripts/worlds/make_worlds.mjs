@@ -173,7 +173,7 @@ const sides = ['+x', '-x', '-z', '+z'];
 
 // A city of towers: stacks of the cube on a grid of streets 200 wide, with
 // an avenue 500 wide down the middle along the start's line (z = 400) and
-// a few tall towers by it.
+// a few tall towers, most of them by it.
 function towers() {
     const world = new World();
     builtInPanel(world);
@@ -186,7 +186,7 @@ function towers() {
     ];
     const columns = [0, 300, 600, 900, 1200, 1500, 1800, 2100];
     const rows = [-500, -200, 100, 700, 1000, 1300];
-    // Tall towers by the avenue and one at the far end of it.
+    // Tall glass towers: four by the avenue, one a row behind it.
     const tall = { '600,100': 9, '1200,700': 12, '1800,100': 10, '2100,700': 8, '300,1000': 7 };
     const next = random(20240611);
     let tower = 0;
@@ -213,7 +213,8 @@ function towers() {
             'stand on a grid of streets 200 wide, six rows of eight from x 0 to',
             '2100; the avenue between the rows at z 100 and z 700 runs straight',
             'ahead of the start at (-1000, 150, 400). Five tall glass towers (7 to',
-            `12 storeys) stand by the avenue. ${world.objects.length} objects list ${listed} faces.`,
+            '12 storeys) rise above the rest, four of them by the avenue.',
+            `${world.objects.length} objects list ${listed} faces.`,
         ],
     };
 }
