@@ -16,7 +16,6 @@
 #include "hosts/native/command_line.h"
 #include "hosts/native/world_option.h"
 #include "hosts/recording/flight_script.h"
-#include "hosts/shared/file_source.h"
 #include "hosts/shared/loaded_world.h"
 #include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
@@ -64,19 +63,12 @@ bool flushOut(std::FILE* out, std::ostream& errors) {
 // The world of a link is read once, checked as a flight would check it, and
 // compressed as it is read. 0, or the status to exit with.
 int readLinkWorld(const std::string& path, FlightLink& link, LoadedWorld& world, std::ostream& errors) {
-    FileSource source;
-    std::string error;
-    if (!source.open(path)) {
-        error = printable(path) + ":0:0: cannot read the file: " + std::strerror(source.errorNumber());
-    } else {
-        source.observe(&link.world());
-        if (loadWorld(source, path, world, error)) {
-            if (isBuiltIn(world.identity)) link.leaveOutWorld();
-            return 0;
-        }
+    if (std::string error; !loadWorldFile(path, world, error, &link.world())) {
+        errors << error << '\n';
+        return exitUsage;
     }
-    errors << error << '\n';
-    return exitUsage;
+    if (isBuiltIn(world.identity)) link.leaveOutWorld();
+    return 0;
 }
 
 // --link: the script, like the world, is read once, checked as a flight

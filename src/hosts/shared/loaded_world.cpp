@@ -28,12 +28,13 @@ bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world
     return true;
 }
 
-bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error) {
+bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error, ByteObserver* observer) {
     FileSource source;
     if (!source.open(path)) {
         error = printable(path) + ":0:0: cannot read the file: " + std::strerror(source.errorNumber());
         return false;
     }
+    source.observe(observer);
     return loadWorld(source, path, world, error);
 }
 

@@ -25,6 +25,7 @@ struct LoadedWorld {
 // (FILE being fileName made printable), when the file breaks a rule or
 // cannot be read. The world is named after the file.
 bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world, std::string& error);
-bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error);
+// observer, if given, sees every byte of the file as it is read.
+bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error, ByteObserver* observer = nullptr);
 
 }  // namespace tarnwick
