@@ -7,10 +7,14 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "hosts/shared/loaded_world.h"
 #include "support/scripted_flight.h"
+#include "world/world_data.h"
+#include "world/world_printing.h"
 
 namespace tarnwick {
 namespace {
@@ -62,8 +66,9 @@ std::string listed(const std::vector<uint64_t>& values) {
     return text;
 }
 
-TEST(FramePictures, EveryFrameOfTheWorldTourShowsTheRecordedPicture) {
-    testing::ScriptedFlight flight(testing::flightScript("world-tour.txt"));
+// Flies the world tour in world, checking every frame's picture.
+void expectTheRecordedPictures(std::span<const int32_t> world) {
+    testing::ScriptedFlight flight(testing::flightScript("world-tour.txt"), world);
     ASSERT_TRUE(flight.startUp());
     uint64_t hash = fnvOffset;
     int64_t frames = 0;
@@ -90,6 +95,20 @@ TEST(FramePictures, EveryFrameOfTheWorldTourShowsTheRecordedPicture) {
         }
     }
     EXPECT_EQ(checkpoints.size(), recorded.size()) << "hashes taken:\n" << listed(checkpoints);
+}
+
+TEST(FramePictures, EveryFrameOfTheWorldTourShowsTheRecordedPicture) { expectTheRecordedPictures(worldData()); }
+
+// A world file holding the built-in world, read as any world file is,
+// makes the same program: every picture of the tour the same.
+TEST(FramePictures, TheBuiltInWorldReadFromAFileShowsTheSamePictures) {
+    const std::string text = "# the built-in world, as a player would start from it\n" + commentedWorld(worldData());
+    MemorySource source(text);
+    LoadedWorld world;
+    std::string error;
+    ASSERT_TRUE(loadWorld(source, "built-in.world", world, error)) << error;
+    ASSERT_FALSE(world.values.empty());
+    expectTheRecordedPictures(world.values);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/start_up.h"
 #include "hosts/recording/flight_script.h"
 #include "replay/scripted_backend.h"
+#include "world/world_data.h"
 
 namespace tarnwick::testing {
 
@@ -16,10 +18,12 @@ namespace tarnwick::testing {
 // backend, one frame at a time, so a test can look at every frame.
 class ScriptedFlight {
 public:
-    explicit ScriptedFlight(const std::string& scriptPath) : parsed_(parseScriptFile(scriptPath)) {
+    // world, if given, must outlive the flight.
+    explicit ScriptedFlight(const std::string& scriptPath, std::span<const int32_t> world = worldData())
+        : parsed_(parseScriptFile(scriptPath)) {
         if (!parsed_.ok()) throw std::runtime_error(parsed_.error);
         backend_ = std::make_unique<replay::ScriptedBackend>(parsed_.script, replay::ReplayOptions{}, nullptr);
-        program_ = std::make_unique<Program>(backend_->backend());
+        program_ = std::make_unique<Program>(backend_->backend(), world);
         backend_->attach(*program_);
     }
 
