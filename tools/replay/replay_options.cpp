@@ -178,7 +178,11 @@ std::optional<int> checkLinkAlone(const CLI::App& app, std::ostream& errors) {
 std::optional<int> parseReplayOptions(const std::vector<std::string>& args, ReplayOptions& options, std::ostream& out,
                                       std::ostream& errors) {
     CLI::App app(description, "tarnwick-replay");
-    describeProgram(app, "tarnwick-replay [OPTION]... SCRIPT", footer);
+    describeProgram(app,
+                    "tarnwick-replay [OPTION]... SCRIPT\n"
+                    "  or:  tarnwick-replay [--world FILE] --print-world\n"
+                    "  or:  tarnwick-replay [--world FILE] --world-map FILE.png [SCRIPT]",
+                    footer);
     // Checked after parsing, so that an unknown option is named first.
     app.add_option("SCRIPT", options.scriptPath, "the flight script to fly");
     std::string dumpList;
