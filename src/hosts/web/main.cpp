@@ -8,6 +8,8 @@
 #include "hosts/recording/flight_script.h"
 #include "hosts/recording/flight_trace.h"
 #include "hosts/recording/scripted_input.h"
+#include "hosts/shared/loaded_world.h"
+#include "hosts/shared/printable_text.h"
 #include "hosts/web/page_session.h"
 #include "hosts/web/web_backend.h"
 #include "version.h"
@@ -15,6 +17,33 @@
 namespace {
 
 constexpr int exitMalformedScript = 2;  // as the replay tool refuses one
+
+// The world the page handed over, checked whole before anything runs, or
+// the built-in one. False once the page has been told why not.
+bool loadRequestedWorld(const tarnwick::web::PageRequest& request, tarnwick::LoadedWorld& world) {
+    if (!request.worldName) return true;
+    tarnwick::MemorySource source(request.worldText);
+    std::string error;
+    if (!tarnwick::loadWorld(source, *request.worldName, world, error)) {
+        tarnwick::web::announceRefusedWorld(error);
+        return false;
+    }
+    tarnwick::web::announceWorld(world.identity.name);
+    return true;
+}
+
+// Why a played flight cannot fly, or nothing: its script is malformed, or
+// it was recorded in another world than the one in force, where it would
+// fly other frames.
+std::string whyNotPlayable(const tarnwick::ParseResult& played, const std::string& name,
+                           const tarnwick::LoadedWorld& world) {
+    if (!played.ok()) return played.error;
+    const std::string why = tarnwick::worldMismatch(played.world ? &*played.world : nullptr, world.identity);
+    if (why.empty()) return {};
+    std::string message = tarnwick::printable(name) + ": " + why;
+    if (tarnwick::isBuiltIn(world.identity)) message += "; open that world's file with \"Open a world\" first";
+    return message;
+}
 
 // Writes the trace line of each frame shown, after the page's own output.
 class TracedOutput final : public tarnwick::PageOutput {
@@ -43,15 +72,21 @@ private:
 // parked at every page swap until the animation frame at which that frame
 // is due. Every flight is recorded for the page's "Save flight" and "Share
 // this flight"; a flight the page hands over (opened from a link, or chosen
-// with "Play a flight") is flown from its script.
+// with "Play a flight") is flown from its script, in the world the page
+// names ("Open a world", or the link's) or the built-in one.
 int main() {
     using namespace tarnwick;
     const web::PageRequest request = web::readPageRequest();
+    LoadedWorld world;
+    if (!loadRequestedWorld(request, world)) {
+        web::announceEnd(exitMalformedScript, 0);
+        return exitMalformedScript;
+    }
     ParseResult played;
     if (request.playedName) {
         played = parseScript(request.playedText, *request.playedName);
-        if (!played.ok()) {
-            web::announceRefusedScript(played.error);
+        if (const std::string why = whyNotPlayable(played, *request.playedName, world); !why.empty()) {
+            web::announceRefusedScript(why);
             web::announceEnd(exitMalformedScript, 0);
             return exitMalformedScript;
         }
@@ -74,13 +109,13 @@ int main() {
         backend.output = &*traced;
     }
     web::PageRecordingSink sink;
-    FlightRecorder recorder(backend.output, sink, programVersion, request.framesPerSecond);
+    FlightRecorder recorder(backend.output, sink, programVersion, request.framesPerSecond, world.identity);
     backend.output = &recorder;
     backend.joystickListener = &recorder;
 
     // The program goes before the backend it runs on: its joystick stops the
     // button ticks, then the key handlers are removed.
-    auto program = std::make_unique<Program>(backend);
+    auto program = std::make_unique<Program>(backend, world.stream());
     if (script) script->attach(program->joystick);
     if (traced) traced->attach(*program);
     const int status = runTarnwick(*program, std::cerr);

@@ -58,6 +58,27 @@ EM_JS(void, tarnwick_played_copy, (int field, char* out, int size), {
 EM_JS(void, tarnwick_played_forget, (), { delete Module.tarnwickFlight; });
 // clang-format on
 
+// The world the page hands over, if any: Module.tarnwickWorld ({ name,
+// bytes }, bytes a Uint8Array of the world file as it was opened, which
+// may hold bytes that are no UTF-8 in its comments). The byte length of its
+// name (field 0) or of its bytes (field 1), -1 when there is no world, then
+// a copy. The page keeps its own, to share with the flight.
+// clang-format off
+EM_JS(int, tarnwick_world_length, (int field), {
+    const world = Module.tarnwickWorld;
+    if (!world) return -1;
+    return field === 0 ? lengthBytesUTF8(world.name) : world.bytes.length;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, tarnwick_world_copy, (int field, char* out, int size), {
+    const world = Module.tarnwickWorld;
+    if (field === 0) stringToUTF8(world.name, out, size);
+    else HEAPU8.set(world.bytes.subarray(0, size), out);
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, tarnwick_record_chunk, (const char* text, int length), {
     (Module.tarnwickRecording = Module.tarnwickRecording || []).push(UTF8ToString(text, length));
@@ -76,11 +97,35 @@ EM_JS(void, tarnwick_script_refused, (const char* message), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, tarnwick_world_refused, (const char* message), {
+    if (Module.onWorldRefused) Module.onWorldRefused(UTF8ToString(message));
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, tarnwick_world_named, (const char* name), {
+    if (Module.onWorld) Module.onWorld(UTF8ToString(name));
+});
+// clang-format on
+
 std::optional<std::string> played(int field) {
     const int length = tarnwick_played_length(field);
     if (length < 0) return std::nullopt;
     std::string value(static_cast<size_t>(length) + 1, '\0');
     tarnwick_played_copy(field, value.data(), length + 1);
+    value.resize(static_cast<size_t>(length));
+    return value;
+}
+
+std::optional<std::string> world(int field) {
+    const int length = tarnwick_world_length(field);
+    if (length < 0) return std::nullopt;
+    // The name is copied with the terminating NUL stringToUTF8 writes; the
+    // bytes as they are.
+    const int room = field == 0 ? length + 1 : length;
+    std::string value(static_cast<size_t>(room), '\0');
+    tarnwick_world_copy(field, value.data(), room);
     value.resize(static_cast<size_t>(length));
     return value;
 }
@@ -98,6 +143,8 @@ PageRequest readPageRequest() {
     request.playedName = played(0);
     if (request.playedName) request.playedText = played(1).value_or("");
     tarnwick_played_forget();
+    request.worldName = world(0);
+    if (request.worldName) request.worldText = world(1).value_or("");
     return request;
 }
 
@@ -109,5 +156,9 @@ bool PageRecordingSink::write(std::string_view text) {
 void traceToPage(std::string_view line) { tarnwick_trace_line(line.data(), static_cast<int>(line.size())); }
 
 void announceRefusedScript(const std::string& message) { tarnwick_script_refused(message.c_str()); }
+
+void announceRefusedWorld(const std::string& message) { tarnwick_world_refused(message.c_str()); }
+
+void announceWorld(const std::string& name) { tarnwick_world_named(name.c_str()); }
 
 }  // namespace tarnwick::web

@@ -10,14 +10,18 @@
 namespace tarnwick::web {
 
 // What the page asked of this run: ?fps=N sets the frame rate (0 to 1000,
-// 0 unpaced), ?trace keeps a trace line per frame, and a flight to fly is
-// handed over by the page: one opened from a link, or one chosen with
-// "Play a flight" before the page was reloaded.
+// 0 unpaced), ?trace keeps a trace line per frame, a flight to fly is
+// handed over by the page (one opened from a link, or one chosen with
+// "Play a flight" before the page was reloaded), and so is the world to fly
+// in (one chosen with "Open a world", or a link's) when it is not the
+// built-in one.
 struct PageRequest {
     int framesPerSecond = 60;
     bool trace = false;
     std::optional<std::string> playedName;  // the script's file name, or what the page calls it
     std::string playedText;
+    std::optional<std::string> worldName;  // the world file's name, or what the page calls it
+    std::string worldText;                 // the file's bytes as they are
 };
 
 PageRequest readPageRequest();
@@ -34,5 +38,10 @@ void traceToPage(std::string_view line);
 
 // Tells the page that a played script was refused before the flight.
 void announceRefusedScript(const std::string& message);
+
+// Tells the page that the world it handed over was refused before the
+// flight, or the name of the world it flies in.
+void announceRefusedWorld(const std::string& message);
+void announceWorld(const std::string& name);
 
 }  // namespace tarnwick::web
