@@ -2,6 +2,7 @@
 // "Share this flight" panel that makes one of the flight just flown.
 import { flightLink } from './link_form.js';
 import { layout } from './layout.js';
+import { recordedWorld, worldInForce } from './kept_world.js';
 
 export const sharedFlightName = 'the shared flight';
 
@@ -44,26 +45,37 @@ export function offerSharing() {
   shareButton.hidden = typeof CompressionStream !== 'function';
 }
 
+// A Save flight link in the note, for a flight that cannot go by link.
+function offerSaveInstead(note) {
+  const saved = document.getElementById('save-flight');
+  const save = document.createElement('a');
+  save.href = saved.href;
+  save.download = saved.download;
+  save.textContent = 'Save flight';
+  shareNote.textContent = note + ' ';
+  shareNote.append(save);
+}
+
 // The recording of the flight just flown as a link, in a field to copy
-// from and, where the browser can, sent on through its own share sheet;
-// a flight too long for a link is offered as a file instead.
+// from and, where the browser can, sent on through its own share sheet; a
+// flight flown in a world of its own (its recording names it) carries the
+// world file as it was opened. A flight too long for a link, or whose world
+// makes it so, is offered as a file instead.
 shareButton.addEventListener('click', async () => {
   const recording = (Module.tarnwickRecording || []).join('');
-  const link = await flightLink(shareAddress(recording), recording);
+  const address = shareAddress(recording);
+  const world = recordedWorld(recording) ? worldInForce()?.bytes ?? null : null;
+  const link = await flightLink(address, recording, undefined, world);
   shareField.hidden = link === null;
   copyButton.hidden = link === null || !navigator.clipboard?.writeText;
   sendButton.hidden = link === null || !canSend(link);
-  if (link === null) {
-    const saved = document.getElementById('save-flight');
-    const save = document.createElement('a');
-    save.href = saved.href;
-    save.download = saved.download;
-    save.textContent = 'Save flight';
-    shareNote.textContent = 'This flight is too long for a link; use Save flight instead. ';
-    shareNote.append(save);
-  } else {
+  if (link !== null) {
     shareField.value = link;
     shareNote.textContent = '';
+  } else if (world && await flightLink(address, recording) !== null) {
+    offerSaveInstead("This flight's world is too large to share by link; use Save flight and share the world file with it.");
+  } else {
+    offerSaveInstead('This flight is too long for a link; use Save flight instead.');
   }
   sharePanel.hidden = false;
   layout();

@@ -7,14 +7,17 @@ import { say, sayStart } from './messages.js';
 import { touch } from './touch_controls.js';
 import { playFlight, playingName, offerRecording } from './recording.js';
 import { isFlightLink, sharedFlightName } from './flight_links.js';
-import { flightFromLink } from './link_form.js';
+import { sharedFromLink } from './link_form.js';
+import { forgetWorld, recordedWorld, useWorld, worldInForce } from './kept_world.js';
+import { refusedWorldWords, showWorld } from './open_world.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
 
-window.tarnwick = { state: 'loading', pagesShown: 0, exitStatus: null, playing: playingName() !== null };
+window.tarnwick = { state: 'loading', pagesShown: 0, exitStatus: null, playing: playingName() !== null, world: null };
 
 let lastError = '';
+let worldRefused = false;
 
 function flightOver() {
   window.tarnwick.state = 'ended';
@@ -49,11 +52,20 @@ window.Module = {
   onScriptRefused: (message) => {
     lastError = message;
   },
+  // A world refused is no longer in force: the next page flies in the
+  // built-in one.
+  onWorldRefused: (message) => {
+    lastError = message;
+    worldRefused = true;
+    forgetWorld();
+  },
+  onWorld: showWorld,
   onFlightEnded: (exitStatus, framesRecorded) => {
     flightOver();
     window.tarnwick.exitStatus = exitStatus;
     if (framesRecorded > 0 && Module.tarnwickRecording) offerRecording(Module.tarnwickRecording, framesRecorded);
     if (exitStatus === 0) say('The flight has ended.', true);
+    else if (worldRefused) say(refusedWorldWords + lastError + '.', true, 'Fly');
     else if (exitStatus === 2) say('That flight cannot be played: ' + lastError + '.', true);
     else say('The program stopped: ' + (lastError || 'exit status ' + exitStatus) + '.', true);
   },
@@ -79,20 +91,33 @@ function loadProgram() {
   document.body.append(program);
 }
 
-// The program is loaded once the page knows what it flies: a link's
-// flight is read first, and one that cannot be read runs nothing.
+// What the page calls a link's world: the name its flight gives it, as a
+// file of that name would (the program names a world after its file).
+function sharedWorldName(flight) {
+  const named = recordedWorld(flight);
+  return named ? named.name + '.world' : 'the shared world';
+}
+
+// The program is loaded once the page knows what it flies and where: a
+// link's flight is read first, with its world (which is in force from then
+// on, the built-in one for a link that carries none), and one that cannot
+// be read runs nothing.
 export function startProgram() {
   if (!isFlightLink()) {
+    Module.tarnwickWorld = worldInForce();
     loadProgram();
     return;
   }
-  flightFromLink(location.href).then((text) => {
-    Module.tarnwickFlight = { name: sharedFlightName, text };
+  sharedFromLink(location.href).then(({ flight, world }) => {
+    Module.tarnwickFlight = { name: sharedFlightName, text: flight };
+    if (world) useWorld(sharedWorldName(flight), world);
+    else forgetWorld();
+    Module.tarnwickWorld = worldInForce();
     playFlight(sharedFlightName);
     window.tarnwick.playing = true;
     loadProgram();
   }, (error) => {
     window.tarnwick.state = 'refused';
-    say("This link's flight cannot be read: " + error.message + '.', true, 'Fly');
+    say(`This link's ${error.part ?? 'flight'} cannot be read: ` + error.message + '.', true, 'Fly');
   });
 }
