@@ -5,9 +5,10 @@ tarnwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
 
 # Debian packages the build and the tests need (giflib for the replay
-# tool's GIFs, zlib for its flight links).
+# tool's GIFs, zlib for its flight links, toml++ for the desktop's settings
+# file).
 tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev libx11-dev libcli11-dev
-    libgif-dev zlib1g-dev)
+    libgif-dev zlib1g-dev libtomlplusplus-dev)
 # What the end-to-end test of the desktop window needs: a virtual X server
 # and a way to type at it; and strace, which shows the tests that files
 # reach the disk before their names.

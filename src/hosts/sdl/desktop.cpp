@@ -24,6 +24,9 @@
 #include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/settings_file.h"
+#include "hosts/sdl/settings_path.h"
+#include "hosts/sdl/settings_writing.h"
 #include "hosts/shared/loaded_world.h"
 #include "hosts/shared/printable_text.h"
 #include "hosts/sdl/x11_loss.h"
@@ -170,11 +173,31 @@ int reportEnding(int status, std::ostream& errors) {
     return status;
 }
 
+// Takes the settings file's settings under the command line's. Then, for
+// --write-config, writes them out: the status to exit with, or nothing to
+// go on and fly.
+std::optional<int> settle(DesktopOptions& options, std::ostream& out, std::ostream& errors) {
+    const std::string path = options.configPath.empty() ? defaultSettingsPath(std::getenv) : options.configPath;
+    // A file named on purpose should be there, unless it is about to be
+    // written.
+    const MissingFile missing =
+        options.configPath.empty() || options.writeConfig ? MissingFile::Quiet : MissingFile::Warn;
+    if (!path.empty()) takeFileSettings(readSettingsFile(path, missing, errors), options);
+    if (!options.writeConfig) return std::nullopt;
+    if (path.empty()) {
+        errors << "tarnwick: neither XDG_CONFIG_HOME nor HOME is an absolute path, so the settings file has no "
+                  "place; --config FILE gives it one\n";
+        return exitUsage;
+    }
+    return writeSettingsFile(path, options, options.force, out, errors);
+}
+
 }  // namespace
 
 int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
     DesktopOptions options;
     if (const auto status = parseDesktopOptions(args, options, out, errors)) return *status;
+    if (const auto status = settle(options, out, errors)) return *status;
     LoadedWorld world;
     if (const int status = loadWorldOption(options.worldPath, world, errors)) return status;
     ParseResult played;

@@ -18,16 +18,23 @@ constexpr const char* description =
     "screenshot.";
 
 constexpr const char* footer =
+    "Settings are read at the start from $XDG_CONFIG_HOME/tarnwick/tarnwick.toml\n"
+    "(~/.config/tarnwick/tarnwick.toml when XDG_CONFIG_HOME is not set), or from\n"
+    "the FILE of --config; an option given on the command line wins over the file.\n"
+    "A setting the file gets wrong is named in a warning and left at its default.\n"
+    "tarnwick --write-config writes a file to start from.\n"
+    "\n"
     "A recording is a flight script, as tarnwick-replay reads it: replayed, it flies\n"
     "exactly the frames that were shown.\n"
     "\n"
     "Numbers are read in decimal. Exit status: 0 when the flight ends (SPACE, the\n"
     "window closed, SIGINT or SIGTERM, the end of a played script), 1 when no\n"
     "window can be opened, the display does not answer or is lost, SIGHUP or\n"
-    "SIGQUIT ends the flight, memory runs out or a recording cannot be written, 2\n"
-    "for a bad argument, a malformed script or world (FILE:LINE:COLUMN: reason), or\n"
-    "a recording flown in another world, 3 when --help or --version cannot be\n"
-    "written.";
+    "SIGQUIT ends the flight, memory runs out or a recording or settings file cannot\n"
+    "be written, 2 for a bad argument, a malformed script or world\n"
+    "(FILE:LINE:COLUMN: reason), a recording flown in another world, or a settings\n"
+    "file that is there already (without --force), 3 when --help or --version\n"
+    "cannot be written.";
 
 bool parseSide(std::string_view text, int low, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -49,6 +56,8 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
     CLI::App app(description, "tarnwick");
     describeProgram(app, "tarnwick [OPTION]...", footer);
     onceOnly(app.add_flag("--fullscreen", options.fullScreen, "start in full screen"));
+    bool windowed = false;
+    onceOnly(app.add_flag("--windowed", windowed, "start in a window, whatever the settings file says"));
     std::string window;
     app.add_option("--window", window,
                    "the window's size in pixels, 320x240 or more (default: the\n"
@@ -86,9 +95,41 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         ->type_name("SECONDS")
         ->transform(decimalNumber())
         ->check(CLI::Range(1, 3600));
+    app.add_option("--config", options.configPath,
+                   "read the settings from FILE instead of\n"
+                   "$XDG_CONFIG_HOME/tarnwick/tarnwick.toml (or\n"
+                   "~/.config/tarnwick/tarnwick.toml); the options given here\n"
+                   "win over the file's settings")
+        ->type_name("FILE")
+        ->check(notAnOption());
+    onceOnly(app.add_flag("--write-config", options.writeConfig,
+                          "write the settings in force (the command line's, then\n"
+                          "the file's, then the defaults), each with a comment, to\n"
+                          "the settings file, and end without flying"));
+    onceOnly(app.add_flag("--force", options.force, "let --write-config replace a settings file that is there"))
+        ->needs("--write-config");
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
+    if (options.fullScreen && windowed) {
+        errors << "tarnwick: --fullscreen and --windowed cannot both be given\n" << app.help();
+        return exitUsage;
+    }
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
+    options.given = {app.count("--window") > 0, options.fullScreen || windowed, app.count("--fps") > 0,
+                     app.count("--screenshots") > 0};
     return std::nullopt;
+}
+
+void takeFileSettings(const DesktopSettings& file, DesktopOptions& options) {
+    DesktopSettings& settings = options;
+    DesktopSettings taken = file;
+    if (options.given.windowSize) {
+        taken.windowWidth = settings.windowWidth;
+        taken.windowHeight = settings.windowHeight;
+    }
+    if (options.given.fullScreen) taken.fullScreen = settings.fullScreen;
+    if (options.given.framesPerSecond) taken.framesPerSecond = settings.framesPerSecond;
+    if (options.given.screenshotDir) taken.screenshotDir = settings.screenshotDir;
+    settings = taken;
 }
 
 }  // namespace tarnwick::sdl

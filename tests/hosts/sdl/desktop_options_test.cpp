@@ -56,13 +56,62 @@ TEST(DesktopOptions, EveryOptionTakesItsValue) {
     EXPECT_EQ(parse({"--display-timeout", "3600"}).options.displayTimeoutSeconds, 3600);
 }
 
+TEST(DesktopOptions, TheSettingsFileIsNamedAndWrittenOnlyWhenAsked) {
+    const Parsed none = parse({});
+    EXPECT_EQ(none.options.configPath, "");
+    EXPECT_FALSE(none.options.writeConfig);
+    const Parsed p = parse({"--config", "my.toml", "--write-config", "--force"});
+    ASSERT_FALSE(p.status) << p.errors;
+    EXPECT_EQ(p.options.configPath, "my.toml");
+    EXPECT_TRUE(p.options.writeConfig);
+    EXPECT_TRUE(p.options.force);
+}
+
+TEST(DesktopOptions, TheCommandLineWinsOverTheFileForEverySettingItGives) {
+    const DesktopSettings file{1600, 1200, 10, 20, true, 30, "/file/shots", ScaleMode::Integer};
+    struct Case {
+        std::vector<std::string> args;
+        DesktopSettings result;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{}, file},
+        {{"--window", "640x480"}, {640, 480, 10, 20, true, 30, "/file/shots", ScaleMode::Integer}},
+        {{"--fps", "90"}, {1600, 1200, 10, 20, true, 90, "/file/shots", ScaleMode::Integer}},
+        // 60 is the default, and given still wins.
+        {{"--fps", "60"}, {1600, 1200, 10, 20, true, 60, "/file/shots", ScaleMode::Integer}},
+        {{"--windowed"}, {1600, 1200, 10, 20, false, 30, "/file/shots", ScaleMode::Integer}},
+        {{"--screenshots", "here"}, {1600, 1200, 10, 20, true, 30, "here", ScaleMode::Integer}},
+        {{"--record", "r.txt", "--config", "c.toml"}, file},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+        Parsed p = parse(c.args);
+        ASSERT_FALSE(p.status) << p.errors;
+        takeFileSettings(file, p.options);
+        EXPECT_EQ(static_cast<const DesktopSettings&>(p.options), c.result);
+    }
+    // A file that sets nothing leaves the command line's full screen alone.
+    Parsed p = parse({"--fullscreen"});
+    takeFileSettings({}, p.options);
+    EXPECT_TRUE(p.options.fullScreen);
+}
+
 TEST(DesktopOptions, HelpAndVersionGoToStandardOutputAndExitZero) {
     const Parsed help = parse({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tarnwick [OPTION]...\n", 0), 0u) << help.out;
-    for (const char* option : {"--fullscreen", "--window", "--fps", "--record", "--play", "--screenshots"}) {
+    for (const char* option : {"--fullscreen", "--window", "--fps", "--record", "--play", "--screenshots", "--config",
+                               "--write-config", "--force"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
+    // Where the settings are, and which wins, in the option the man page
+    // takes its words from.
+    const std::string config = help.out.substr(help.out.find("  --config"));
+    EXPECT_NE(config.find("$XDG_CONFIG_HOME/tarnwick/tarnwick.toml"), std::string::npos);
+    EXPECT_NE(config.find("~/.config/tarnwick/tarnwick.toml"), std::string::npos);
+    EXPECT_NE(config.find("win over the file"), std::string::npos);
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("tarnwick ") + programVersion + "\n");
@@ -96,6 +145,11 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         {{"--record"}, "--record"},
         {{"flight.txt"}, "flight.txt"},
         {{"--", "--fps"}, "--fps"},
+        {{"--config"}, "--config"},
+        {{"--config", ""}, "--config"},
+        {{"--force"}, "--force"},
+        {{"--write-config", "--write-config"}, "--write-config"},
+        {{"--fullscreen", "--windowed"}, "--windowed"},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hosts/shared/frame_pacer.h"
+
+namespace tarnwick::sdl {
+
+constexpr int minWindowWidth = 320;
+constexpr int minWindowHeight = 240;
+constexpr int maxWindowSide = 16384;
+// X11 keeps a window's position in 16 bits.
+constexpr int minWindowPosition = -32768;
+constexpr int maxWindowPosition = 32767;
+
+// How the picture fills the window. The choice is read and kept; the
+// window draws the 4:3 stretch whatever it is, so far.
+enum class ScaleMode { Stretch4To3, Integer, Integer4To3 };
+
+// "4:3", "integer", "integer-4:3": the names the settings file uses.
+std::string_view scaleModeName(ScaleMode mode);
+std::optional<ScaleMode> scaleModeNamed(std::string_view name);
+
+// What a player may keep in the settings file. Each stays at its default
+// unless the file or the command line sets it.
+struct DesktopSettings {
+    int windowWidth = 0;  // 0: the default size for the desktop (the height too)
+    int windowHeight = 0;
+    std::optional<int> windowX;  // nothing: where the window opens by default
+    std::optional<int> windowY;
+    bool fullScreen = false;
+    int framesPerSecond = defaultFramesPerSecond;  // 0: as fast as the drawing allows
+    std::string screenshotDir;                     // empty: the default folder
+    ScaleMode scale = ScaleMode::Stretch4To3;
+
+    bool operator==(const DesktopSettings&) const = default;
+};
+
+// Whether a settings file that is not there is worth a warning: not at the
+// default place, where most players have none, but one named on purpose.
+enum class MissingFile { Quiet, Warn };
+
+// The settings in the file at path. Every problem is one line on warnings
+// ("tarnwick: FILE:LINE: ..."), and the setting concerned keeps its
+// default: an unknown key, a bad value, a file that cannot be read or is
+// not TOML (then every setting does).
+DesktopSettings readSettingsFile(const std::string& path, MissingFile missing, std::ostream& warnings);
+
+// The same for text already read; path names it in the warnings.
+DesktopSettings readSettingsText(std::string_view text, const std::string& path, std::ostream& warnings);
+
+}  // namespace tarnwick::sdl

@@ -1,0 +1,189 @@
+#include "hosts/sdl/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_folder.h"
+
+namespace tarnwick::sdl {
+namespace {
+
+struct Read {
+    DesktopSettings settings;
+    std::string warnings;
+};
+
+Read readText(const std::string& text) {
+    Read read;
+    std::ostringstream warnings;
+    read.settings = readSettingsText(text, "s.toml", warnings);
+    read.warnings = warnings.str();
+    return read;
+}
+
+DesktopSettings with(void (*change)(DesktopSettings&)) {
+    DesktopSettings settings;
+    change(settings);
+    return settings;
+}
+
+struct FileCase {
+    const char* what;
+    std::string text;
+    std::string warnings;
+    DesktopSettings settings;
+};
+
+TEST(SettingsFile, EachSettingIsTakenAndEachProblemNamedWithItsLineWhileTheRestStand) {
+    // clang-format off
+    const FileCase cases[] = {
+        {"empty", "", "", {}},
+        {"every setting",
+         "fps = 144\nscreenshots = \"/tmp/shots\"\nscale = \"integer-4:3\"\n"
+         "[window]\nwidth = 1280\nheight = 960\nx = -20\ny = 40\nfullscreen = true\n", "",
+         with([](DesktopSettings& s) {
+             s = {1280, 960, -20, 40, true, 144, "/tmp/shots", ScaleMode::Integer4To3};
+         })},
+        {"limits", "fps = 0\n[window]\nwidth = 320\nheight = 16384\nx = -32768\ny = 32767\n", "",
+         with([](DesktopSettings& s) { s = {320, 16384, -32768, 32767, false, 0, "", ScaleMode::Stretch4To3}; })},
+        {"inline window table", "window = { fullscreen = true }\n", "",
+         with([](DesktopSettings& s) { s.fullScreen = true; })},
+        {"unknown keys", "fps = 30\nfoo = 1\n[window]\nbar = 2\n[keys]\n",
+         "tarnwick: s.toml:2: unknown key \"foo\"\n"
+         "tarnwick: s.toml:4: unknown key \"window.bar\"\n"
+         "tarnwick: s.toml:5: unknown key \"keys\"\n",
+         with([](DesktopSettings& s) { s.framesPerSecond = 30; })},
+        {"fps out of range, in the file's order", "scale = \"5:4\"\nfps = 2000\n",
+         "tarnwick: s.toml:1: scale must be \"4:3\", \"integer\" or \"integer-4:3\", found \"5:4\"\n"
+         "tarnwick: s.toml:2: fps must be 0 to 1000, found 2000\n", {}},
+        {"fps below the range", "fps = -1\n", "tarnwick: s.toml:1: fps must be 0 to 1000, found -1\n", {}},
+        {"fps as text", "fps = \"60\"\n", "tarnwick: s.toml:1: fps must be 0 to 1000, found \"60\"\n", {}},
+        {"fps as a fraction", "fps = 60.0\n", "tarnwick: s.toml:1: fps must be 0 to 1000, found 60.0\n", {}},
+        {"fps beyond int", "fps = 4294967356\n",
+         "tarnwick: s.toml:1: fps must be 0 to 1000, found 4294967356\n", {}},
+        {"bad window values", "[window]\nwidth = 319\nheight = 960\nx = 40000\ny = [1]\nfullscreen = \"yes\"\n",
+         "tarnwick: s.toml:2: window.width must be 320 to 16384, found 319\n"
+         "tarnwick: s.toml:4: window.x must be -32768 to 32767, found 40000\n"
+         "tarnwick: s.toml:5: window.y must be -32768 to 32767, found a list\n"
+         "tarnwick: s.toml:6: window.fullscreen must be true or false, found \"yes\"\n", {}},
+        {"a side without the other", "[window]\nheight = 960\n",
+         "tarnwick: s.toml:2: window.height needs window.width beside it\n", {}},
+        {"window not a table", "window = 5\n",
+         "tarnwick: s.toml:1: window must be a table ([window] and its keys under it), found 5\n", {}},
+        {"empty folder", "screenshots = \"\"\n",
+         "tarnwick: s.toml:1: screenshots must be a folder's name in quotes, found \"\"\n", {}},
+        {"folder with a NUL", "screenshots = \"/tmp\\u0000x\"\n",
+         "tarnwick: s.toml:1: screenshots must be a folder's name in quotes, found \"/tmp\\x00x\"\n", {}},
+        {"control characters printed safely", "\"\\u001b[2J\" = 1\n",
+         "tarnwick: s.toml:1: unknown key \"\\x1B[2J\"\n", {}},
+        {"invalid TOML drops every setting", "fps = 30\n[window]\nwidth = = 3\n",
+         "tarnwick: s.toml:3: not TOML (", {}},
+        {"a key given twice is invalid TOML", "fps = 30\nfps = 40\n", "tarnwick: s.toml:2: not TOML (", {}},
+        {"not UTF-8", "screenshots = \"\xff\"\n", "tarnwick: s.toml:1: not TOML (", {}},
+    };
+    // clang-format on
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read read = readText(c.text);
+        if (c.warnings.ends_with("(")) {
+            // toml++ words the reason; the line and the outcome are ours.
+            EXPECT_EQ(read.warnings.rfind(c.warnings, 0), 0u) << read.warnings;
+            EXPECT_TRUE(read.warnings.ends_with("); every setting is left at its default\n")) << read.warnings;
+            EXPECT_EQ(std::count(read.warnings.begin(), read.warnings.end(), '\n'), 1);
+        } else {
+            EXPECT_EQ(read.warnings, c.warnings);
+        }
+        EXPECT_EQ(read.settings, c.settings);
+    }
+}
+
+TEST(SettingsFile, TheFileIsNamedInPrintableText) {
+    std::ostringstream warnings;
+    readSettingsText("foo = 1\n", "/tmp/\x1b]0;x\a.toml", warnings);
+    EXPECT_EQ(warnings.str(), "tarnwick: /tmp/\\x1B]0;x\\x07.toml:1: unknown key \"foo\"\n");
+}
+
+TEST(SettingsFile, ScaleModesGoByTheirNames) {
+    for (const ScaleMode mode : {ScaleMode::Stretch4To3, ScaleMode::Integer, ScaleMode::Integer4To3}) {
+        EXPECT_EQ(scaleModeNamed(scaleModeName(mode)), mode);
+        EXPECT_EQ(readText("scale = \"" + std::string(scaleModeName(mode)) + "\"\n").settings.scale, mode);
+    }
+    EXPECT_EQ(scaleModeName(ScaleMode::Integer4To3), "integer-4:3");
+    EXPECT_FALSE(scaleModeNamed("Integer"));
+}
+
+class SettingsFileOnDisk : public testing::TempFolderTest {
+protected:
+    Read readFile(const std::string& path, MissingFile missing) {
+        Read read;
+        std::ostringstream warnings;
+        read.settings = readSettingsFile(path, missing, warnings);
+        read.warnings = warnings.str();
+        return read;
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(SettingsFileOnDisk, AFileIsReadAndNamedInItsWarnings) {
+    const std::string path = write("tarnwick.toml", "fps = 30\nfps2 = 1\n");
+    const Read read = readFile(path, MissingFile::Quiet);
+    EXPECT_EQ(read.settings.framesPerSecond, 30);
+    EXPECT_EQ(read.warnings, "tarnwick: " + path + ":2: unknown key \"fps2\"\n");
+}
+
+TEST_F(SettingsFileOnDisk, AMissingFileIsQuietOnlyWhereAsked) {
+    const std::string path = (dir / "none.toml").string();
+    EXPECT_EQ(readFile(path, MissingFile::Quiet).warnings, "");
+    EXPECT_EQ(readFile(path + "/below", MissingFile::Quiet).warnings, "");
+    const Read named = readFile(path, MissingFile::Warn);
+    EXPECT_EQ(
+        named.warnings,
+        "tarnwick: " + path + ": cannot be read (No such file or directory); every setting is left at its default\n");
+    EXPECT_EQ(named.settings, DesktopSettings{});
+}
+
+TEST_F(SettingsFileOnDisk, WhatCannotBeReadIsWarnedAboutEvenAtTheDefaultPlace) {
+    const std::string folder = (dir / "folder.toml").string();
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (dir / "fifo.toml").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = write("large.toml", "# " + std::string(1024 * 1024, 'x') + "\nfps = 30\n");
+    const std::string tail = "; every setting is left at its default\n";
+    struct Case {
+        std::string path;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {folder, "is a folder, not a settings file"},
+        // Never opened for reading in earnest: no writer would ever come.
+        {fifo, "is not a regular file"},
+        {large, "is larger than 1 MiB, too large for a settings file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Read read = readFile(c.path, MissingFile::Quiet);
+        EXPECT_EQ(read.warnings, "tarnwick: " + c.path + ": " + c.problem + tail);
+        EXPECT_EQ(read.settings, DesktopSettings{});
+    }
+}
+
+TEST_F(SettingsFileOnDisk, AFileWithoutReadPermissionIsWarnedAbout) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    const std::string path = write("locked.toml", "fps = 30\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    const Read read = readFile(path, MissingFile::Quiet);
+    EXPECT_EQ(read.warnings,
+              "tarnwick: " + path + ": cannot be read (Permission denied); every setting is left at its default\n");
+    EXPECT_EQ(read.settings.framesPerSecond, defaultFramesPerSecond);
+}
+
+}  // namespace
+}  // namespace tarnwick::sdl
