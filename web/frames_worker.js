@@ -4,8 +4,9 @@
 // system, and packs them into one uncompressed POSIX tar as a Blob.
 //
 // One worker per save: the page sends
-//   { recording: TEXT, frames: N, every: K, limit: L }
-// (N the frames the recording flies) and hears back
+//   { recording: TEXT, world: BYTES or null, frames: N, every: K, limit: L }
+// (world the file of the world it was flown in, null for the built-in one;
+// N the frames the recording flies) and hears back
 //   { type: 'progress', text }            now and then,
 //   { type: 'done', tar: Blob, saved: [frame, ...], capped: boolean }, or
 //   { type: 'failed', text }              once, a single line.
@@ -16,6 +17,7 @@
 
 const dumpDir = '/frames';
 const scriptPath = '/flight.txt';
+const worldPath = '/flown.world';
 
 function framesToSave(frames, every, limit) {
   const saved = [];
@@ -76,11 +78,13 @@ function progress(text) {
   self.postMessage({ type: 'progress', text });
 }
 
-async function save({ recording, frames, every, limit }) {
+async function save({ recording, world, frames, every, limit }) {
   const tool = await loadTool();
   const saved = framesToSave(frames, every, limit);
   const { FS } = tool;
   FS.writeFile(scriptPath, recording);
+  const inWorld = world ? ['--world', worldPath] : [];
+  if (world) FS.writeFile(worldPath, world);
 
   // --trace prints a line per frame flown: the flight's progress.
   let flown = 0;
@@ -89,7 +93,7 @@ async function save({ recording, frames, every, limit }) {
     ++flown;
     if (flown % 60 === 0 && flown <= last) progress(`Saving frames: flying frame ${flown} of ${last}…`);
   };
-  const status = tool.callMain([scriptPath, '--trace', '--dump', saved.join(','), '--out', dumpDir]);
+  const status = tool.callMain([...inWorld, scriptPath, '--trace', '--dump', saved.join(','), '--out', dumpDir]);
   if (status !== 0) throw new Error(lastError || `the replay tool stopped with exit status ${status}`);
 
   // Each frame leaves the file system as it goes into the tar, so that the

@@ -1,6 +1,7 @@
 // What the browser tests and the README screenshot share: Debian's chromium
 // found on PATH (never a browser download), launched headless, and the
 // page of build/web served on 127.0.0.1.
+import assert from 'node:assert/strict';
 import { accessSync, constants, existsSync } from 'node:fs';
 import { delimiter, join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -137,4 +138,36 @@ export async function fingers(page) {
 export async function centreOf(page, selector) {
   const box = await page.locator(selector).boundingBox();
   return { x: box.x + box.width / 2, y: box.y + box.height / 2, radius: box.width / 2 };
+}
+
+// The entries of an uncompressed ustar archive, checking as it goes what a
+// reader relies on: each header's magic, type and checksum (its bytes
+// summed with the checksum field as spaces), data padded to whole blocks,
+// and two zero blocks at the end with nothing after them.
+export function untar(bytes) {
+  const octal = (offset, width) => {
+    const text = bytes.toString('latin1', offset, offset + width).replace(/[\0 ]+$/, '');
+    assert.match(text, /^[0-7]+$/, `octal field at ${offset}`);
+    return parseInt(text, 8);
+  };
+  const isZero = (offset) => bytes.subarray(offset, offset + 512).every((byte) => byte === 0);
+  const entries = [];
+  let offset = 0;
+  for (;;) {
+    assert.ok(offset + 1024 <= bytes.length, `the archive ends at ${bytes.length} without two zero blocks`);
+    if (isZero(offset)) break;
+    const header = bytes.subarray(offset, offset + 512);
+    const name = header.toString('latin1', 0, 100).replace(/\0.*$/s, '');
+    let sum = 0;
+    header.forEach((byte, i) => { sum += i >= 148 && i < 156 ? 0x20 : byte; });
+    assert.equal(octal(offset + 148, 8), sum, `${name}: header checksum`);
+    assert.equal(header.toString('latin1', 257, 265), 'ustar\x0000', `${name}: magic and version`);
+    assert.equal(String.fromCharCode(header[156]), '0', `${name}: a regular file`);
+    const size = octal(offset + 124, 12);
+    entries.push({ name, data: bytes.subarray(offset + 512, offset + 512 + size) });
+    offset += 512 + Math.ceil(size / 512) * 512;
+  }
+  assert.ok(isZero(offset + 512), 'the second zero block');
+  assert.equal(bytes.length, offset + 1024, 'bytes after the end of the archive');
+  return entries;
 }

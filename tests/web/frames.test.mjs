@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, openRunningPage, servePage, siteDir, waitForPages, nativeReplay } from './browser.mjs';
+import { launchChromium, openRunningPage, servePage, siteDir, untar, waitForPages, nativeReplay } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
 
@@ -24,38 +24,6 @@ after(async () => {
   site?.server.close();
   if (work) rmSync(work, { recursive: true, force: true });
 });
-
-// The entries of an uncompressed ustar archive, checking as it goes what a
-// reader relies on: each header's magic, type and checksum (its bytes
-// summed with the checksum field as spaces), data padded to whole blocks,
-// and two zero blocks at the end with nothing after them.
-function untar(bytes) {
-  const octal = (offset, width) => {
-    const text = bytes.toString('latin1', offset, offset + width).replace(/[\0 ]+$/, '');
-    assert.match(text, /^[0-7]+$/, `octal field at ${offset}`);
-    return parseInt(text, 8);
-  };
-  const isZero = (offset) => bytes.subarray(offset, offset + 512).every((byte) => byte === 0);
-  const entries = [];
-  let offset = 0;
-  for (;;) {
-    assert.ok(offset + 1024 <= bytes.length, `the archive ends at ${bytes.length} without two zero blocks`);
-    if (isZero(offset)) break;
-    const header = bytes.subarray(offset, offset + 512);
-    const name = header.toString('latin1', 0, 100).replace(/\0.*$/s, '');
-    let sum = 0;
-    header.forEach((byte, i) => { sum += i >= 148 && i < 156 ? 0x20 : byte; });
-    assert.equal(octal(offset + 148, 8), sum, `${name}: header checksum`);
-    assert.equal(header.toString('latin1', 257, 265), 'ustar\x0000', `${name}: magic and version`);
-    assert.equal(String.fromCharCode(header[156]), '0', `${name}: a regular file`);
-    const size = octal(offset + 124, 12);
-    entries.push({ name, data: bytes.subarray(offset + 512, offset + 512 + size) });
-    offset += 512 + Math.ceil(size / 512) * 512;
-  }
-  assert.ok(isZero(offset + 512), 'the second zero block');
-  assert.equal(bytes.length, offset + 1024, 'bytes after the end of the archive');
-  return entries;
-}
 
 const frameName = (frame) => `frame-${String(frame).padStart(6, '0')}.attr`;
 

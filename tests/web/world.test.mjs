@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateSync, inflateSync } from 'node:zlib';
 import {
-  launchChromium, desktopWindow, servePage, readCanvas, changedPixels, view, waitForPages, nativeReplay,
+  launchChromium, desktopWindow, servePage, readCanvas, changedPixels, view, waitForPages, nativeReplay, untar,
 } from './browser.mjs';
 
 let browser;
@@ -287,8 +287,23 @@ test('a flight shared in a world carries the world file as it was, and its link 
   const parts = linkParts(link);
   assert.equal(inflateSync(parts.flight).toString(), flown.recording);
   assert.ok(inflateSync(parts.world).equals(towers), 'the link does not carry the world file byte for byte');
-  // The frames worker flies in the built-in world only.
-  assert.equal(await flown.page.isVisible('#save-frames'), false);
+
+  // Save frames flies the recording again in the world it was flown in: its
+  // last frame is the native tool's in that world, not in the built-in one.
+  const [download] = await Promise.all([flown.page.waitForEvent('download', { timeout: 60000 }),
+    flown.page.click('#save-frames')]);
+  const tarPath = join(work, 'frames.tar');
+  await download.saveAs(tarPath);
+  const entries = untar(readFileSync(tarPath));
+  const last = entries.at(-1);
+  const frame = Number(/^frame-(\d+)\.attr$/.exec(last.name)[1]);
+  const nativeDump = (...world) => {
+    const out = mkdtempSync(join(work, 'dump-'));
+    const replayed = spawnSync(nativeReplay, [...world, file('shared.txt', flown.recording), '--dump', String(frame),
+      '--out', out], { encoding: 'utf8' });
+    return replayed.status === 0 ? readFileSync(join(out, last.name)) : replayed.stderr;
+  };
+  assert.ok(last.data.equals(nativeDump('--world', file('towers.world', towers))), 'the saved frame is not the world\'s');
 
   const opened = await open(withTrace(link));
   await running(opened.page);

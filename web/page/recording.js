@@ -4,7 +4,7 @@
 import { say } from './messages.js';
 import { offerSharing, reloadWithoutLink } from './flight_links.js';
 import { offerFrames } from './save_frames.js';
-import { recordedWorld } from './kept_world.js';
+import { worldInForce } from './kept_world.js';
 
 // The name of the flight the program plays, if any: one left by "Play a
 // flight", or the one in a link once it has been read (playFlight).
@@ -33,14 +33,12 @@ document.getElementById('play-file').addEventListener('change', async (event) =>
   reloadWithoutLink();
 });
 
-// recording: the program's recording of the flight, in parts. The frames
-// worker flies a recording in the built-in world only, so a flight in a
-// world of its own is not offered as frames.
+// recording: the program's recording of the flight, in parts; it was flown
+// in the world in force, which the frames are flown in again.
 export function offerRecording(recording, framesRecorded) {
   const save = document.getElementById('save-flight');
   save.href = URL.createObjectURL(new Blob(recording, { type: 'text/plain' }));
   save.hidden = false;
   offerSharing();
-  const text = recording.join('');
-  if (!recordedWorld(text)) offerFrames(text, framesRecorded);
+  offerFrames(recording.join(''), framesRecorded, worldInForce());
 }

@@ -8,7 +8,8 @@ import { download } from './download.js';
 const framesLimit = 1200;
 const saveFrames = document.getElementById('save-frames');
 
-export function offerFrames(recording, frames) {
+// world: { name, bytes } of the world flown in, or null for the built-in one.
+export function offerFrames(recording, frames, world) {
   saveFrames.hidden = false;
   saveFrames.addEventListener('click', () => {
     saveFrames.disabled = true;
@@ -37,6 +38,6 @@ export function offerFrames(recording, frames) {
       event.preventDefault();
       finish('Saving frames failed: ' + (event.message || 'the worker did not start') + '.');
     };
-    worker.postMessage({ recording, frames, every: 2, limit: framesLimit });
+    worker.postMessage({ recording, world: world?.bytes ?? null, frames, every: 2, limit: framesLimit });
   });
 }
