@@ -73,14 +73,12 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     // address space is too small for the GL driver, which faults rather
     // than fail there: the window is then made plainly and drawn on the CPU.
     const bool openGl = addressSpaceLeavesRoomForOpenGl();
-    if (openGl) {
-        window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags | SDL_WINDOW_OPENGL);
-    }
+    // Where the settings put it, else centred.
+    const int x = options.windowX.value_or(SDL_WINDOWPOS_CENTERED);
+    const int y = options.windowY.value_or(SDL_WINDOWPOS_CENTERED);
+    if (openGl) window_ = SDL_CreateWindow("Tarnwick", x, y, width, height, flags | SDL_WINDOW_OPENGL);
     const bool glWindow = window_ != nullptr;
-    if (!window_) {
-        window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    }
+    if (!window_) window_ = SDL_CreateWindow("Tarnwick", x, y, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
