@@ -32,6 +32,13 @@ extern char** environ;
 
 namespace tarnwick::e2e {
 
+// Every program these tests start reads its settings from a folder that
+// holds none, never from the home folder of whoever runs them.
+inline const bool settingsIsolated = [] {
+    const std::string folder = "/tmp/tarnwick-e2e-settings-" + std::to_string(getpid());
+    return ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+}();
+
 using namespace std::chrono_literals;
 
 // What a spawned program starts with besides its arguments and environment.
