@@ -20,9 +20,9 @@ struct WorldToken {
     int64_t line = 0;    // from 1
     int64_t column = 0;  // from 1, in characters (UTF-8 sequences count once)
     bool isNumber = false;
-    int64_t value = 0;     // when isNumber
-    bool tooLarge = false; // digits past the 64-bit range
-    std::string text;      // the word as written, its first 40 bytes
+    int64_t value = 0;      // when isNumber
+    bool tooLarge = false;  // digits past the 64-bit range
+    std::string text;       // the word as written, its first 40 bytes
 };
 
 // Splits a world file into words as it reads it, a chunk at a time. White

@@ -237,15 +237,15 @@ TEST_F(DesktopTest, AFlightInAWorldOfItsOwnIsRecordedNamingItAndReplaysThere) {
     const auto script = dir_ / "short.txt";
     std::ofstream(script) << "30 150 0 A\n";
     const auto recording = dir_ / "recording.txt";
-    ASSERT_NO_FATAL_FAILURE(launch({"--world", world.string(), "--play", script.string(), "--record",
-                                    recording.string()}));
+    ASSERT_NO_FATAL_FAILURE(
+        launch({"--world", world.string(), "--play", script.string(), "--record", recording.string()}));
     ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
     const std::string recorded = readFile(recording);
     const size_t second = recorded.find('\n') + 1;
     EXPECT_EQ(recorded.substr(second, 15), "# world sha256:") << recorded;
     EXPECT_NE(recorded.find(" aside\n", second), std::string::npos) << recorded;
-    const std::string replay = std::string(TARNWICK_REPLAY_PATH) + " --world " + world.string() + " " +
-                               recording.string() + " >/dev/null";
+    const std::string replay =
+        std::string(TARNWICK_REPLAY_PATH) + " --world " + world.string() + " " + recording.string() + " >/dev/null";
     EXPECT_EQ(std::system(replay.c_str()), 0) << replay;
 }
 

@@ -74,6 +74,7 @@ struct BadWorld {
 };
 
 TEST(WorldFile, EachBrokenRuleIsNamedWhereItIsBroken) {
+    // clang-format off
     const std::vector<BadWorld> cases = {
         {"dial table", &Sections::dials, "11", 1, 1, "the dial count must be 2 to 10 (the dial table holds 10, and dial 2 carries the heading needle), found 11"},
         {"needle dial", &Sections::dials, "1  0 0 1 2", 1, 1, "the dial count must be 2 to 10"},
@@ -105,6 +106,7 @@ TEST(WorldFile, EachBrokenRuleIsNamedWhereItIsBroken) {
         {"no vertices", &Sections::vertices, "0", 4, 6, "face 1's corner 1 names a vertex, but the world has none"},
         {"no faces", &Sections::faces, "0", 5, 12, "object 1's face 1 names a face, but the world has none"},
     };
+    // clang-format on
     for (const BadWorld& bad : cases) {
         Sections world;
         world.*bad.section = bad.text;
@@ -113,7 +115,8 @@ TEST(WorldFile, EachBrokenRuleIsNamedWhereItIsBroken) {
         EXPECT_TRUE(file.values.empty()) << bad.rule;
         EXPECT_EQ(file.problem.line, bad.line) << bad.rule;
         EXPECT_EQ(file.problem.column, bad.column) << bad.rule;
-        EXPECT_EQ(file.problem.reason.substr(0, bad.reason.size()), bad.reason) << bad.rule << ": " << file.problem.reason;
+        EXPECT_EQ(file.problem.reason.substr(0, bad.reason.size()), bad.reason)
+            << bad.rule << ": " << file.problem.reason;
     }
 }
 

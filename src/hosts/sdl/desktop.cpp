@@ -221,7 +221,8 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     FileSink sink(recordingFile);
     std::optional<FlightRecorder> recorder;
-    const FlightEnd end = fly(desktop, options, world, played, recordingFile.isOpen() ? &sink : nullptr, recorder, errors);
+    const FlightEnd end =
+        fly(desktop, options, world, played, recordingFile.isOpen() ? &sink : nullptr, recorder, errors);
     int status = end.status;
     if (recorder && !keepRecording(*recorder, recordingFile, errors)) status = exitFailure;
     if (end.outOfMemory) {

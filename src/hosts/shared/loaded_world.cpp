@@ -18,8 +18,8 @@ bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world
     WorldFile file = readWorldFile(source);
     if (!file.ok()) {
         const WorldProblem& problem = file.problem;
-        error = printable(fileName) + ':' + std::to_string(problem.line) + ':' + std::to_string(problem.column) +
-                ": " + problem.reason;
+        error = printable(fileName) + ':' + std::to_string(problem.line) + ':' + std::to_string(problem.column) + ": " +
+                problem.reason;
         if (!problem.found.empty()) error += ", found " + quoted(problem.found);
         return false;
     }

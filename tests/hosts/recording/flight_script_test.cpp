@@ -197,8 +197,8 @@ TEST(FlightScript, ARecordingNamesItsWorldOnceBeforeItsFirstFrame) {
     ASSERT_TRUE(late.ok()) << late.error;
     EXPECT_FALSE(late.world.has_value());
 
-    const ParseResult twice = parseScript("# world sha256:" + hash + " a\n# world sha256:" + hash + " b\n1 75 75 -\n",
-                                          "r.txt");
+    const ParseResult twice =
+        parseScript("# world sha256:" + hash + " a\n# world sha256:" + hash + " b\n1 75 75 -\n", "r.txt");
     EXPECT_EQ(twice.error, "r.txt:2: the script names its world twice");
 }
 
