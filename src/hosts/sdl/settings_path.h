@@ -13,4 +13,9 @@ namespace tarnwick::sdl {
 // names a folder.
 std::string defaultSettingsPath(const EnvironmentLookup& environment);
 
+// Makes the folders a settings file at path goes in, where they are
+// missing, for their owner only (as the XDG folders' rules ask). False
+// with the reason when one cannot be made.
+bool makeSettingsFolders(const std::string& path, std::string& error);
+
 }  // namespace tarnwick::sdl
