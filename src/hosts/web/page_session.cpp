@@ -4,11 +4,15 @@
 
 namespace {
 
+// ?fps=N in the address, else the rate the page's settings chose
+// (Module.tarnwickFramesPerSecond): a shared flight's address names the
+// rate it was flown at, which wins.
 // clang-format off
 EM_JS(int, tarnwick_requested_fps, (), {
     const value = new URLSearchParams(location.search).get('fps');
     if (value === null || value.length < 1 || value.length > 4 || /[^0-9]/.test(value) || Number(value) > 1000) {
-        return -1;
+        const chosen = Module.tarnwickFramesPerSecond;
+        return Number.isInteger(chosen) && chosen >= 0 && chosen <= 1000 ? chosen : -1;
     }
     return Number(value);
 });

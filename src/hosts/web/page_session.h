@@ -10,8 +10,8 @@
 namespace tarnwick::web {
 
 // What the page asked of this run: ?fps=N sets the frame rate (0 to 1000,
-// 0 unpaced), ?trace keeps a trace line per frame, a flight to fly is
-// handed over by the page (one opened from a link, or one chosen with
+// 0 unpaced; without it, the rate of the page's settings), ?trace keeps a
+// trace line per frame, a flight to fly is handed over by the page (one opened from a link, or one chosen with
 // "Play a flight" before the page was reloaded), and so is the world to fly
 // in (one chosen with "Open a world", or a link's) when it is not the
 // built-in one.
