@@ -1,5 +1,8 @@
 #include "hosts/web/browser_keyboard.h"
 
+#include <iterator>
+#include <utility>
+
 #include "hosts/shared/key_texts.h"
 
 namespace tarnwick::web {
@@ -26,10 +29,6 @@ constexpr DomNamedKey namedKeys[] = {
 };
 // clang-format on
 
-bool isLetter(const DomKeyEvent& event, char lower) {
-    return event.key.size() == 1 && (event.key[0] == lower || event.key[0] == lower - 'a' + 'A');
-}
-
 }  // namespace
 
 std::optional<KeyText> domKeyText(const DomKeyEvent& event) {
@@ -49,31 +48,106 @@ bool keepsBrowserAction(const DomKeyEvent& event) {
     return functionKey || event.ctrl || event.alt || event.meta;
 }
 
-void BrowserKeyboard::hold(const DomKeyEvent& event, bool down) {
-    if (event.code == "ArrowLeft") stick_.set(StickKey::left, down);
-    if (event.code == "ArrowRight") stick_.set(StickKey::right, down);
-    if (event.code == "ArrowUp") stick_.set(StickKey::forward, down);
-    if (event.code == "ArrowDown") stick_.set(StickKey::back, down);
-    // Climb and descend by where A and C sit on a US keyboard, or by the
-    // letter typed, whatever the layout.
-    if (event.code == "KeyA" || isLetter(event, 'a')) stick_.set(StickKey::climb, down);
-    if (event.code == "KeyC" || isLetter(event, 'c')) stick_.set(StickKey::descend, down);
+namespace {
+
+constexpr std::string_view actionNames[] = {"left",    "right", "forward",    "back",       "climb",
+                                            "descend", "end",   "fullscreen", "screenshot", "scale"};
+
+constexpr KeyActions endAction = actionBit(KeyAction::end);
+
+bool isShortcut(const DomKeyEvent& event) { return event.ctrl || event.alt || event.meta; }
+
+}  // namespace
+
+KeyBindings KeyBindings::defaults() {
+    KeyBindings bindings;
+    bindings.bind("ArrowLeft", KeyAction::left);
+    bindings.bind("ArrowRight", KeyAction::right);
+    bindings.bind("ArrowUp", KeyAction::forward);
+    bindings.bind("ArrowDown", KeyAction::back);
+    bindings.bind("KeyA", KeyAction::climb);
+    bindings.bind("KeyC", KeyAction::descend);
+    bindings.bind("Space", KeyAction::end);
+    bindings.bind("F10", KeyAction::scale);
+    return bindings;
+}
+
+KeyBindings KeyBindings::fromText(std::string_view text) {
+    KeyBindings bindings;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const size_t space = line.find(' ');
+        if (space == std::string_view::npos || space + 1 == line.size()) continue;
+        for (size_t action = 0; action < std::size(actionNames); ++action) {
+            if (line.substr(0, space) == actionNames[action]) {
+                bindings.bind(line.substr(space + 1), static_cast<KeyAction>(action));
+            }
+        }
+    }
+    return bindings;
+}
+
+void KeyBindings::bind(std::string_view code, KeyAction action) {
+    for (auto& [bound, actions] : codes_) {
+        if (bound == code) {
+            actions |= actionBit(action);
+            return;
+        }
+    }
+    codes_.emplace_back(std::string(code), actionBit(action));
+}
+
+KeyActions KeyBindings::actionsOfCode(std::string_view code) const {
+    for (const auto& [bound, actions] : codes_) {
+        if (bound == code) return actions;
+    }
+    return 0;
+}
+
+KeyActions KeyBindings::actionsOf(const DomKeyEvent& event) const {
+    if (const KeyActions actions = actionsOfCode(event.code)) return actions;
+    if (event.key.size() != 1) return 0;
+    char letter = event.key[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z') return 0;
+    return actionsOfCode(std::string{"Key"} + letter);
+}
+
+void BrowserKeyboard::hold(KeyActions actions, bool down) {
+    for (int key = 0; key < 6; ++key) {
+        if (actions & (1u << key)) stick_.set(static_cast<StickKey>(key), down);
+    }
 }
 
 bool BrowserKeyboard::keyDown(const DomKeyEvent& event) {
-    hold(event, true);
-    const bool stickKey = event.code.rfind("Arrow", 0) == 0 || event.code == "KeyA" || event.code == "KeyC" ||
-                          isLetter(event, 'a') || isLetter(event, 'c');
-    if (event.repeat && stickKey) return keepsBrowserAction(event);
-    if (const std::optional<KeyText> text = domKeyText(event)) {
-        if (!queueTypedKey(typed_, *text)) spaceLost_ = true;
-    }
-    return keepsBrowserAction(event);
+    KeyActions actions = bindings_.actionsOf(event);
+    if (isShortcut(event)) actions &= static_cast<KeyActions>(~(pageActions | endAction));
+    if (actions & pageActions) return false;
+    hold(actions, true);
+    if (event.key == "Tab") return true;
+    const bool kept = keepsBrowserAction(event) && (actions == 0 || isShortcut(event));
+    if (event.repeat && (actions & stickActions)) return kept;
+    std::optional<KeyText> text = (actions & endAction) ? KeyText::character(' ') : domKeyText(event);
+    if (text && text->view() == " " && !(actions & endAction)) text = namedKeyText(NamedKey::Enter);
+    if (text && !queueTypedKey(typed_, *text)) spaceLost_ = true;
+    return kept;
 }
 
-void BrowserKeyboard::keyUp(const DomKeyEvent& event) { hold(event, false); }
+bool BrowserKeyboard::keyUp(const DomKeyEvent& event) {
+    const KeyActions actions = bindings_.actionsOf(event);
+    hold(actions, false);
+    if (event.key == "Tab") return true;
+    return keepsBrowserAction(event) && (actions == 0 || isShortcut(event));
+}
 
 void BrowserKeyboard::focusLost() { stick_.releaseAll(); }
+
+void BrowserKeyboard::rebind(KeyBindings bindings) {
+    stick_.releaseAll();
+    bindings_ = std::move(bindings);
+}
 
 void BrowserKeyboard::moveTyped(KeyQueue& queue) {
     while (typed_.size() > 0) {

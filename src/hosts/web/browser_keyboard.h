@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "hosts/shared/keyboard_stick.h"
 #include "input/key_queue.h"
@@ -34,18 +37,61 @@ std::optional<KeyText> domKeyText(const DomKeyEvent& event);
 // SPACE do not scroll it.
 bool keepsBrowserAction(const DomKeyEvent& event);
 
+// What a key can be bound to: the keyboard stick's six, ending the flight,
+// and the page's own three, which the page acts on (the program is typed
+// nothing by those keys).
+enum class KeyAction : uint8_t { left, right, forward, back, climb, descend, end, fullScreen, screenshot, scale };
+using KeyActions = uint16_t;  // one bit per KeyAction
+constexpr KeyActions actionBit(KeyAction action) { return static_cast<KeyActions>(1u << static_cast<int>(action)); }
+constexpr KeyActions stickActions = 0x3f;
+constexpr KeyActions pageActions =
+    actionBit(KeyAction::fullScreen) | actionBit(KeyAction::screenshot) | actionBit(KeyAction::scale);
+
+// The keys bound to each action, named by where they sit (the DOM's code:
+// "ArrowLeft", "KeyA", "Space", "F10").
+class KeyBindings {
+public:
+    // The page's keys until the player changes them: the arrows, A climbs,
+    // C descends, SPACE ends, F10 cycles the scaling; full screen and
+    // screenshot have their buttons only.
+    static KeyBindings defaults();
+    // The page's form of them: one "ACTION CODE" line per key, the actions
+    // named left, right, forward, back, climb, descend, end, fullscreen,
+    // screenshot, scale. Lines naming no action are skipped.
+    static KeyBindings fromText(std::string_view text);
+
+    void bind(std::string_view code, KeyAction action);
+    // The actions of a key: those of its place; or, where its place is bound
+    // to nothing and it types a letter, those of that letter's place, so that
+    // the key that types A climbs whatever the layout.
+    KeyActions actionsOf(const DomKeyEvent& event) const;
+
+private:
+    KeyActions actionsOfCode(std::string_view code) const;
+
+    std::vector<std::pair<std::string, KeyActions>> codes_;
+};
+
 // The keyboard as key events give it: the keys typed since the last key
-// poll, and the keyboard stick. The arrow keys are found by their place,
-// like the desktop's scan codes, and A and C by their place or by the
-// letter they type; A and C are still typed. A SPACE that a full queue cannot take asks to end the
-// flight.
+// poll, and the keyboard stick, held by the keys bound to it (KeyBindings).
+// A stick key still types what it types. A key bound to end types SPACE;
+// any other that would type SPACE types Enter instead, which starts the
+// flight from the title and ends nothing. The page's own keys type nothing
+// and lose their browser action, unless pressed with Ctrl, Alt or Meta.
+// Tab is never typed: it moves between the page's controls. A SPACE that a
+// full queue cannot take asks to end the flight.
 class BrowserKeyboard {
 public:
+    explicit BrowserKeyboard(KeyBindings bindings = KeyBindings::defaults()) : bindings_(std::move(bindings)) {}
+
     // Returns whether the browser's own action for the key is to be kept.
     bool keyDown(const DomKeyEvent& event);
-    void keyUp(const DomKeyEvent& event);
+    // The same for the key's release.
+    bool keyUp(const DomKeyEvent& event);
     // Keys released while the page had no focus send no key-up.
     void focusLost();
+    // Keys held are let go: their key-up may no longer find them.
+    void rebind(KeyBindings bindings);
 
     // Moves the keys typed since the last call into the program's queue.
     void moveTyped(KeyQueue& queue);
@@ -54,8 +100,9 @@ public:
     StickReading stick() const { return stick_.reading(); }
 
 private:
-    void hold(const DomKeyEvent& event, bool down);
+    void hold(KeyActions actions, bool down);
 
+    KeyBindings bindings_;
     KeyQueue typed_;
     KeyboardStick stick_;
     bool spaceLost_ = false;

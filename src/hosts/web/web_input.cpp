@@ -33,6 +33,28 @@ EM_JS(int, tarnwick_take_page_key, (), {
 });
 // clang-format on
 
+// Whether the page has the keys for itself: its Settings dialog is open, or
+// one of its controls has the focus (Module.tarnwickKeysForPage).
+// clang-format off
+EM_JS(int, tarnwick_keys_for_page, (), {
+    return Module.tarnwickKeysForPage && Module.tarnwickKeysForPage() ? 1 : 0;
+});
+// clang-format on
+
+// The key bindings the page has set (Module.tarnwickKeyBindings, "ACTION
+// CODE" lines), copied when they are not the ones taken last: their byte
+// length, or -1 when they are. The page keeps them far shorter than the
+// room given.
+// clang-format off
+EM_JS(int, tarnwick_take_key_bindings, (char* out, int size), {
+    const text = Module.tarnwickKeyBindings;
+    if (typeof text !== 'string' || text === Module.tarnwickKeyBindingsTaken) return -1;
+    Module.tarnwickKeyBindingsTaken = text;
+    stringToUTF8(text, out, size);
+    return Math.min(lengthBytesUTF8(text), size - 1);
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, tarnwick_input_used, (const char* id, int standard), {
     if (Module.onInputUsed) Module.onInputUsed('gamepad', UTF8ToString(id), standard !== 0);
@@ -58,6 +80,7 @@ BrowserPad browserPad(const EmscriptenGamepadEvent& event) {
 }  // namespace
 
 WebInput::WebInput() {
+    takeBindings();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::onKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::onKey);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::onBlur);
@@ -69,15 +92,25 @@ WebInput::~WebInput() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
 }
 
+void WebInput::takeBindings() {
+    std::array<char, 4096> text{};
+    const int length = tarnwick_take_key_bindings(text.data(), static_cast<int>(text.size()));
+    if (length >= 0) keyboard_.rebind(KeyBindings::fromText({text.data(), static_cast<size_t>(length)}));
+}
+
 EM_BOOL WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self) {
     auto& input = *static_cast<WebInput*>(self);
+    // The key-up of a key held when the page took the keys comes to the
+    // page, so none is held from then on.
+    if (tarnwick_keys_for_page()) {
+        input.keyboard_.focusLost();
+        return EM_FALSE;
+    }
+    input.takeBindings();
     const DomKeyEvent key{event->key,         event->code,         event->ctrlKey != 0,
                           event->altKey != 0, event->metaKey != 0, event->repeat != 0};
-    if (eventType == EMSCRIPTEN_EVENT_KEYUP) {
-        input.keyboard_.keyUp(key);
-        return keepsBrowserAction(key) ? EM_FALSE : EM_TRUE;
-    }
     // True stops the browser's default action.
+    if (eventType == EMSCRIPTEN_EVENT_KEYUP) return input.keyboard_.keyUp(key) ? EM_FALSE : EM_TRUE;
     return input.keyboard_.keyDown(key) ? EM_FALSE : EM_TRUE;
 }
 

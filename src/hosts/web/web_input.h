@@ -15,7 +15,9 @@ namespace tarnwick::web {
 // at once (StickMerge). Key events come from the browser while the program
 // waits for a frame and are kept until the next key poll; the touch
 // controls leave their state in Module.tarnwickTouch and their keys (End,
-// the tap that starts) in Module.tarnwickTypedKeys. A gamepad shows once a
+// the tap that starts) in Module.tarnwickTypedKeys. The keyboard follows
+// the page's key bindings, taken again at any key once they change, and
+// leaves the keys to the page while it asks for them. A gamepad shows once a
 // button has been pressed; the page is told of each one that is used.
 class WebInput final : public KeySource, public JoystickDevice {
 public:
@@ -34,6 +36,8 @@ public:
 private:
     static EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL onBlur(int eventType, const EmscriptenFocusEvent* event, void* self);
+    // The page's key bindings, when they have changed since last taken.
+    void takeBindings();
     // Every device's reading, merged.
     StickReading reading();
     // Looks at every pad for buttons that went down, typing their keys.
