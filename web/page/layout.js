@@ -1,5 +1,6 @@
 // The picture's size on screen: the program's 320x200 page shown in whole
-// device pixels at 4:3, with the help in whatever room it leaves.
+// device pixels, in the scaling mode of the settings (4:3 unless changed),
+// with the help in whatever room it leaves.
 const stage = document.getElementById('stage');
 const raster = document.getElementById('raster');
 const view = document.getElementById('view');
@@ -14,37 +15,84 @@ export function drawView() {
   viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
 }
 
-// The largest whole multiple m of the page in device pixels that the
-// raster's row has room for at 4:3 (0 when not even one fits).
-function multipleThatFits(pixelRatio) {
-  stage.classList.remove('sized');
-  const room = raster.getBoundingClientRect();
-  return Math.floor(Math.min(room.width * pixelRatio / 320, room.height * pixelRatio / 240));
+// The page's size in device pixels for the room the raster's row has (in
+// device pixels too), in the scaling mode chosen, and how tall it shows;
+// null when not even one of each fits.
+//   4:3          320m x 200m, shown 320m x 240m: the rows stretched
+//                smoothly, as the desktop window does.
+//   integer      320m x 200m shown as it is: square pixels.
+//   integer-4:3  320mx x 200my, mx and my whole, shown as it is: for the
+//                widest mx that fits, the my nearest 1.2 mx (5 x 6 is
+//                exactly 4:3); 1.2 mx is never half-way between two.
+export function pictureSize(mode, roomWidth, roomHeight) {
+  const across = Math.floor(roomWidth / 320);
+  if (mode === 'integer' || mode === 'integer-4:3') {
+    const down = Math.floor(roomHeight / 200);
+    if (mode === 'integer') {
+      const m = Math.min(across, down);
+      return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 200 * m };
+    }
+    for (let mx = across; mx >= 1; --mx) {
+      const my = Math.max(1, Math.round(1.2 * mx));
+      if (my <= down) return { width: 320 * mx, height: 200 * my, shownHeight: 200 * my };
+    }
+    return null;
+  }
+  const m = Math.min(across, Math.floor(roomHeight / 240));
+  return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 240 * m };
 }
 
-// 320m x 200m device pixels drawn without smoothing, shown 320m x 240m:
-// each row and column of the page the same size on screen. The help goes
-// in the room the picture leaves, or out of sight. Anything that changes
-// the height of the lines or the buttons calls it again.
+let scaleMode = '4:3';
+export function setScaleMode(mode) {
+  scaleMode = mode;
+  layout();
+}
+
+function sizeThatFits(pixelRatio) {
+  stage.classList.remove('sized');
+  const room = raster.getBoundingClientRect();
+  return pictureSize(scaleMode, room.width * pixelRatio, room.height * pixelRatio);
+}
+
+// The canvas's device pixels are the page's pixels whole only where its
+// edges fall on device pixels too: the offset that moves its top left
+// corner onto the nearest one.
+function placeOnDevicePixels(pixelRatio) {
+  view.style.left = '';
+  view.style.top = '';
+  if (scaleMode === '4:3') return;
+  const box = view.getBoundingClientRect();
+  const dx = Math.round(box.left * pixelRatio) - box.left * pixelRatio;
+  const dy = Math.round(box.top * pixelRatio) - box.top * pixelRatio;
+  view.style.left = dx / pixelRatio + 'px';
+  view.style.top = dy / pixelRatio + 'px';
+}
+
+// The canvas holds the picture's device pixels, drawn without smoothing,
+// and its CSS size is those device pixels at the pixel ratio: each row and
+// column of the page the same size on screen. The help goes in the room
+// the picture leaves, or out of sight. Anything that changes the height of
+// the lines or the buttons calls it again.
 export function layout() {
   const pixelRatio = window.devicePixelRatio || 1;
   stage.classList.remove('cramped');
-  let m = multipleThatFits(pixelRatio);
-  if (m < 1) {
+  let size = sizeThatFits(pixelRatio);
+  if (size === null) {
     stage.classList.add('cramped');
-    m = Math.max(1, multipleThatFits(pixelRatio));
+    size = sizeThatFits(pixelRatio) ?? pictureSize(scaleMode, 320, 240);
   }
   const room = raster.getBoundingClientRect().height;
-  if (view.width !== 320 * m) {
-    view.width = 320 * m;
-    view.height = 200 * m;
+  if (view.width !== size.width || view.height !== size.height) {
+    view.width = size.width;
+    view.height = size.height;
   }
-  view.style.width = 320 * m / pixelRatio + 'px';
-  view.style.height = 240 * m / pixelRatio + 'px';
+  view.style.width = size.width / pixelRatio + 'px';
+  view.style.height = size.shownHeight / pixelRatio + 'px';
   drawView();
   stage.classList.add('sized');
   help.hidden = false;
-  help.hidden = help.offsetHeight > room - 240 * m / pixelRatio;
+  help.hidden = help.offsetHeight > room - size.shownHeight / pixelRatio;
+  placeOnDevicePixels(pixelRatio);
 }
 
 // A page zoom or a move to another screen changes the pixel ratio, which

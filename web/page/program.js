@@ -10,6 +10,8 @@ import { isFlightLink, sharedFlightName } from './flight_links.js';
 import { sharedFromLink } from './link_form.js';
 import { forgetWorld, recordedWorld, useWorld, worldInForce } from './kept_world.js';
 import { refusedWorldWords, showWorld } from './open_world.js';
+import { bindingsText, onSettingsChange, settings } from './settings.js';
+import { keysForPage } from './keys_and_pads.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
@@ -29,6 +31,11 @@ window.Module = {
   canvas: document.getElementById('screen'),
   tarnwickTouch: touch,
   tarnwickTypedKeys: [],
+  // The keys bound to the program's actions, taken again at its next key
+  // whenever they change; and the rate it flies at unless ?fps= says.
+  tarnwickKeyBindings: bindingsText(),
+  tarnwickKeysForPage: keysForPage,
+  tarnwickFramesPerSecond: settings.framesPerSecond,
   print: (text) => console.log(text),
   printErr: (text) => { console.warn(text); lastError = text; },
   onRuntimeInitialized: () => {
@@ -74,6 +81,8 @@ window.Module = {
     say('The program stopped: ' + what + '.', true);
   },
 };
+
+onSettingsChange(() => { Module.tarnwickKeyBindings = bindingsText(); });
 
 // The program is built for WebAssembly SIMD; a browser without it would
 // only fail to compile it, so it is told why instead.

@@ -5,8 +5,7 @@ import { download } from './download.js';
 
 const view = document.getElementById('view');
 
-document.getElementById('screenshot').addEventListener('click', () => {
-  view.focus();
+export function takeScreenshot() {
   const image = Module.tarnwickImage;
   if (!image) return;
   const picture = document.createElement('canvas');
@@ -19,4 +18,9 @@ document.getElementById('screenshot').addEventListener('click', () => {
     download(url, name);
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }, 'image/png');
+}
+
+document.getElementById('screenshot').addEventListener('click', () => {
+  view.focus();
+  takeScreenshot();
 });

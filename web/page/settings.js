@@ -1,0 +1,149 @@
+// The player's settings for the page, kept in localStorage: the keys bound
+// to each action, how the picture is scaled, the frame rate and the touch
+// controls' side and size. Whatever changes them calls save(); whoever
+// applies them listens with onSettingsChange.
+const storageKey = 'tarnwick-settings';
+
+// The actions a key can be bound to, as the program names them in the
+// bindings it is handed (browser_keyboard.h), with what the page calls them.
+export const actions = [
+  { id: 'left', label: 'Stick left' },
+  { id: 'right', label: 'Stick right' },
+  { id: 'forward', label: 'Stick forward' },
+  { id: 'back', label: 'Stick back' },
+  { id: 'climb', label: 'Climb' },
+  { id: 'descend', label: 'Descend' },
+  { id: 'end', label: 'End the flight' },
+  { id: 'fullscreen', label: 'Full screen' },
+  { id: 'screenshot', label: 'Screenshot' },
+  { id: 'scale', label: 'Next scaling mode' },
+];
+export const actionLabel = (id) => actions.find((action) => action.id === id).label;
+
+export const scaleModes = ['4:3', 'integer', 'integer-4:3'];
+export const touchSizes = ['small', 'medium', 'large'];
+export const maxFramesPerSecond = 1000;
+// Enough for any player, and what keeps the bindings short for the program.
+export const maxKeysPerAction = 4;
+
+// Tab and Escape stay the page's: one moves between its controls, the other
+// closes the dialog and leaves full screen.
+export const unbindable = new Set(['Tab', 'Escape']);
+const isCode = (code) => typeof code === 'string' && /^[A-Za-z][A-Za-z0-9]{0,31}$/.test(code) && !unbindable.has(code);
+
+// The page's controls as they were before it had settings, and F10 for the
+// scaling as on the desktop; full screen and screenshot have their buttons.
+function defaults() {
+  return {
+    keys: {
+      left: ['ArrowLeft'], right: ['ArrowRight'], forward: ['ArrowUp'], back: ['ArrowDown'],
+      climb: ['KeyA'], descend: ['KeyC'], end: ['Space'], fullscreen: [], screenshot: [], scale: ['F10'],
+    },
+    scale: '4:3',
+    framesPerSecond: 60,  // 0: unpaced
+    touchMirrored: false,
+    touchSize: 'medium',
+  };
+}
+
+// What was kept, each setting checked on its own: one that is not what the
+// page writes keeps its default, and a key found twice counts once, for the
+// first action in the list that has it.
+function fromStored(kept) {
+  const settings = defaults();
+  if (!kept || typeof kept !== 'object') return settings;
+  if (kept.keys && typeof kept.keys === 'object') {
+    const taken = new Set();
+    for (const { id } of actions) {
+      const codes = Array.isArray(kept.keys[id]) ? kept.keys[id] : settings.keys[id];
+      settings.keys[id] = codes.filter((code) => isCode(code) && !taken.has(code)).slice(0, maxKeysPerAction);
+      settings.keys[id].forEach((code) => taken.add(code));
+    }
+  }
+  if (scaleModes.includes(kept.scale)) settings.scale = kept.scale;
+  const fps = kept.framesPerSecond;
+  if (Number.isInteger(fps) && fps >= 0 && fps <= maxFramesPerSecond) settings.framesPerSecond = fps;
+  if (typeof kept.touchMirrored === 'boolean') settings.touchMirrored = kept.touchMirrored;
+  if (touchSizes.includes(kept.touchSize)) settings.touchSize = kept.touchSize;
+  return settings;
+}
+
+function load() {
+  try {
+    return fromStored(JSON.parse(localStorage.getItem(storageKey)));
+  } catch (e) {
+    return defaults();
+  }
+}
+
+export const settings = load();
+const listeners = [];
+export const onSettingsChange = (listener) => listeners.push(listener);
+
+// Kept where the browser lets the page keep anything; applied either way.
+export function save() {
+  try {
+    localStorage.setItem(storageKey, JSON.stringify(settings));
+  } catch (e) {
+    // this visit has them all the same
+  }
+  for (const listener of listeners) listener(settings);
+}
+
+export function resetToDefaults() {
+  Object.assign(settings, defaults());
+  save();
+}
+
+// The action a key is bound to, if any.
+export const actionOfCode = (code) => actions.find(({ id }) => settings.keys[id].includes(code))?.id ?? null;
+
+// Binds code to the action, or says why not: null when done, else a
+// sentence for the player.
+export function bindKey(id, code) {
+  if (unbindable.has(code)) return `${keyName(code)} stays the page's own and cannot be bound.`;
+  const bound = actionOfCode(code);
+  if (bound === id) return null;
+  if (bound !== null) {
+    return `${keyName(code)} is bound to ${actionLabel(bound)} already: remove it there first to bind it to ${actionLabel(id)}.`;
+  }
+  if (settings.keys[id].length >= maxKeysPerAction) return `${actionLabel(id)} has ${maxKeysPerAction} keys already.`;
+  settings.keys[id].push(code);
+  save();
+  return null;
+}
+
+export function unbindKey(id, code) {
+  settings.keys[id] = settings.keys[id].filter((bound) => bound !== code);
+  save();
+}
+
+// The bindings as the program takes them: one "ACTION CODE" line each.
+export const bindingsText = () =>
+  actions.flatMap(({ id }) => settings.keys[id].map((code) => `${id} ${code}\n`)).join('');
+
+// What a key press asks of the page itself (full screen, screenshot,
+// scaling), found as the program finds its own: by the key's place, or by
+// the letter it types where that place is bound to nothing.
+export function pageActionOf(event) {
+  if (event.ctrlKey || event.altKey || event.metaKey) return null;
+  let id = actionOfCode(event.code);
+  if (id === null && /^[a-z]$/i.test(event.key)) id = actionOfCode('Key' + event.key.toUpperCase());
+  return ['fullscreen', 'screenshot', 'scale'].includes(id) ? id : null;
+}
+
+// A key's name for people: "A", "1", "SPACE", "Up arrow", "F10".
+export function keyName(code) {
+  if (code === 'Space') return 'SPACE';
+  const arrow = /^Arrow(Up|Down|Left|Right)$/.exec(code);
+  if (arrow) return arrow[1] + ' arrow';
+  const named = /^(?:Key|Digit)(.)$/.exec(code);
+  if (named) return named[1];
+  return code;
+}
+
+// The keys of an action in words: "SPACE", "A or W", or "no key".
+export function keysInWords(id) {
+  const names = settings.keys[id].map(keyName);
+  return names.length === 0 ? 'no key' : names.join(' or ');
+}
