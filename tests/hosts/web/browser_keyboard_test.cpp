@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tarnwick::web {
 namespace {
@@ -167,6 +168,56 @@ TEST(BrowserKeyboard, RepeatsOfTheStickKeysAreNotTyped) {
     EXPECT_EQ(queue.size(), 2);  // the first ArrowLeft and the repeated x
     EXPECT_EQ(keyboard.stick().axis0, 0);
     EXPECT_TRUE(keyboard.stick().buttonA);
+}
+
+// What the keys typed since the last poll were, one text each.
+std::vector<std::string> typedBy(BrowserKeyboard& keyboard) {
+    KeyQueue queue;
+    keyboard.moveTyped(queue);
+    std::vector<std::string> texts;
+    while (queue.size() > 0) texts.emplace_back(queue.pop().view());
+    return texts;
+}
+
+TEST(BrowserKeyboard, RemappedKeysHoldTheStickAndTheOldOnesNoLonger) {
+    BrowserKeyboard keyboard(KeyBindings::fromText("climb KeyW\nleft KeyJ\nleft KeyH\nnonsense KeyX\nforward\n"));
+    keyboard.keyDown(press("w", "KeyW"));
+    keyboard.keyDown(press("h", "KeyH"));
+    EXPECT_TRUE(keyboard.stick().buttonA);
+    EXPECT_EQ(keyboard.stick().axis0, 0);
+    keyboard.keyUp(press("w", "KeyW"));
+    keyboard.keyUp(press("h", "KeyH"));
+    // A and the arrows are bound to nothing now, and A's letter falls back
+    // on KeyA's place, which is bound to nothing either.
+    keyboard.keyDown(press("a", "KeyA"));
+    keyboard.keyDown(press("ArrowLeft", "ArrowLeft"));
+    EXPECT_EQ(keyboard.stick(), StickReading{});
+    // Every one of them still types, so any key leaves the title.
+    EXPECT_EQ(typedBy(keyboard), (std::vector<std::string>{"w", "h", "a", std::string({'\0', 75})}));
+}
+
+TEST(BrowserKeyboard, TheKeyTypingALetterTakesItsPlacesBindingOnlyWhereItsOwnPlaceHasNone) {
+    // On a French keyboard the key at KeyQ types a.
+    BrowserKeyboard defaults;
+    defaults.keyDown(press("a", "KeyQ"));
+    EXPECT_TRUE(defaults.stick().buttonA);
+
+    BrowserKeyboard remapped(KeyBindings::fromText("climb KeyA\nend KeyQ\n"));
+    remapped.keyDown(press("a", "KeyQ"));
+    EXPECT_FALSE(remapped.stick().buttonA);
+    EXPECT_EQ(typedBy(remapped), std::vector<std::string>{" "});
+}
+
+TEST(BrowserKeyboard, EndTypesSpaceFromItsOwnKeysAndSpaceElseStartsButNeverEnds) {
+    BrowserKeyboard keyboard(KeyBindings::fromText("end KeyQ\nclimb KeyA\n"));
+    keyboard.keyDown(press("q", "KeyQ"));
+    keyboard.keyDown(press(" ", "Space"));
+    keyboard.keyDown(press("Tab", "Tab"));
+    EXPECT_EQ(typedBy(keyboard), (std::vector<std::string>{" ", "\r"}));
+    // The page's own keys are the page's: they type nothing.
+    BrowserKeyboard scaled;
+    scaled.keyDown(press("F10", "F10"));
+    EXPECT_EQ(typedBy(scaled), std::vector<std::string>{});
 }
 
 }  // namespace
