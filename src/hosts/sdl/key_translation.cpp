@@ -41,23 +41,72 @@ std::optional<KeyText> pressedKeyText(SDL_Keycode key, Uint16 modifiers) {
     return std::nullopt;
 }
 
-bool isFullScreenToggle(SDL_Keycode key, Uint16 modifiers) {
-    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT));
+bool isAltEnter(SDL_Keycode key, Uint16 modifiers) {
+    return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT);
 }
 
-bool isScreenshotKey(SDL_Keycode key) { return key == SDLK_F12; }
-
-std::optional<StickKey> stickKeyOf(SDL_Scancode place, SDL_Keycode key) {
-    switch (place) {
-    case SDL_SCANCODE_LEFT: return StickKey::left;
-    case SDL_SCANCODE_RIGHT: return StickKey::right;
-    case SDL_SCANCODE_UP: return StickKey::forward;
-    case SDL_SCANCODE_DOWN: return StickKey::back;
-    default: break;
+KeyEffect KeyTranslator::translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keysym& key = event.key.keysym;
+        if (event.type == SDL_KEYDOWN) return pressed(event.key);
+        KeyEffect effect;
+        if (const auto action = bindings_.keyAction(key.scancode, key.sym)) {
+            if (const auto stick = stickKeyOf(*action)) effect.stick = {{*stick, false}};
+        }
+        return effect;
     }
-    if (place == SDL_SCANCODE_A || key == SDLK_a) return StickKey::climb;
-    if (place == SDL_SCANCODE_C || key == SDLK_c) return StickKey::descend;
-    return std::nullopt;
+    case SDL_TEXTINPUT: return typedText(event.text.text);
+    default: return {};
+    }
+}
+
+KeyEffect KeyTranslator::pressed(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    const bool again = event.repeat != 0;
+    const std::optional<Action> action = bindings_.keyAction(key.scancode, key.sym);
+    const std::optional<StickKey> stick = action ? stickKeyOf(*action) : std::nullopt;
+    KeyEffect effect;
+    if (stick) effect.stick = {{*stick, true}};
+    dropText_ = true;
+    if (isAltEnter(key.sym, key.mod)) {
+        if (!again) effect.window = Action::fullScreen;
+    } else if (!action) {
+        dropText_ = false;
+        if (const auto text = pressedKeyText(key.sym, key.mod)) effect.typed.push_back(*text);
+    } else if (*action == Action::end) {
+        if (!again) effect.typed.push_back(KeyText::character(' '));
+    } else if (!stick) {
+        if (!again) effect.window = *action;
+    } else if (!again) {
+        if (const auto text = pressedKeyText(key.sym, key.mod)) {
+            effect.typed.push_back(*text);
+        } else if ((key.sym & SDLK_SCANCODE_MASK) || key.sym == SDLK_UNKNOWN) {
+            // A key that types nothing of its own (a modifier, the number
+            // pad's keys) still has to start the flight.
+            effect.typed.push_back(KeyText::character('\r'));
+        } else {
+            dropText_ = false;  // its own text follows
+        }
+    }
+    return effect;
+}
+
+KeyEffect KeyTranslator::typedText(const char* text) {
+    KeyText keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    const int count = textKeys(text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    const bool dropped = dropText_ && count == 1;
+    dropText_ = false;
+    KeyEffect effect;
+    if (dropped) return effect;
+    const bool spaceEnds = bindings_.spaceEnds();
+    for (int i = 0; i < count; ++i) {
+        // SPACE bound elsewhere, or nowhere, still starts the flight.
+        const bool space = keys[i].view() == " ";
+        effect.typed.push_back(space && !spaceEnds ? KeyText::character('\r') : keys[i]);
+    }
+    return effect;
 }
 
 }  // namespace tarnwick::sdl

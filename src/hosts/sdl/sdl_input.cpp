@@ -2,14 +2,15 @@
 
 #include "hosts/shared/key_texts.h"
 #include "hosts/sdl/ending_signals.h"
-#include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/sdl_video.h"
 #include "hosts/sdl/x11_loss.h"
 #include "input/key_queue.h"
 
 namespace tarnwick::sdl {
 
-SdlInput::SdlInput(SdlVideo& video) : video_(video) { SDL_StartTextInput(); }
+SdlInput::SdlInput(SdlVideo& video, const Bindings& bindings) : video_(video), pads_(bindings), keys_(bindings) {
+    SDL_StartTextInput();
+}
 
 SdlInput::~SdlInput() = default;
 
@@ -30,33 +31,12 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         endRequested_ = true;
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const bool pressed = event.type == SDL_KEYDOWN;
-        const SDL_Keysym& key = event.key.keysym;
-        const std::optional<StickKey> stickKey = stickKeyOf(key.scancode, key.sym);
-        if (stickKey) stick_.set(*stickKey, pressed);
-        if (!pressed) break;
-        // The auto-repeat of a stick key is not typed. (A and C type
-        // through the text event that follows, which is dropped instead.)
-        const bool letter = stickKey == StickKey::climb || stickKey == StickKey::descend;
-        dropRepeatedText_ = event.key.repeat && letter;
-        if (event.key.repeat && stickKey && !letter) break;
-        if (isFullScreenToggle(key.sym, key.mod)) {
-            if (!event.key.repeat) video_.toggleFullScreen();
-        } else if (isScreenshotKey(key.sym)) {
-            if (!event.key.repeat) video_.saveScreenshot();
-        } else if (const auto text = pressedKeyText(key.sym, key.mod)) {
-            type(queue, *text);
-        }
-        break;
-    }
+    case SDL_KEYUP:
     case SDL_TEXTINPUT: {
-        KeyText keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-        const int count = textKeys(event.text.text, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-        const bool repeatedStickLetter = dropRepeatedText_ && count == 1;
-        dropRepeatedText_ = false;
-        if (repeatedStickLetter) break;
-        for (int i = 0; i < count; ++i) type(queue, keys[i]);
+        const KeyEffect effect = keys_.translate(event);
+        if (effect.stick) stick_.set(effect.stick->first, effect.stick->second);
+        if (effect.window) windowAction(*effect.window);
+        for (const KeyText& key : effect.typed) type(queue, key);
         break;
     }
     case SDL_WINDOWEVENT:
@@ -66,10 +46,22 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         }
         break;
     default: {
-        std::optional<KeyText> typed;
-        if (pads_.handle(event, typed) && typed) type(queue, *typed);
+        PadPress press;
+        if (!pads_.handle(event, press)) break;
+        if (press.typed) type(queue, *press.typed);
+        if (press.window) windowAction(*press.window);
         break;
     }
+    }
+}
+
+void SdlInput::windowAction(Action action) {
+    switch (action) {
+    case Action::fullScreen: video_.toggleFullScreen(); break;
+    case Action::screenshot: video_.saveScreenshot(); break;
+    // For the lead: the scaling mode's step, SdlVideo::cycleScale(), goes here.
+    case Action::scale: break;
+    default: break;
     }
 }
 

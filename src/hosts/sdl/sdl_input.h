@@ -5,8 +5,10 @@
 #include <array>
 #include <atomic>
 
-#include "hosts/shared/keyboard_stick.h"
+#include "hosts/sdl/bindings.h"
+#include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/sdl_pads.h"
+#include "hosts/shared/keyboard_stick.h"
 #include "input/input_devices.h"
 #include "input/key_queue.h"
 
@@ -14,13 +16,14 @@ namespace tarnwick::sdl {
 
 class SdlVideo;
 
-// The keyboard, the keyboard stick and every game pad, all counting at once.
+// The keyboard, the keyboard stick and every game pad, all counting at once,
+// each key and pad control doing what the bindings say.
 // Events are taken on the main thread at every key poll; the button state
 // the poll thread reads is kept in atomics, so that thread never calls into
 // SDL.
 class SdlInput final : public KeySource, public JoystickDevice {
 public:
-    explicit SdlInput(SdlVideo& video);
+    explicit SdlInput(SdlVideo& video, const Bindings& bindings = {});
     ~SdlInput() override;
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -32,6 +35,7 @@ public:
 
 private:
     void handle(const SDL_Event& event, KeyQueue& queue);
+    void windowAction(Action action);
     // A typed key into the queue; a SPACE it cannot take ends the flight.
     void type(KeyQueue& queue, KeyText key);
     // The keyboard stick and every pad, merged.
@@ -40,8 +44,8 @@ private:
 
     SdlVideo& video_;
     SdlPads pads_;
+    KeyTranslator keys_;
     bool endRequested_ = false;
-    bool dropRepeatedText_ = false;
     KeyboardStick stick_;
     std::array<std::atomic<bool>, buttonCount> buttonsDown_{};
 };

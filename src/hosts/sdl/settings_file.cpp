@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -82,6 +83,15 @@ std::string found(const toml::node& node) {
     if (node.is_table()) return "a table";
     if (node.is_array()) return "a list";
     if (const auto* text = node.as_string()) return quoted(text->get());
+    if (const auto* number = node.as_floating_point()) {
+        // The shortest form that is the same number, as the file most
+        // likely wrote it: 0.95, not 0.94999999999999996.
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number->get()).ptr;
+        std::string written(digits, end);
+        if (written.find_first_of(".ein") == std::string::npos) written += ".0";
+        return written;
+    }
     std::ostringstream written;
     node.visit([&](const auto& value) { written << value; });
     return printable(written.str());
@@ -120,6 +130,10 @@ public:
                 if (const auto value = scale(node)) settings.scale = *value;
             } else if (name == "window") {
                 readWindow(node, settings);
+            } else if (name == "keys") {
+                readKeys(node, settings.bindings);
+            } else if (name == "pad") {
+                readPad(node, settings.bindings);
             } else {
                 warn(key.source(), "unknown key " + quoted(name));
             }
@@ -127,6 +141,174 @@ public:
     }
 
 private:
+    // A binding the file gave, where it gave it.
+    template <typename T>
+    struct Given {
+        T item;
+        toml::source_region where;
+    };
+
+    // What a table of bindings is read with.
+    template <typename T>
+    struct BindingKind {
+        std::string_view table;                       // "keys" or "pad"
+        std::string_view example;                     // a list, as the file would give it
+        std::string_view unknown;                     // what a name that is none is told
+        std::optional<T> (*named)(std::string_view);  // a name's item
+        std::string (*name)(T);                       // an item's name
+        std::optional<Action> (*defaultAction)(T);    // where the item is bound by default
+    };
+
+    static std::optional<Action> defaultOfKey(SDL_Scancode key) { return defaultKeyAction(key); }
+    static std::optional<Action> defaultOfControl(PadControl control) { return defaultPadAction(control); }
+    static std::string nameOfControl(PadControl control) { return padControlName(control); }
+
+    static constexpr BindingKind<SDL_Scancode> keyKind{
+        "keys",
+        "[\"A\"]",
+        "is not a key's name (SDL's names of the keys' places: \"A\", \"Left\", \"Space\", \"F11\", \"Keypad 8\", ...)",
+        keyNamed,
+        keyName,
+        defaultOfKey};
+    static constexpr BindingKind<PadControl> padKind{
+        "pad",
+        "[\"a\"]",
+        "is not a pad control (a button, as \"a\" or \"dpleft\", or an axis with the way it is pushed, as \"-leftx\" "
+        "or \"+righttrigger\")",
+        padControlNamed,
+        nameOfControl,
+        defaultOfControl};
+
+    const toml::table* bindingTable(const toml::node& node, std::string_view name) {
+        const toml::table* table = node.as_table();
+        if (!table) {
+            warn(node.source(), std::string(name) + " must be a table ([" + std::string(name) +
+                                    "] and its bindings under it), found " + found(node));
+        }
+        return table;
+    }
+
+    void readKeys(const toml::node& node, Bindings& bindings) {
+        const toml::table* table = bindingTable(node, "keys");
+        if (!table) return;
+        std::vector<Given<SDL_Scancode>> given;
+        for (const auto& [key, value] : *table) readBinding(keyKind, key, value, bindings.keys, given);
+        settle(keyKind, given, bindings.keys);
+    }
+
+    void readPad(const toml::node& node, Bindings& bindings) {
+        const toml::table* table = bindingTable(node, "pad");
+        if (!table) return;
+        std::vector<Given<PadControl>> given;
+        for (const auto& [key, value] : *table) {
+            if (key.str() == "dead_zone") {
+                readDeadZone(value, bindings.deadZone);
+            } else {
+                readBinding(padKind, key, value, bindings.pad, given);
+            }
+        }
+        settle(padKind, given, bindings.pad);
+    }
+
+    void readDeadZone(const toml::node& node, double& deadZone) {
+        std::optional<double> value;
+        if (const auto* number = node.as_floating_point()) value = number->get();
+        if (const auto* number = node.as_integer()) value = static_cast<double>(number->get());
+        if (value && *value >= 0.0 && *value <= maxDeadZone) {
+            deadZone = *value;
+            return;
+        }
+        warn(node.source(), "pad.dead_zone must be 0.0 to 0.9 of the stick's travel, found " + found(node));
+    }
+
+    // One action's list; a list that is not all names of keys or controls
+    // leaves the action as it was.
+    template <typename T>
+    void readBinding(const BindingKind<T>& kind, const toml::key& key, const toml::node& value,
+                     std::array<std::vector<T>, actionCount>& bound, std::vector<Given<T>>& given) {
+        const std::string name = std::string(kind.table) + "." + std::string(key.str());
+        const std::optional<Action> action = actionNamed(key.str());
+        if (!action) {
+            std::string actions;
+            for (const Action known : allActions) {
+                actions += (actions.empty() ? "" : ", ") + std::string(actionName(known));
+            }
+            warn(key.source(), "unknown action " + quoted(name) + " (the actions are " + actions + ")");
+            return;
+        }
+        const toml::array* list = value.as_array();
+        const std::string shape =
+            name + " must be a list of names in quotes, as " + std::string(kind.example) + ", found ";
+        if (!list) {
+            warn(value.source(), shape + found(value));
+            return;
+        }
+        std::vector<T> items;
+        std::vector<Given<T>> here;
+        bool good = true;
+        for (const toml::node& element : *list) {
+            const auto* text = element.as_string();
+            if (!text) {
+                warn(element.source(), shape + found(element));
+                good = false;
+                continue;
+            }
+            const std::optional<T> item = kind.named(text->get());
+            if (!item) {
+                warn(element.source(), name + ": " + quoted(text->get()) + " " + std::string(kind.unknown));
+                good = false;
+                continue;
+            }
+            if (std::find(items.begin(), items.end(), *item) != items.end()) continue;
+            items.push_back(*item);
+            here.push_back({*item, element.source()});
+        }
+        if (!good) return;
+        bound[static_cast<int>(*action)] = std::move(items);
+        given.insert(given.end(), here.begin(), here.end());
+    }
+
+    // A key or control the file bound to a second action is taken from
+    // every action but its default one, and given back to that.
+    template <typename T>
+    void settle(const BindingKind<T>& kind, const std::vector<Given<T>>& given,
+                std::array<std::vector<T>, actionCount>& bound) {
+        for (auto g = given.begin(); g != given.end(); ++g) {
+            // Told once, at the last place the file binds it. (A table's
+            // keys come in the order of their names, not of the file.)
+            const auto later = [&](const Given<T>& other) {
+                return other.item == g->item && other.where.begin.line > g->where.begin.line;
+            };
+            if (std::find_if(given.begin(), given.end(), later) != given.end()) continue;
+            const auto sameLine = [&](const Given<T>& other) {
+                return other.item == g->item && other.where.begin.line == g->where.begin.line;
+            };
+            if (std::find_if(given.begin(), g, sameLine) != g) continue;
+            std::vector<Action> holders;
+            for (const Action action : allActions) {
+                const auto& list = bound[static_cast<int>(action)];
+                if (std::find(list.begin(), list.end(), g->item) != list.end()) holders.push_back(action);
+            }
+            if (holders.size() < 2) continue;
+            std::string named;
+            for (size_t i = 0; i < holders.size(); ++i) {
+                named += i == 0 ? "" : i + 1 == holders.size() ? " and " : ", ";
+                named += std::string(kind.table) + "." + std::string(actionName(holders[i]));
+            }
+            const std::optional<Action> home = kind.defaultAction(g->item);
+            for (const Action action : holders) {
+                auto& list = bound[static_cast<int>(action)];
+                if (action != home) list.erase(std::find(list.begin(), list.end(), g->item));
+            }
+            if (home) {
+                auto& list = bound[static_cast<int>(*home)];
+                if (std::find(list.begin(), list.end(), g->item) == list.end()) list.push_back(g->item);
+            }
+            warn(g->where, quoted(kind.name(g->item)) + " is bound to " + named + "; it keeps its default, " +
+                               (home ? std::string(kind.table) + "." + std::string(actionName(*home)) : "no action"));
+        }
+    }
+
     void readWindow(const toml::node& node, DesktopSettings& settings) {
         const toml::table* window = node.as_table();
         if (!window) {

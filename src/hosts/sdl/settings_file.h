@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/sdl/bindings.h"
 #include "hosts/shared/frame_pacer.h"
 
 namespace tarnwick::sdl {
@@ -35,6 +36,7 @@ struct DesktopSettings {
     int framesPerSecond = defaultFramesPerSecond;  // 0: as fast as the drawing allows
     std::string screenshotDir;                     // empty: the default folder
     ScaleMode scale = ScaleMode::Stretch4To3;
+    Bindings bindings = {};  // [keys] and [pad]
 
     bool operator==(const DesktopSettings&) const = default;
 };
@@ -46,7 +48,9 @@ enum class MissingFile { Quiet, Warn };
 // The settings in the file at path. Every problem is one line on warnings
 // ("tarnwick: FILE:LINE: ..."), and the setting concerned keeps its
 // default: an unknown key, a bad value, a file that cannot be read or is
-// not TOML (then every setting does).
+// not TOML (then every setting does). An action whose list names a key or
+// a pad control that is not one keeps its default list; a key or control
+// bound to two actions is taken from both and keeps its default action.
 DesktopSettings readSettingsFile(const std::string& path, MissingFile missing, std::ostream& warnings);
 
 // The same for text already read; path names it in the warnings.

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/command_line.h"
@@ -58,6 +61,62 @@ bool makeFolders(const std::string& path, std::string& error) {
     return true;
 }
 
+// Each action's list of names, as the file gives them.
+template <typename T, typename Name>
+void bindingLines(std::ostream& text, const std::array<std::vector<T>, actionCount>& bound, Name name) {
+    for (const Action action : allActions) {
+        text << actionName(action) << " = [";
+        const std::vector<T>& list = bound[static_cast<int>(action)];
+        for (size_t i = 0; i < list.size(); ++i) text << (i ? ", " : "") << tomlString(name(list[i]));
+        text << "]\n";
+    }
+}
+
+// The shortest decimal that reads back as the same number, as a TOML float.
+std::string tomlFloat(double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::string written(digits, end);
+    if (written.find_first_of(".e") == std::string::npos) written += ".0";
+    return written;
+}
+
+void bindingsText(std::ostream& text, const Bindings& bindings) {
+    text << "\n"
+            "# What the keys and a game pad's controls do. Each action has a list of\n"
+            "# them, [] for none, and each key or control does one action at most.\n"
+            "# The actions: left, right, forward and back hold the stick over; climb\n"
+            "# and descend; end ends the flight (SPACE ends it only while it is bound\n"
+            "# here, and otherwise starts the flight from the title as any key does);\n"
+            "# fullscreen switches full screen (Alt+Enter always does too); screenshot\n"
+            "# saves one; scale steps to the next way the picture fills the window.\n"
+            "[keys]\n"
+            "# A key goes by its place on the keyboard, whatever the layout types\n"
+            "# there, under SDL's name for that place: \"A\" to \"Z\", \"0\" to \"9\",\n"
+            "# \"Left\", \"Right\", \"Up\", \"Down\", \"Space\", \"Return\", \"Escape\",\n"
+            "# \"Tab\", \"Left Shift\", \"Right Ctrl\", \"F1\" to \"F12\", \"Keypad 8\"...\n"
+            "# While climb and descend are left as they are below, the keys that type\n"
+            "# A and C climb and descend too, on a layout that puts those letters at\n"
+            "# other places.\n";
+    bindingLines(text, bindings.keys, keyName);
+    text << "\n"
+            "[pad]\n"
+            "# A pad with the standard layout, under SDL's names for its controls.\n"
+            "# Buttons: \"a\" (south), \"b\" (east), \"x\" (west), \"y\" (north), \"back\",\n"
+            "# \"guide\", \"start\", \"leftstick\", \"rightstick\", \"leftshoulder\",\n"
+            "# \"rightshoulder\", \"dpup\", \"dpdown\", \"dpleft\", \"dpright\". An axis\n"
+            "# with the way it is pushed in front: \"-leftx\" left, \"+leftx\" right,\n"
+            "# \"-lefty\" forward, \"+lefty\" back, the same for \"rightx\" and \"righty\",\n"
+            "# and \"+lefttrigger\", \"+righttrigger\" pressed. An axis climbs, descends,\n"
+            "# ends or works the window once it is past the dead zone. Any button\n"
+            "# starts the flight. A pad without the standard layout always flies on\n"
+            "# its first two axes and buttons 0 and 1.\n";
+    bindingLines(text, bindings.pad, [](const PadControl& control) { return padControlName(control); });
+    text << "# How much of a stick's travel from the middle is rest, 0.0 to 0.9\n"
+            "# (default: a third).\n"
+         << "dead_zone = " << tomlFloat(bindings.deadZone) << '\n';
+}
+
 }  // namespace
 
 std::string settingsText(const DesktopSettings& settings) {
@@ -69,7 +128,7 @@ std::string settingsText(const DesktopSettings& settings) {
             "# Frames per second, 1 to 1000; 0 runs as fast as the drawing allows.\n"
          << "fps = " << settings.framesPerSecond << '\n'
          << "\n"
-            "# The folder where F12 saves screenshots, best as a full path (default:\n"
+            "# The folder where screenshots are saved, best as a full path (default:\n"
             "# the XDG pictures folder if there is one, else the current folder).\n";
     line(text, "screenshots", !settings.screenshotDir.empty(), tomlString(settings.screenshotDir),
          "\"/path/to/folder\"");
@@ -92,6 +151,7 @@ std::string settingsText(const DesktopSettings& settings) {
     line(text, "y", settings.windowY.has_value(), std::to_string(settings.windowY.value_or(0)), "0");
     text << "# Whether the window opens in full screen: true or false.\n"
          << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n';
+    bindingsText(text, settings.bindings);
     return text.str();
 }
 

@@ -53,10 +53,10 @@ TEST(SettingsFile, EachSettingIsTakenAndEachProblemNamedWithItsLineWhileTheRestS
          with([](DesktopSettings& s) { s = {320, 16384, -32768, 32767, false, 0, "", ScaleMode::Stretch4To3}; })},
         {"inline window table", "window = { fullscreen = true }\n", "",
          with([](DesktopSettings& s) { s.fullScreen = true; })},
-        {"unknown keys", "fps = 30\nfoo = 1\n[window]\nbar = 2\n[keys]\n",
+        {"unknown keys", "fps = 30\nfoo = 1\n[window]\nbar = 2\n[sound]\n",
          "tarnwick: s.toml:2: unknown key \"foo\"\n"
          "tarnwick: s.toml:4: unknown key \"window.bar\"\n"
-         "tarnwick: s.toml:5: unknown key \"keys\"\n",
+         "tarnwick: s.toml:5: unknown key \"sound\"\n",
          with([](DesktopSettings& s) { s.framesPerSecond = 30; })},
         {"fps out of range, in the file's order", "scale = \"5:4\"\nfps = 2000\n",
          "tarnwick: s.toml:1: scale must be \"4:3\", \"integer\" or \"integer-4:3\", found \"5:4\"\n"
@@ -81,6 +81,70 @@ TEST(SettingsFile, EachSettingIsTakenAndEachProblemNamedWithItsLineWhileTheRestS
          "tarnwick: s.toml:1: screenshots must be a folder's name in quotes, found \"/tmp\\x00x\"\n", {}},
         {"control characters printed safely", "\"\\u001b[2J\" = 1\n",
          "tarnwick: s.toml:1: unknown key \"\\x1B[2J\"\n", {}},
+        {"bindings",
+         "[keys]\nclimb = [\"W\", \"keypad 8\", \"W\"]\nend = [\"Escape\", \"Space\"]\n"
+         "[pad]\ndescend = [\"x\", \"+lefttrigger\"]\nleft = []\ndead_zone = 0.25\n", "",
+         with([](DesktopSettings& s) {
+             s.bindings.keys[int(Action::climb)] = {SDL_SCANCODE_W, SDL_SCANCODE_KP_8};
+             s.bindings.keys[int(Action::end)] = {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_SPACE};
+             s.bindings.pad[int(Action::descend)] = {PadControl::button(SDL_CONTROLLER_BUTTON_X),
+                                                     PadControl::axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)};
+             s.bindings.pad[int(Action::left)] = {};
+             s.bindings.deadZone = 0.25;
+         })},
+        {"unknown action", "[keys]\njump = [\"J\"]\nclimb = [\"W\"]\n",
+         "tarnwick: s.toml:2: unknown action \"keys.jump\" (the actions are left, right, forward, back, climb, "
+         "descend, end, fullscreen, screenshot, scale)\n",
+         with([](DesktopSettings& s) { s.bindings.keys[int(Action::climb)] = {SDL_SCANCODE_W}; })},
+        {"unknown names keep the action's default",
+         "[keys]\nclimb = [\"W\", \"Wubble\"]\n[pad]\nend = [\"select\", \"-lefttrigger\", 3]\nback = [\"+lefty\"]\n",
+         "tarnwick: s.toml:2: keys.climb: \"Wubble\" is not a key's name (SDL's names of the keys' places: \"A\", "
+         "\"Left\", \"Space\", \"F11\", \"Keypad 8\", ...)\n"
+         "tarnwick: s.toml:4: pad.end: \"select\" is not a pad control (a button, as \"a\" or \"dpleft\", or an axis "
+         "with the way it is pushed, as \"-leftx\" or \"+righttrigger\")\n"
+         "tarnwick: s.toml:4: pad.end: \"-lefttrigger\" is not a pad control (a button, as \"a\" or \"dpleft\", or an "
+         "axis with the way it is pushed, as \"-leftx\" or \"+righttrigger\")\n"
+         "tarnwick: s.toml:4: pad.end must be a list of names in quotes, as [\"a\"], found 3\n",
+         with([](DesktopSettings& s) {
+             s.bindings.pad[int(Action::back)] = {PadControl::axis(SDL_CONTROLLER_AXIS_LEFTY, 1)};
+         })},
+        {"a key bound twice keeps its default",
+         "[keys]\nend = [\"Escape\", \"A\"]\nscale = [\"W\"]\ndescend = [\"W\", \"Up\"]\n",
+         "tarnwick: s.toml:2: \"A\" is bound to keys.climb and keys.end; it keeps its default, keys.climb\n"
+         "tarnwick: s.toml:4: \"W\" is bound to keys.descend and keys.scale; it keeps its default, no action\n"
+         "tarnwick: s.toml:4: \"Up\" is bound to keys.forward and keys.descend; it keeps its default, keys.forward\n",
+         with([](DesktopSettings& s) {
+             s.bindings.keys[int(Action::end)] = {SDL_SCANCODE_ESCAPE};
+             s.bindings.keys[int(Action::scale)] = {};
+             s.bindings.keys[int(Action::descend)] = {};
+         })},
+        {"a key moved from its default action stays moved", "[keys]\nclimb = [\"W\"]\nend = [\"A\"]\n", "",
+         with([](DesktopSettings& s) {
+             s.bindings.keys[int(Action::climb)] = {SDL_SCANCODE_W};
+             s.bindings.keys[int(Action::end)] = {SDL_SCANCODE_A};
+         })},
+        {"a pad control bound twice", "[pad]\nend = [\"a\", \"y\"]\nleft = [\"y\"]\n",
+         "tarnwick: s.toml:2: \"a\" is bound to pad.climb and pad.end; it keeps its default, pad.climb\n"
+         "tarnwick: s.toml:3: \"y\" is bound to pad.left and pad.end; it keeps its default, no action\n",
+         with([](DesktopSettings& s) {
+             s.bindings.pad[int(Action::end)] = {};
+             s.bindings.pad[int(Action::left)] = {};
+         })},
+        {"bindings not a table", "keys = [\"A\"]\npad = 1\n",
+         "tarnwick: s.toml:1: keys must be a table ([keys] and its bindings under it), found a list\n"
+         "tarnwick: s.toml:2: pad must be a table ([pad] and its bindings under it), found 1\n", {}},
+        {"an action not a list", "[keys]\nclimb = \"W\"\n",
+         "tarnwick: s.toml:2: keys.climb must be a list of names in quotes, as [\"A\"], found \"W\"\n", {}},
+        {"dead zone at its limits", "[pad]\ndead_zone = 0\n", "",
+         with([](DesktopSettings& s) { s.bindings.deadZone = 0.0; })},
+        {"dead zone at its limits", "[pad]\ndead_zone = 0.9\n", "",
+         with([](DesktopSettings& s) { s.bindings.deadZone = 0.9; })},
+        {"dead zone past 0.9", "[pad]\ndead_zone = 0.95\n",
+         "tarnwick: s.toml:2: pad.dead_zone must be 0.0 to 0.9 of the stick's travel, found 0.95\n", {}},
+        {"dead zone below 0", "[pad]\ndead_zone = -0.1\n",
+         "tarnwick: s.toml:2: pad.dead_zone must be 0.0 to 0.9 of the stick's travel, found -0.1\n", {}},
+        {"dead zone as text", "[pad]\ndead_zone = \"a third\"\n",
+         "tarnwick: s.toml:2: pad.dead_zone must be 0.0 to 0.9 of the stick's travel, found \"a third\"\n", {}},
         {"invalid TOML drops every setting", "fps = 30\n[window]\nwidth = = 3\n",
          "tarnwick: s.toml:3: not TOML (", {}},
         {"a key given twice is invalid TOML", "fps = 30\nfps = 40\n", "tarnwick: s.toml:2: not TOML (", {}},

@@ -35,6 +35,34 @@ TEST(SettingsWriting, WhatIsWrittenReadsBackAsTheSameSettings) {
     }
 }
 
+TEST(SettingsWriting, BindingsReadBackAsTheSame) {
+    DesktopSettings settings;
+    Bindings& bound = settings.bindings;
+    bound.keys[int(Action::climb)] = {SDL_SCANCODE_KP_8, SDL_SCANCODE_LSHIFT};
+    bound.keys[int(Action::end)] = {};
+    bound.keys[int(Action::scale)] = {SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_BACKSLASH};  // quote and backslash
+    bound.pad[int(Action::screenshot)] = {PadControl::axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1),
+                                          PadControl::button(SDL_CONTROLLER_BUTTON_GUIDE)};
+    bound.pad[int(Action::left)] = {PadControl::axis(SDL_CONTROLLER_AXIS_RIGHTY, -1)};
+    for (const double deadZone : {0.0, 0.25, 0.9, defaultDeadZone, 0.123456789}) {
+        bound.deadZone = deadZone;
+        EXPECT_EQ(readBack(settingsText(settings)), settings) << deadZone;
+    }
+}
+
+TEST(SettingsWriting, TheBindingsInForceAreWrittenWithTheActionsAndHowToNameKeys) {
+    const std::string text = settingsText({});
+    for (const char* line : {"[keys]\n", "left = [\"Left\"]\n", "climb = [\"A\"]\n", "end = [\"Space\"]\n",
+                             "scale = [\"F10\"]\n", "[pad]\n", "left = [\"-leftx\", \"dpleft\"]\n",
+                             "end = [\"start\"]\n", "fullscreen = []\n", "dead_zone = 0.3333333333333333\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+    for (const Action action : allActions) EXPECT_NE(text.find(actionName(action)), std::string::npos);
+    for (const char* rule : {"by its place", "\"Keypad 8\"", "\"+righttrigger\"", "0.0 to 0.9"}) {
+        EXPECT_NE(text.find(rule), std::string::npos) << rule;
+    }
+}
+
 TEST(SettingsWriting, EverySettingComesWithItsCommentAndUnsetOnesAsExamples) {
     const std::string text = settingsText({});
     for (const char* line : {"fps = 60\n", "scale = \"4:3\"\n", "fullscreen = false\n", "# screenshots = \"",
