@@ -87,6 +87,17 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
                    "XDG pictures folder if there is one, else the current folder)")
         ->type_name("DIR")
         ->check(notAnOption());
+    std::string scale;
+    app.add_option("--scale", scale,
+                   "how the picture fills the window: 4:3 (the default: whole\n"
+                   "multiples, then smoothly to the largest 4:3 area), integer\n"
+                   "(the largest whole multiple, square pixels) or integer-4:3\n"
+                   "(whole multiples across and down nearest to 4:3); the last\n"
+                   "two are pixel-exact")
+        ->type_name("MODE")
+        ->check([](const std::string& text) {
+            return scaleModeNamed(text) ? std::string() : std::string("one of 4:3, integer, integer-4:3");
+        });
     addWorldOption(app, options.worldPath);
     app.add_option("--display-timeout", options.displayTimeoutSeconds,
                    "how long to wait for the display to answer while the\n"
@@ -114,8 +125,9 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         return exitUsage;
     }
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
+    if (const auto mode = scaleModeNamed(scale)) options.scale = *mode;
     options.given = {app.count("--window") > 0, options.fullScreen || windowed, app.count("--fps") > 0,
-                     app.count("--screenshots") > 0};
+                     app.count("--screenshots") > 0, app.count("--scale") > 0};
     return std::nullopt;
 }
 
@@ -129,6 +141,7 @@ void takeFileSettings(const DesktopSettings& file, DesktopOptions& options) {
     if (options.given.fullScreen) taken.fullScreen = settings.fullScreen;
     if (options.given.framesPerSecond) taken.framesPerSecond = settings.framesPerSecond;
     if (options.given.screenshotDir) taken.screenshotDir = settings.screenshotDir;
+    if (options.given.scale) taken.scale = settings.scale;
     settings = taken;
 }
 

@@ -26,6 +26,7 @@ struct DesktopOptions : DesktopSettings {
         bool fullScreen = false;
         bool framesPerSecond = false;
         bool screenshotDir = false;
+        bool scale = false;
     } given;
 };
 

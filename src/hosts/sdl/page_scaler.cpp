@@ -43,15 +43,15 @@ Tap tapFor(int out, int outSize, int pageSize, int multiple) {
     return {static_cast<int>(texel / multiple), static_cast<int>(next / multiple), weight};
 }
 
-void PageScaler::setOutput(int width, int height) {
+void PageScaler::setOutput(int width, int height, ScaleMode mode) {
     width_ = width;
     height_ = height;
-    layout_ = layoutFor(width, height);
+    layout_ = layoutFor(width, height, mode);
     const Rect& area = layout_.area;
     columns_.resize(static_cast<size_t>(area.w));
     for (int x = 0; x < area.w; ++x) columns_[x] = tapFor(x, area.w, pageWidth, layout_.multiple);
     rows_.resize(static_cast<size_t>(area.h));
-    for (int y = 0; y < area.h; ++y) rows_[y] = tapFor(y, area.h, pageHeight, layout_.multiple);
+    for (int y = 0; y < area.h; ++y) rows_[y] = tapFor(y, area.h, pageHeight, layout_.multipleDown);
     across_.assign(static_cast<size_t>(area.w) * pageHeight, 0);
     // At most one rectangle for every other row: no draw allocates.
     written_.reserve(static_cast<size_t>(area.h) / 2 + 1);

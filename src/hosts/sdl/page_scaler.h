@@ -31,10 +31,12 @@ struct Tap {
 Tap tapFor(int out, int outSize, int pageSize, int multiple);
 
 // Puts the page on a 32-bit pixel buffer the way the window shows it: each
-// page pixel repeated by the layout's whole multiple, that picture filtered
-// linearly to the 4:3 area, the rest of the output in the border colour.
-// Each channel of a blended pixel is (a * (256 - w) + b * w + 128) >> 8,
-// done across a row first and then down the column, rounding after each.
+// page pixel repeated by the layout's whole multiples, that picture filtered
+// linearly to the layout's area, the rest of the output in the border
+// colour. Each channel of a blended pixel is (a * (256 - w) + b * w + 128)
+// >> 8, done across a row first and then down the column, rounding after
+// each. In the exact modes the repeated picture is the area's size, every
+// tap falls on a texel's centre with no weight, and nothing is blended.
 //
 // It keeps what it drew: a draw after the first redoes only the output rows
 // whose page rows changed (or everything after a palette change or
@@ -42,8 +44,9 @@ Tap tapFor(int out, int outSize, int pageSize, int multiple);
 // cost nothing once drawn.
 class PageScaler {
 public:
-    // The output's size; the next draw redraws all of it.
-    void setOutput(int width, int height);
+    // The output's size and how the page fills it; the next draw redraws
+    // all of it.
+    void setOutput(int width, int height, ScaleMode mode = ScaleMode::Stretch4To3);
     // The output's pixels were lost or overwritten: the next draw redraws
     // all of them.
     void redrawAll() { whole_ = true; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hosts/sdl/settings_file.h"
+
 namespace tarnwick::sdl {
 
 struct Rect {
@@ -10,16 +12,32 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Where the 320x200 page goes in an output of the given size: the largest
-// 4:3 area that fits, centred (each pixel 1.2 times as tall as wide), and the
-// whole multiple of the page that the nearest-neighbour pass scales to
-// before the final smooth pass, so rows stay even.
+// Where the 320x200 page goes in an output of the given size, centred, the
+// rest black, and how it gets there: each page pixel repeated a whole
+// number of times across and down (nearest-neighbour), then, where that
+// picture is not already the area's size, filtered smoothly to it.
+//
+// 4:3: the largest 4:3 area that fits (each pixel 1.2 times as tall as
+// wide), over the largest whole multiple of the page that fits in it, the
+// same across and down, so rows stay even.
+// integer: the largest whole multiple of the page that fits, square pixels.
+// integer-4:3: the whole multiples across and down whose ratio is nearest
+// 1.2 (4:3 for the page) among those that fit; of two as near, the larger
+// picture, and of two as large the wider.
+// The two exact modes are never filtered. An output too small for the page
+// itself has no whole multiple to show: it gets the 4:3 picture, shrunk.
 struct Layout {
     Rect area;
-    int multiple = 1;
+    int multiple = 1;      // across
+    int multipleDown = 1;  // the same as across but in the exact modes
+    bool smooth = true;    // false: area is exactly the page times the multiples
 };
 
-Layout layoutFor(int outputWidth, int outputHeight);
+Layout layoutFor(int outputWidth, int outputHeight, ScaleMode mode = ScaleMode::Stretch4To3);
+
+// The next of the modes, in the order a key steps through them:
+// 4:3, integer, integer-4:3, and round again.
+ScaleMode nextScaleMode(ScaleMode mode);
 
 // The default window size: the largest whole multiple of 320x240 that fits
 // in most of the desktop, at least 960x720 where the desktop has room.

@@ -45,6 +45,7 @@ int SdlVideo::displayRefreshRate() const {
 
 bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     pacer_ = FramePacer(options.framesPerSecond);
+    scale_ = options.scale;
     screenshotFolder_ = options.screenshotDir.empty() ? "." : options.screenshotDir;
     SDL_DisplayMode desktop{};
     int width = 960;
@@ -113,6 +114,7 @@ bool SdlVideo::openWindowSurface() {
     // for them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surface_ = std::make_unique<WindowSurface>(window_);
+    surface_->setScale(scale_);
     if (surface_->open()) return true;
     surface_.reset();
 #if SDL_VERSION_ATLEAST(2, 28, 0)
@@ -168,13 +170,20 @@ void SdlVideo::applyFullScreen() {
     SDL_SetWindowFullscreen(window_, fullScreenAsked_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void SdlVideo::upload(const RasterDisplay& display) {
-    AttributeColours argb = attributeColours(display.palette());
+void SdlVideo::cycleScale() {
+    scale_ = nextScaleMode(scale_);
+    if (surface_) surface_->setScale(scale_);
+    dirty_ = true;
+    presentShown();
+}
+
+void SdlVideo::upload() {
+    AttributeColours argb = attributeColours(shown_.palette());
     for (uint32_t& colour : argb) colour |= 0xFF000000u;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(page_, nullptr, &pixels, &pitch) != 0) return;
-    const Page& page = display.shown();
+    const Page& page = shown_.page();
     for (int y = 0; y < pageHeight; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(pixels) + y * pitch);
         const uint8_t* source = &page[pixelIndex(0, y)];
@@ -228,6 +237,10 @@ void SdlVideo::waitForEvents() {
 
 void SdlVideo::present(const RasterDisplay& display) {
     shown_.take(display);
+    presentShown();
+}
+
+void SdlVideo::presentShown() {
     const bool redrawAll = dirty_;
     dirty_ = false;
     // A window destroyed from outside, or a display gone, is not drawn to:
@@ -237,21 +250,27 @@ void SdlVideo::present(const RasterDisplay& display) {
         surface_->present(shown_.page(), shown_.palette(), redrawAll);
         return;
     }
-    presentWithRenderer(display);
+    presentWithRenderer();
 }
 
-void SdlVideo::presentWithRenderer(const RasterDisplay& display) {
-    upload(display);
+void SdlVideo::presentWithRenderer() {
+    if (!renderer_) return;
+    upload();
     int outputW = 0;
     int outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    const Layout layout = layoutFor(outputW, outputH);
+    const Layout layout = layoutFor(outputW, outputH, scale_);
     const SDL_Rect area{layout.area.x, layout.area.y, layout.area.w, layout.area.h};
 
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (ensureScaledTarget(layout.multiple) && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    // The exact modes' area is a whole multiple of the page each way: the
+    // page's own nearest-neighbour texture lands every pixel centre well
+    // inside one texel, so nothing is blended or rounded to a neighbour.
+    // Only the 4:3 stretch goes through the scaled target and its smooth
+    // pass.
+    if (layout.smooth && ensureScaledTarget(layout.multiple) && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
         SDL_RenderCopy(renderer_, page_, nullptr, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, scaled_, nullptr, &area);

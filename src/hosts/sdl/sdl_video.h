@@ -16,9 +16,10 @@
 
 namespace tarnwick::sdl {
 
-// The window that shows the shown page: scaled by a whole multiple with
-// nearest-neighbour, then to the 4:3 area with linear filtering, letterboxed
-// in black. Where the renderer draws on graphics hardware the page goes
+// The window that shows the shown page, letterboxed in black, in one of the
+// scaling modes (see Layout): by default scaled by a whole multiple with
+// nearest-neighbour, then to the 4:3 area with linear filtering; in the
+// exact modes by whole multiples only. Where the renderer draws on graphics hardware the page goes
 // through a streaming texture; where it would draw on the CPU (SDL's
 // software renderer, a software GL) the page scaler draws the same picture
 // straight in the window's own pixels, far more cheaply. Each page swap
@@ -55,6 +56,12 @@ public:
     // The window needs drawing again (uncovered, resized).
     void markDirty() { dirty_ = true; }
 
+    // Steps to the next scaling mode (4:3, integer, integer-4:3, round
+    // again) and draws the page on view in it at once, as the title wait
+    // would not. The mode starts as the options say.
+    void cycleScale();
+    ScaleMode scale() const { return scale_; }
+
     // Saves the page on view as tarnwick-NNNNNN.png, NNNNNN the frame on
     // view (000000 on the title screen). A failure is one line on stderr;
     // the flight goes on either way.
@@ -66,8 +73,9 @@ private:
     bool openWindowSurface();
     bool wantsWindowSurface();
     void present(const RasterDisplay& display);
-    void presentWithRenderer(const RasterDisplay& display);
-    void upload(const RasterDisplay& display);
+    void presentShown();
+    void presentWithRenderer();
+    void upload();
     bool ensureScaledTarget(int multiple);
     int displayRefreshRate() const;
     void waitForEvents();
@@ -81,6 +89,7 @@ private:
     SDL_Texture* scaled_ = nullptr;
     std::unique_ptr<WindowSurface> surface_;
     int scaledMultiple_ = 0;
+    ScaleMode scale_ = ScaleMode::Stretch4To3;
     bool targets_ = false;
     bool dirty_ = true;
     bool fullScreenWanted_ = false;

@@ -31,12 +31,14 @@ void WindowSurface::present(const Page& page, const Palette& palette, bool redra
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     // No surface for now (a resize that failed): the next frame tries again.
     if (!usable(surface)) return;
-    if (surface != surface_ || surface->pixels != pixels_ || surface->w != width_ || surface->h != height_) {
+    if (surface != surface_ || surface->pixels != pixels_ || surface->w != width_ || surface->h != height_ ||
+        scale_ != scaledFor_) {
         surface_ = surface;
         pixels_ = surface->pixels;
         width_ = surface->w;
         height_ = surface->h;
-        scaler_.setOutput(width_, height_);
+        scaledFor_ = scale_;
+        scaler_.setOutput(width_, height_, scale_);
         rects_.reserve(static_cast<size_t>(height_) / 2 + 1);
     }
     if (redrawAll) scaler_.redrawAll();

@@ -29,6 +29,10 @@ public:
     // window's pixels were lost (uncovered, resized).
     void present(const Page& page, const Palette& palette, bool redrawAll);
 
+    // How the page fills the window from the next present on, which then
+    // draws all of it.
+    void setScale(ScaleMode mode) { scale_ = mode; }
+
 private:
     static bool usable(const SDL_Surface* surface);
 
@@ -39,6 +43,8 @@ private:
     void* pixels_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    ScaleMode scale_ = ScaleMode::Stretch4To3;
+    ScaleMode scaledFor_ = ScaleMode::Stretch4To3;
     PageScaler scaler_;
     std::vector<SDL_Rect> rects_;
 };

@@ -56,6 +56,13 @@ TEST(DesktopOptions, EveryOptionTakesItsValue) {
     EXPECT_EQ(parse({"--display-timeout", "3600"}).options.displayTimeoutSeconds, 3600);
 }
 
+TEST(DesktopOptions, ScaleTakesEachModeByItsName) {
+    EXPECT_EQ(parse({}).options.scale, ScaleMode::Stretch4To3);
+    EXPECT_EQ(parse({"--scale", "integer"}).options.scale, ScaleMode::Integer);
+    EXPECT_EQ(parse({"--scale=integer-4:3"}).options.scale, ScaleMode::Integer4To3);
+    EXPECT_EQ(parse({"--scale", "4:3"}).options.scale, ScaleMode::Stretch4To3);
+}
+
 TEST(DesktopOptions, TheSettingsFileIsNamedAndWrittenOnlyWhenAsked) {
     const Parsed none = parse({});
     EXPECT_EQ(none.options.configPath, "");
@@ -82,6 +89,9 @@ TEST(DesktopOptions, TheCommandLineWinsOverTheFileForEverySettingItGives) {
         {{"--fps", "60"}, {1600, 1200, 10, 20, true, 60, "/file/shots", ScaleMode::Integer}},
         {{"--windowed"}, {1600, 1200, 10, 20, false, 30, "/file/shots", ScaleMode::Integer}},
         {{"--screenshots", "here"}, {1600, 1200, 10, 20, true, 30, "here", ScaleMode::Integer}},
+        // The default mode, given, wins too.
+        {{"--scale", "4:3"}, {1600, 1200, 10, 20, true, 30, "/file/shots", ScaleMode::Stretch4To3}},
+        {{"--scale", "integer-4:3"}, {1600, 1200, 10, 20, true, 30, "/file/shots", ScaleMode::Integer4To3}},
         {{"--record", "r.txt", "--config", "c.toml"}, file},
     };
     // clang-format on
@@ -103,7 +113,7 @@ TEST(DesktopOptions, HelpAndVersionGoToStandardOutputAndExitZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: tarnwick [OPTION]...\n", 0), 0u) << help.out;
     for (const char* option : {"--fullscreen", "--window", "--fps", "--record", "--play", "--screenshots", "--config",
-                               "--write-config", "--force"}) {
+                               "--write-config", "--force", "--scale"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     // Where the settings are, and which wins, in the option the man page
@@ -150,6 +160,11 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         {{"--force"}, "--force"},
         {{"--write-config", "--write-config"}, "--write-config"},
         {{"--fullscreen", "--windowed"}, "--windowed"},
+        {{"--scale", "stretch"}, "--scale"},
+        {{"--scale", "Integer"}, "--scale"},
+        {{"--scale", ""}, "--scale"},
+        {{"--scale"}, "--scale"},
+        {{"--scale", "integer", "--scale", "4:3"}, "--scale"},
     };
     // clang-format on
     for (const Case& c : cases) {

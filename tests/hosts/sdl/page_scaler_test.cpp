@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tarnwick::sdl {
@@ -225,6 +226,203 @@ TEST(PageScaler, APaletteChangeOrLostPixelsRedrawEverything) {
     Output resized(641, 1000, 0xDEADBEEFu);
     scaler.draw(page, recoloured, border, resized.bytes(), resized.pitch());
     EXPECT_TRUE(resized.pixels == reference(page, recoloured, 641, 1000).pixels);
+}
+
+// A page whose neighbours differ across and down: (x + 3y) mod 16, so every
+// page pixel's edge shows in the output as a change of colour.
+Page checkedPage() {
+    Page page{};
+    for (int y = 0; y < pageHeight; ++y)
+        for (int x = 0; x < pageWidth; ++x) page[pixelIndex(x, y)] = static_cast<uint8_t>((x + 3 * y) % 16);
+    return page;
+}
+
+// The runs of equal pixels along a line of the output, and whether any pixel
+// in it is blended: none of the page's colours.
+struct Runs {
+    std::vector<uint32_t> colours;
+    std::vector<int> widths;
+    bool blended = false;
+};
+Runs runsAlong(const Output& out, const PixelColours& colours, int x, int y, int dx, int dy, int count) {
+    Runs runs;
+    for (int i = 0; i < count; ++i, x += dx, y += dy) {
+        const uint32_t pixel = out.at(x, y);
+        runs.blended |= std::find(colours.begin(), colours.end(), pixel) == colours.end();
+        if (!runs.colours.empty() && runs.colours.back() == pixel) {
+            ++runs.widths.back();
+        } else {
+            runs.colours.push_back(pixel);
+            runs.widths.push_back(1);
+        }
+    }
+    return runs;
+}
+
+// The exact modes' picture of checkedPage, read back as runs: every output
+// row inside the area is 320 runs of the multiple across, every column 200 runs of the
+// multiple down, in the page's colours in the page's order, nothing blended,
+// and only border outside the area.
+void expectExactPicture(const Output& out, const Page& page, const PixelColours& colours, const Layout& layout) {
+    const Rect& area = layout.area;
+    const std::vector<int> across(pageWidth, layout.multiple);
+    const std::vector<int> down(pageHeight, layout.multipleDown);
+    int faults = 0;
+    for (int y = area.y; y < area.y + area.h && faults < 3; ++y) {
+        const Runs row = runsAlong(out, colours, area.x, y, 1, 0, area.w);
+        const int pageRow = (y - area.y) / layout.multipleDown;
+        std::vector<uint32_t> expected(pageWidth);
+        for (int x = 0; x < pageWidth; ++x) expected[x] = colours[page[pixelIndex(x, pageRow)]];
+        if (row.widths == across && !row.blended && row.colours == expected) continue;
+        ++faults;
+        ADD_FAILURE() << "row " << y << ": " << row.widths.size() << " runs, first " << row.widths[0]
+                      << " wide, blended " << row.blended;
+    }
+    for (int x = area.x; x < area.x + area.w && faults < 3; ++x) {
+        const Runs column = runsAlong(out, colours, x, area.y, 0, 1, area.h);
+        if (column.widths == down && !column.blended) continue;
+        ++faults;
+        ADD_FAILURE() << "column " << x << ": " << column.widths.size() << " runs, first " << column.widths[0]
+                      << " tall, blended " << column.blended;
+    }
+    int borderWrong = 0;
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+            borderWrong += !inside && out.at(x, y) != border;
+        }
+    }
+    EXPECT_EQ(borderWrong, 0);
+}
+
+// clang-format off
+constexpr struct { int w, h; } exactSizes[] = {
+    {320, 240}, {640, 400}, {1000, 700}, {1280, 960}, {1600, 1200}, {1920, 1080}, {2560, 1440}, {333, 1001},
+};
+// clang-format on
+
+TEST(PageScaler, TheExactModesRepeatEveryPagePixelByTheMultiplesAndBlendNothing) {
+    const Page page = checkedPage();
+    const PixelColours colours = testColours();
+    for (const ScaleMode mode : {ScaleMode::Integer, ScaleMode::Integer4To3}) {
+        for (const auto& size : exactSizes) {
+            SCOPED_TRACE(std::string(scaleModeName(mode)) + " at " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h));
+            PageScaler scaler;
+            scaler.setOutput(size.w, size.h, mode);
+            const Layout& layout = scaler.layout();
+            ASSERT_FALSE(layout.smooth);
+            Output out(size.w, size.h);
+            EXPECT_EQ(scaler.draw(page, colours, border, out.bytes(), out.pitch()),
+                      std::vector<Rect>({{0, 0, size.w, size.h}}));
+            expectExactPicture(out, page, colours, layout);
+            if (mode == ScaleMode::Integer) {
+                EXPECT_EQ(layout.multiple, layout.multipleDown);
+            }
+        }
+    }
+}
+
+// Stripes one page pixel wide, down (each page row one colour) or across.
+Page stripedPage(bool rows) {
+    Page page{};
+    for (int y = 0; y < pageHeight; ++y)
+        for (int x = 0; x < pageWidth; ++x) page[pixelIndex(x, y)] = static_cast<uint8_t>((rows ? y : x) % 16);
+    return page;
+}
+
+// Along one line of stripes: the runs of pure colour, one for each page
+// pixel in order, and the widest run of blended pixels between two.
+struct Soft {
+    std::vector<uint32_t> pure;
+    int widestBlend = 0;
+};
+Soft softAlong(const Runs& runs, const PixelColours& colours) {
+    Soft soft;
+    int blend = 0;
+    for (size_t i = 0; i < runs.colours.size(); ++i) {
+        const bool isPure = std::find(colours.begin(), colours.end(), runs.colours[i]) != colours.end();
+        if (isPure) {
+            soft.pure.push_back(runs.colours[i]);
+            blend = 0;
+        } else {
+            blend += runs.widths[i];
+            soft.widestBlend = std::max(soft.widestBlend, blend);
+        }
+    }
+    return soft;
+}
+
+// The 4:3 stretch in the same terms, once the nearest-neighbour pass has
+// a multiple of two or more to work with: every page pixel keeps a run of
+// its own colour, with a soft edge of at most one blended pixel on each
+// side of it, so at most two between neighbours; none across where the
+// area is a whole multiple of the page wide.
+TEST(PageScaler, The4By3StretchSoftensOnlyThePagePixelsEdges) {
+    const PixelColours colours = testColours();
+    std::vector<uint32_t> down(pageHeight), across(pageWidth);
+    for (int y = 0; y < pageHeight; ++y) down[y] = colours[y % 16];
+    for (int x = 0; x < pageWidth; ++x) across[x] = colours[x % 16];
+    for (const auto& size : exactSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        PageScaler scaler;
+        scaler.setOutput(size.w, size.h);
+        const Rect area = scaler.layout().area;
+        const int m = scaler.layout().multiple;
+        if (m < 2) continue;
+        Output out(size.w, size.h);
+        scaler.draw(stripedPage(true), colours, border, out.bytes(), out.pitch());
+        const Soft rows = softAlong(runsAlong(out, colours, area.x + area.w / 2, area.y, 0, 1, area.h), colours);
+        EXPECT_EQ(rows.pure, down);
+        EXPECT_LE(rows.widestBlend, 2);
+
+        scaler.draw(stripedPage(false), colours, border, out.bytes(), out.pitch());
+        const Runs row = runsAlong(out, colours, area.x, area.y + area.h / 2, 1, 0, area.w);
+        const Soft columns = softAlong(row, colours);
+        EXPECT_EQ(columns.pure, across);
+        EXPECT_LE(columns.widestBlend, 2);
+        if (area.w == pageWidth * m) {
+            EXPECT_EQ(row.widths, std::vector<int>(pageWidth, m));
+        }
+    }
+}
+
+// The exact modes keep only the rows that changed too, and a change of
+// mode on the same output redraws it all in the new one.
+TEST(PageScaler, TheExactModesRedrawChangedRowsAsAFreshDrawWould) {
+    const PixelColours colours = testColours();
+    const Page before = testPage();
+    Page after = before;
+    for (int y : {0, 99, 100, 199}) {
+        for (int x = 0; x < pageWidth; x += 2) after[pixelIndex(x, y)] ^= 9;
+    }
+    for (const ScaleMode mode : {ScaleMode::Integer, ScaleMode::Integer4To3}) {
+        SCOPED_TRACE(std::string(scaleModeName(mode)));
+        PageScaler scaler;
+        scaler.setOutput(1920, 1080, mode);
+        Output out(1920, 1080);
+        scaler.draw(before, colours, border, out.bytes(), out.pitch());
+        const std::vector<Rect> written = scaler.draw(after, colours, border, out.bytes(), out.pitch());
+        const int m = scaler.layout().multipleDown;
+        const Rect& area = scaler.layout().area;
+        EXPECT_EQ(written, std::vector<Rect>({{area.x, area.y, area.w, m},
+                                              {area.x, area.y + 99 * m, area.w, 2 * m},
+                                              {area.x, area.y + 199 * m, area.w, m}}));
+        PageScaler fresh;
+        fresh.setOutput(1920, 1080, mode);
+        Output expected(1920, 1080);
+        fresh.draw(after, colours, border, expected.bytes(), expected.pitch());
+        EXPECT_TRUE(out.pixels == expected.pixels);
+    }
+
+    const Page page = checkedPage();
+    PageScaler scaler;
+    scaler.setOutput(1600, 1200);
+    Output out(1600, 1200);
+    scaler.draw(page, colours, border, out.bytes(), out.pitch());
+    scaler.setOutput(1600, 1200, ScaleMode::Integer);
+    EXPECT_EQ(scaler.draw(page, colours, border, out.bytes(), out.pitch()), std::vector<Rect>({{0, 0, 1600, 1200}}));
+    expectExactPicture(out, page, colours, scaler.layout());
 }
 
 }  // namespace

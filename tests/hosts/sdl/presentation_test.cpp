@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace tarnwick::sdl {
 namespace {
 
@@ -21,6 +24,58 @@ TEST(Presentation, PageFillsTheLargestCentred4By3AreaWithAWholeMultipleUnderneat
         EXPECT_EQ(layout.area, c.area) << c.w << "x" << c.h;
         EXPECT_EQ(layout.multiple, c.multiple) << c.w << "x" << c.h;
     }
+}
+
+TEST(Presentation, TheExactModesCentreWholeMultiplesOfThePageThatFit) {
+    struct Case {
+        int w, h;
+        Rect integer;
+        Rect integer4By3;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {320, 240, {0, 20, 320, 200}, {0, 20, 320, 200}},
+        // 1 by 1 and 2 by 2 are as far from 4:3: the larger wins.
+        {640, 400, {0, 0, 640, 400}, {0, 0, 640, 400}},
+        {1000, 700, {20, 50, 960, 600}, {20, 50, 960, 600}},
+        // 3 by 4 (ratio 1.33) is nearer 1.2 than 4 by 4.
+        {1280, 960, {0, 80, 1280, 800}, {160, 80, 960, 800}},
+        {1600, 1200, {0, 100, 1600, 1000}, {0, 0, 1600, 1200}},  // 5 by 6: exactly 4:3
+        {1920, 1080, {160, 40, 1600, 1000}, {320, 40, 1280, 1000}},  // 4 by 5
+        {2560, 1440, {160, 20, 2240, 1400}, {480, 120, 1600, 1200}},  // 5 by 6 before 6 by 7
+        {321, 1000, {0, 400, 320, 200}, {0, 400, 320, 200}},  // a tall window: 1 by 1
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const Layout integer = layoutFor(c.w, c.h, ScaleMode::Integer);
+        EXPECT_EQ(integer.area, c.integer);
+        EXPECT_FALSE(integer.smooth);
+        EXPECT_EQ(integer.multiple, c.integer.w / 320);
+        EXPECT_EQ(integer.multipleDown, c.integer.w / 320);
+        const Layout nearest = layoutFor(c.w, c.h, ScaleMode::Integer4To3);
+        EXPECT_EQ(nearest.area, c.integer4By3);
+        EXPECT_FALSE(nearest.smooth);
+        EXPECT_EQ(nearest.multiple, c.integer4By3.w / 320);
+        EXPECT_EQ(nearest.multipleDown, c.integer4By3.h / 200);
+    }
+}
+
+TEST(Presentation, AnOutputTooSmallForThePageShrinksIt4By3InEveryMode) {
+    for (const ScaleMode mode : {ScaleMode::Integer, ScaleMode::Integer4To3}) {
+        for (const auto& [w, h] : {std::pair{100, 50}, {319, 240}, {640, 199}}) {
+            const Layout layout = layoutFor(w, h, mode);
+            const Layout stretched = layoutFor(w, h);
+            EXPECT_EQ(layout.area, stretched.area) << w << "x" << h;
+            EXPECT_TRUE(layout.smooth);
+        }
+    }
+}
+
+TEST(Presentation, TheModesGoRoundInOrder) {
+    EXPECT_EQ(nextScaleMode(ScaleMode::Stretch4To3), ScaleMode::Integer);
+    EXPECT_EQ(nextScaleMode(ScaleMode::Integer), ScaleMode::Integer4To3);
+    EXPECT_EQ(nextScaleMode(ScaleMode::Integer4To3), ScaleMode::Stretch4To3);
 }
 
 TEST(Presentation, DefaultWindowIsAtLeast960x720WhereTheDesktopAllows) {
