@@ -59,8 +59,7 @@ void SdlInput::windowAction(Action action) {
     switch (action) {
     case Action::fullScreen: video_.toggleFullScreen(); break;
     case Action::screenshot: video_.saveScreenshot(); break;
-    // For the lead: the scaling mode's step, SdlVideo::cycleScale(), goes here.
-    case Action::scale: break;
+    case Action::scale: video_.cycleScale(); break;
     default: break;
     }
 }
