@@ -88,7 +88,7 @@ bool SdlBackend::open(const DesktopOptions& options, std::string& error) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     video_ = std::make_unique<SdlVideo>(clock_);
     if (!video_->open(options, error)) return false;
-    input_ = std::make_unique<SdlInput>(*video_);
+    input_ = std::make_unique<SdlInput>(*video_, options.bindings);
     // From here a lost display ends the flight, which keeps its recording.
     outliveLostDisplay(video_->window());
     return true;
