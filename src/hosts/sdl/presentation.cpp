@@ -30,27 +30,18 @@ Layout exact(int outputWidth, int outputHeight, int across, int down) {
     return layout;
 }
 
-// Of the multiples across and down that fit, the pair whose ratio down/across
-// is nearest 6/5, which makes the page's 320x200 a 4:3 picture.
-// |down/across - 6/5| = |5 down - 6 across| / (5 across), compared in
-// integers across the pairs so that no rounding picks between them.
+// For each multiple across, the multiple down nearest 1.2 times it makes the
+// picture nearest 4:3 at that width (1.2 mx is never half-way between two
+// whole numbers: its fraction is a fifth); the widest whose height fits is
+// taken. Widest first, rather than nearest of all pairs, so that a large
+// screen gets a large picture: at 3840x2160, 8 by 10 (ratio 1.25) and not
+// 5 by 6 (exactly 1.2) at less than half the width.
 Layout nearest4By3(int outputWidth, int outputHeight, int mostAcross, int mostDown) {
-    int bestAcross = 1;
-    int bestDown = 1;
-    for (int across = 1; across <= mostAcross; ++across) {
-        for (int down = 1; down <= mostDown; ++down) {
-            const long long off = std::abs(5LL * down - 6LL * across) * bestAcross;
-            const long long bestOff = std::abs(5LL * bestDown - 6LL * bestAcross) * across;
-            const long long size = 1LL * across * down;
-            const long long bestSize = 1LL * bestAcross * bestDown;
-            const bool better = off < bestOff || (off == bestOff && size > bestSize) ||
-                                (off == bestOff && size == bestSize && across > bestAcross);
-            if (!better) continue;
-            bestAcross = across;
-            bestDown = down;
-        }
+    for (int across = mostAcross; across > 1; --across) {
+        const int down = (12 * across + 5) / 10;  // 1.2 across, rounded
+        if (down <= mostDown) return exact(outputWidth, outputHeight, across, down);
     }
-    return exact(outputWidth, outputHeight, bestAcross, bestDown);
+    return exact(outputWidth, outputHeight, 1, 1);
 }
 
 }  // namespace

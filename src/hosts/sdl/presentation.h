@@ -21,9 +21,10 @@ struct Rect {
 // wide), over the largest whole multiple of the page that fits in it, the
 // same across and down, so rows stay even.
 // integer: the largest whole multiple of the page that fits, square pixels.
-// integer-4:3: the whole multiples across and down whose ratio is nearest
-// 1.2 (4:3 for the page) among those that fit; of two as near, the larger
-// picture, and of two as large the wider.
+// integer-4:3: whole multiples across and down, the one down nearest 1.2
+// times the one across (which makes the page's 320x200 nearest 4:3 at that
+// width), for the widest across whose height fits: 5 by 6 at 1600x1200,
+// exactly 4:3.
 // The two exact modes are never filtered. An output too small for the page
 // itself has no whole multiple to show: it gets the 4:3 picture, shrunk.
 struct Layout {
