@@ -15,14 +15,16 @@ constexpr const char* description =
     "left stick or D-pad) turn and set the speed, A climbs, C descends (a pad's south\n"
     "and east buttons), SPACE or the pad's Start ends the flight. The keyboard and\n"
     "every pad count at once. Alt+Enter or F11 switches full screen, F12 saves a\n"
-    "screenshot.";
+    "screenshot, F10 steps through the scaling modes. These are the keys as they\n"
+    "come: the settings file binds others.";
 
 constexpr const char* footer =
     "Settings are read at the start from $XDG_CONFIG_HOME/tarnwick/tarnwick.toml\n"
     "(~/.config/tarnwick/tarnwick.toml when XDG_CONFIG_HOME is not set), or from\n"
     "the FILE of --config; an option given on the command line wins over the file.\n"
     "A setting the file gets wrong is named in a warning and left at its default.\n"
-    "tarnwick --write-config writes a file to start from.\n"
+    "The keys and pad controls are bound there too, in [keys] and [pad]; tarnwick(6)\n"
+    "says how they are named. tarnwick --write-config writes a file to start from.\n"
     "\n"
     "A recording is a flight script, as tarnwick-replay reads it: replayed, it flies\n"
     "exactly the frames that were shown.\n"

@@ -17,8 +17,7 @@ constexpr int maxWindowSide = 16384;
 constexpr int minWindowPosition = -32768;
 constexpr int maxWindowPosition = 32767;
 
-// How the picture fills the window. The choice is read and kept; the
-// window draws the 4:3 stretch whatever it is, so far.
+// How the picture fills the window (presentation.h has the rules).
 enum class ScaleMode { Stretch4To3, Integer, Integer4To3 };
 
 // "4:3", "integer", "integer-4:3": the names the settings file uses.

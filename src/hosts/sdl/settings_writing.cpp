@@ -13,6 +13,7 @@
 
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/command_line.h"
+#include "hosts/sdl/settings_path.h"
 #include "hosts/shared/printable_text.h"
 
 namespace tarnwick::sdl {
@@ -50,17 +51,6 @@ void line(std::ostream& text, const char* key, bool set, const std::string& valu
 
 // Every folder above path that is missing, made for the owner alone, as
 // the XDG rules ask of the configuration folder. False with a reason.
-bool makeFolders(const std::string& path, std::string& error) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot make the folder " + printable(folder) + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Each action's list of names, as the file gives them.
 template <typename T, typename Name>
 void bindingLines(std::ostream& text, const std::array<std::vector<T>, actionCount>& bound, Name name) {
@@ -168,7 +158,7 @@ int writeSettingsFile(const std::string& path, const DesktopSettings& settings, 
     }
     std::string error;
     AtomicFile file;
-    if (!makeFolders(path, error) || !file.open(path, error)) {
+    if (!makeSettingsFolders(path, error) || !file.open(path, error)) {
         errors << "tarnwick: " << error << '\n';
         return exitFailure;
     }
