@@ -181,6 +181,54 @@ TEST_F(DesktopTest, WindowOptionSetsTheWindowsSize) {
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
 }
 
+// A window the player resized and moved opens so at the next start, the
+// settings file keeping everything else as it was; unless it says not to.
+TEST_F(DesktopTest, AResizedWindowOpensAtItsNewSizeAndPlaceNextTime) {
+    const auto settings = dir_ / "settings.toml";
+    std::ofstream(settings) << "# mine\nfps = 60\n";
+    ASSERT_NO_FATAL_FAILURE(launch({"--config", settings.string(), "--window", "640x480"}));
+    titleScreen();
+    XMoveResizeWindow(x_, window_, 10, 20, 800, 600);
+    XFlush(x_);
+    XWindowAttributes attributes{};
+    for (int i = 0; i < 100 && !(XGetWindowAttributes(x_, window_, &attributes) && attributes.width == 800); ++i) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    closeWindow();
+    ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+    const std::string kept = readFile(settings);
+    EXPECT_EQ(kept, "# mine\nfps = 60\n\n[window]\nwidth = 800\nheight = 600\nx = 10\ny = 20\n");
+
+    window_ = 0;
+    ASSERT_NO_FATAL_FAILURE(launch({"--config", settings.string()}));
+    for (int i = 0; i < 100 && !(XGetWindowAttributes(x_, window_, &attributes) && attributes.width == 800); ++i) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(attributes.width, 800);
+    EXPECT_EQ(attributes.height, 600);
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(x_, window_, DefaultRootWindow(x_), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+
+    closeWindow();
+    ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+
+    // Told not to, it keeps nothing.
+    std::ofstream(settings) << "[window]\nremember = false\n";
+    window_ = 0;
+    ASSERT_NO_FATAL_FAILURE(launch({"--config", settings.string()}));
+    titleScreen();
+    XMoveResizeWindow(x_, window_, 0, 0, 900, 700);
+    XFlush(x_);
+    std::this_thread::sleep_for(500ms);
+    closeWindow();
+    ASSERT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+    EXPECT_EQ(readFile(settings), "[window]\nremember = false\n");
+}
+
 // The title screen draws nothing until something changes: a resize must
 // wake it and draw the page again at the new size, over what the window
 // system left in the new part of the window.

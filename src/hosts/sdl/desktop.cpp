@@ -24,6 +24,7 @@
 #include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/sdl_backend.h"
+#include "hosts/sdl/window_memory.h"
 #include "hosts/sdl/settings_file.h"
 #include "hosts/sdl/settings_path.h"
 #include "hosts/sdl/settings_writing.h"
@@ -173,11 +174,28 @@ int reportEnding(int status, std::ostream& errors) {
     return status;
 }
 
+// The settings file: --config's, else the one in the XDG folder; empty
+// when there is no place for one.
+std::string settingsPathOf(const DesktopOptions& options) {
+    return options.configPath.empty() ? defaultSettingsPath(std::getenv) : options.configPath;
+}
+
+// A window the player resized, moved or put in full screen opens so the
+// next time, unless the settings say not to. Not keeping it costs only a
+// line: the flight is over.
+void keepWindowPlacement(const DesktopOptions& options, const WindowPlacement& opened, const SdlBackend& desktop,
+                         std::ostream& errors) {
+    const WindowPlacement now = desktop.windowPlacement();
+    const std::string path = settingsPathOf(options);
+    if (!options.keepWindow || now == opened || path.empty()) return;
+    rememberWindow(path, opened, now, errors);
+}
+
 // Takes the settings file's settings under the command line's. Then, for
 // --write-config, writes them out: the status to exit with, or nothing to
 // go on and fly.
 std::optional<int> settle(DesktopOptions& options, std::ostream& out, std::ostream& errors) {
-    const std::string path = options.configPath.empty() ? defaultSettingsPath(std::getenv) : options.configPath;
+    const std::string path = settingsPathOf(options);
     // A file named on purpose should be there, unless it is about to be
     // written.
     const MissingFile missing =
@@ -218,6 +236,7 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     SdlBackend desktop;
     if (!openWindow(desktop, options, errors)) return exitFailure;
     catchEndingSignals();
+    const WindowPlacement opened = desktop.windowPlacement();
 
     FileSink sink(recordingFile);
     std::optional<FlightRecorder> recorder;
@@ -229,6 +248,7 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
         errors << "tarnwick: out of memory while flying" << '\n';
         status = exitFailure;
     }
+    keepWindowPlacement(options, opened, desktop, errors);
     return reportEnding(status, errors);
 }
 

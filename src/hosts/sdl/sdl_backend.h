@@ -30,6 +30,9 @@ public:
     // its stick and buttons from a script.
     KeySource& keys();
 
+    // Where the window is now (window_memory.h).
+    WindowPlacement windowPlacement() const;
+
 private:
     bool initialised_ = false;
     SteadyFrameClock clock_;

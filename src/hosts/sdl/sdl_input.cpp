@@ -20,6 +20,7 @@ void SdlInput::pumpKeys(KeyQueue& queue) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, queue);
         video_.applyFullScreen();
+        video_.notePlacement();
     }
     updateButtons();
 }

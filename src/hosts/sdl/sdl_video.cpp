@@ -85,6 +85,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    notePlacement();
     applyFullScreen();
     // Frames wait for the vertical refresh where the display has one, so
     // none is shown torn or two in one refresh. Not when the frames come
@@ -168,6 +169,20 @@ void SdlVideo::applyFullScreen() {
     fullScreenAsked_ = fullScreenWanted_;
     if (askForFullScreen(window_, fullScreenAsked_)) return;
     SDL_SetWindowFullscreen(window_, fullScreenAsked_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlVideo::notePlacement() {
+    // In full screen the window has the screen's size: the size to come
+    // back to is the one it had before.
+    if (fullScreenAsked_ || !window_) return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+}
+
+WindowPlacement SdlVideo::placement() const {
+    WindowPlacement placement = windowed_;
+    placement.fullScreen = fullScreenWanted_;
+    return placement;
 }
 
 void SdlVideo::cycleScale() {

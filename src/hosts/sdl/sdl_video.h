@@ -12,6 +12,7 @@
 #include "hosts/shared/frame_pacer.h"
 #include "hosts/shared/page_colours.h"
 #include "hosts/sdl/desktop_options.h"
+#include "hosts/sdl/window_memory.h"
 #include "hosts/sdl/window_surface.h"
 
 namespace tarnwick::sdl {
@@ -53,6 +54,11 @@ public:
     // end of the poll, asks the window system for what is left.
     void toggleFullScreen() { fullScreenWanted_ = !fullScreenWanted_; }
     void applyFullScreen();
+    // Where the window is: its size and place when last seen windowed, and
+    // whether it is in full screen. Noted at every key poll, from what the
+    // window system last told, never asking it again.
+    WindowPlacement placement() const;
+    void notePlacement();
     // The window needs drawing again (uncovered, resized).
     void markDirty() { dirty_ = true; }
 
@@ -94,6 +100,7 @@ private:
     bool dirty_ = true;
     bool fullScreenWanted_ = false;
     bool fullScreenAsked_ = false;
+    WindowPlacement windowed_;
     int64_t framesShown_ = 0;
     ShownPicture shown_;
 };

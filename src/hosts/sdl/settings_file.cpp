@@ -327,11 +327,9 @@ private:
             } else if (name == "y") {
                 settings.windowY = number("window.y", value, minWindowPosition, maxWindowPosition);
             } else if (name == "fullscreen") {
-                if (const auto* on = value.as_boolean()) {
-                    settings.fullScreen = on->get();
-                } else {
-                    warn(value.source(), "window.fullscreen must be true or false, found " + found(value));
-                }
+                if (const auto on = flag("window.fullscreen", value)) settings.fullScreen = *on;
+            } else if (name == "remember") {
+                if (const auto on = flag("window.remember", value)) settings.keepWindow = *on;
             } else {
                 warn(key.source(), "unknown key " + quoted("window." + std::string(name)));
             }
@@ -346,6 +344,12 @@ private:
         } else if (height.value && !width.present) {
             warn(height.where, "window.height needs window.width beside it");
         }
+    }
+
+    std::optional<bool> flag(std::string_view name, const toml::node& node) {
+        if (const auto* on = node.as_boolean()) return on->get();
+        warn(node.source(), std::string(name) + " must be true or false, found " + found(node));
+        return std::nullopt;
     }
 
     std::optional<int> number(std::string_view name, const toml::node& node, int low, int high) {

@@ -36,6 +36,9 @@ struct DesktopSettings {
     std::string screenshotDir;                     // empty: the default folder
     ScaleMode scale = ScaleMode::Stretch4To3;
     Bindings bindings = {};  // [keys] and [pad]
+    // The window's size, place and full screen kept in the settings file
+    // when the player changes them ([window] remember).
+    bool keepWindow = true;
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -140,7 +140,10 @@ std::string settingsText(const DesktopSettings& settings) {
     line(text, "x", settings.windowX.has_value(), std::to_string(settings.windowX.value_or(0)), "0");
     line(text, "y", settings.windowY.has_value(), std::to_string(settings.windowY.value_or(0)), "0");
     text << "# Whether the window opens in full screen: true or false.\n"
-         << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n';
+         << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n'
+         << "# Whether the window's size, place and full screen, when changed while\n"
+            "# flying, are kept here for the next start: true or false.\n"
+         << "remember = " << (settings.keepWindow ? "true" : "false") << '\n';
     bindingsText(text, settings.bindings);
     return text.str();
 }

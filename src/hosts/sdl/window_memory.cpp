@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -24,12 +23,21 @@ struct Entry {
     std::string value;
 };
 
-std::array<Entry, 5> entriesOf(const WindowPlacement& placement) {
-    return {{{"width", std::to_string(placement.width)},
-             {"height", std::to_string(placement.height)},
-             {"x", std::to_string(placement.x)},
-             {"y", std::to_string(placement.y)},
-             {"fullscreen", placement.fullScreen ? "true" : "false"}}};
+// The keys to set: all of them, or those of what changed since before.
+std::vector<Entry> entriesOf(const WindowPlacement& placement, const WindowPlacement* before) {
+    std::vector<Entry> entries;
+    if (!before || before->width != placement.width || before->height != placement.height) {
+        entries.push_back({"width", std::to_string(placement.width)});
+        entries.push_back({"height", std::to_string(placement.height)});
+    }
+    if (!before || before->x != placement.x || before->y != placement.y) {
+        entries.push_back({"x", std::to_string(placement.x)});
+        entries.push_back({"y", std::to_string(placement.y)});
+    }
+    if (!before || before->fullScreen != placement.fullScreen) {
+        entries.push_back({"fullscreen", placement.fullScreen ? "true" : "false"});
+    }
+    return entries;
 }
 
 // The byte offset of a line and column (from 1, the column counting
@@ -61,14 +69,15 @@ struct Edit {
 
 }  // namespace
 
-std::optional<std::string> withWindowPlacement(std::string_view text, const WindowPlacement& placement) {
+std::optional<std::string> withWindowPlacement(std::string_view text, const WindowPlacement& placement,
+                                               const WindowPlacement* before) {
     toml::table file;
     try {
         file = toml::parse(text);
     } catch (const toml::parse_error&) {
         return std::nullopt;
     }
-    const auto entries = entriesOf(placement);
+    const std::vector<Entry> entries = entriesOf(placement, before);
     std::string result(text);
     const toml::node* node = file.get("window");
     if (!node) {
@@ -116,7 +125,8 @@ std::optional<std::string> withWindowPlacement(std::string_view text, const Wind
     return result;
 }
 
-bool rememberWindow(const std::string& path, const WindowPlacement& placement, std::ostream& errors) {
+bool rememberWindow(const std::string& path, const WindowPlacement& before, const WindowPlacement& placement,
+                    std::ostream& errors) {
     // What is there is kept around the window's keys: only a regular file
     // is read (the settings were read from it at the start).
     std::string text;
@@ -130,7 +140,7 @@ bool rememberWindow(const std::string& path, const WindowPlacement& placement, s
         whole << in.rdbuf();
         text = whole.str();
     }
-    const std::optional<std::string> placed = withWindowPlacement(text, placement);
+    const std::optional<std::string> placed = withWindowPlacement(text, placement, &before);
     if (!placed) {
         errors << "tarnwick: " << printable(path) << ": the window's size and place are not kept: its [window] "
                << "cannot take them\n";

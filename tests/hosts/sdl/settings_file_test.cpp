@@ -71,6 +71,10 @@ TEST(SettingsFile, EachSettingIsTakenAndEachProblemNamedWithItsLineWhileTheRestS
          "tarnwick: s.toml:4: window.x must be -32768 to 32767, found 40000\n"
          "tarnwick: s.toml:5: window.y must be -32768 to 32767, found a list\n"
          "tarnwick: s.toml:6: window.fullscreen must be true or false, found \"yes\"\n", {}},
+        {"the window not kept", "[window]\nremember = false\n", "",
+         with([](DesktopSettings& s) { s.keepWindow = false; })},
+        {"remember as a number", "[window]\nremember = 0\n",
+         "tarnwick: s.toml:2: window.remember must be true or false, found 0\n", {}},
         {"a side without the other", "[window]\nheight = 960\n",
          "tarnwick: s.toml:2: window.height needs window.width beside it\n", {}},
         {"window not a table", "window = 5\n",

@@ -45,6 +45,15 @@ TEST(WindowMemory, TheWindowsKeysAreSetWhereTheyStandAndAddedWhereTheyBelong) {
     }
 }
 
+TEST(WindowMemory, OnlyWhatChangedIsSet) {
+    const std::string file = "[window]\nwidth = 640\nheight = 480\n";
+    WindowPlacement before{640, 480, -20, 35, false};
+    EXPECT_EQ(withWindowPlacement(file, moved, &before), "[window]\nwidth = 1000\nheight = 700\nfullscreen = true\n");
+    before = {1000, 700, 0, 0, true};
+    EXPECT_EQ(withWindowPlacement(file, moved, &before), "[window]\nwidth = 640\nheight = 480\nx = -20\ny = 35\n");
+    EXPECT_EQ(withWindowPlacement(file, moved, &moved), file);
+}
+
 TEST(WindowMemory, AWindowThatCannotTakeKeysInPlaceOrAFileThatIsNotTomlIsLeftAlone) {
     for (const char* text : {"window = { width = 1 }\n", "window = 5\n", "[window\n"}) {
         EXPECT_FALSE(withWindowPlacement(text, moved).has_value()) << text;
@@ -56,7 +65,7 @@ class WindowMemoryFile : public tarnwick::testing::TempFolderTest {};
 TEST_F(WindowMemoryFile, TheSettingsReadBackWithTheWindowAndTheirFoldersAreMade) {
     const std::string path = (dir / "new" / "tarnwick" / "tarnwick.toml").string();
     std::ostringstream errors;
-    ASSERT_TRUE(rememberWindow(path, moved, errors)) << errors.str();
+    ASSERT_TRUE(rememberWindow(path, WindowPlacement{}, moved, errors)) << errors.str();
     std::ostringstream warnings;
     const DesktopSettings settings = readSettingsFile(path, MissingFile::Warn, warnings);
     EXPECT_EQ(warnings.str(), "");
@@ -67,7 +76,7 @@ TEST_F(WindowMemoryFile, TheSettingsReadBackWithTheWindowAndTheirFoldersAreMade)
     EXPECT_TRUE(settings.fullScreen);
 
     std::ofstream(path) << "window = 5\n";
-    EXPECT_FALSE(rememberWindow(path, moved, errors));
+    EXPECT_FALSE(rememberWindow(path, WindowPlacement{}, moved, errors));
     EXPECT_NE(errors.str().find("the window's size and place are not kept"), std::string::npos) << errors.str();
 }
 
