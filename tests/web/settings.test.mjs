@@ -190,7 +190,7 @@ test('each scaling mode puts the page on whole device pixels at any size and pix
         assert.ok(onDevicePixel(shown.width - width, ratio) && onDevicePixel(shown.height - height, ratio), where);
         assert.ok(onDevicePixel(shown.left, ratio) && onDevicePixel(shown.top, ratio), `${where} at ${shown.left}, ${shown.top}`);
         if (mode === 'integer') assert.equal(mx, my, where);
-        else assert.ok(Math.abs(my - 1.2 * mx) < 0.5, where);
+        else assert.ok(Math.abs(my - 1.2 * mx) < 0.5 || my === mx, where);
       }
       assert.ok(shown.width <= screen.viewport.width * screen.deviceScaleFactor, where);
       await page.keyboard.press('F10');
@@ -201,13 +201,16 @@ test('each scaling mode puts the page on whole device pixels at any size and pix
   }
 });
 
-test('integer-4:3 takes the widest multiple that fits with the height nearest 1.2 times it', async () => {
+test('integer-4:3 takes the widest multiple that fits with the height nearest 1.2 times it, else the largest square', async () => {
   const { context, page } = await openRunningPage(browser, site.url, desktopWindow);
   const sizes = await page.evaluate(async () => {
     const { pictureSize } = await import('./layout.js');
-    return [[1600, 1200], [3840, 2160], [1000, 1000], [320, 200], [319, 200]].map(([w, h]) => pictureSize('integer-4:3', w, h));
+    return [[1600, 1200], [3840, 2160], [1000, 1000], [1000, 700], [320, 200], [319, 200]]
+      .map(([w, h]) => pictureSize('integer-4:3', w, h));
   });
-  assert.deepEqual(sizes.map((size) => size && [size.width / 320, size.height / 200]), [[5, 6], [8, 10], [3, 4], [1, 1], null]);
+  // At 1000x700 3 by 4 does not fit and 2 by 2 is square: 3 by 3 is as square and larger.
+  assert.deepEqual(sizes.map((size) => size && [size.width / 320, size.height / 200]),
+    [[5, 6], [8, 10], [3, 4], [3, 3], [1, 1], null]);
   await context.close();
 });
 

@@ -23,7 +23,8 @@ export function drawView() {
 //   integer      320m x 200m shown as it is: square pixels.
 //   integer-4:3  320mx x 200my, mx and my whole, shown as it is: for the
 //                widest mx that fits, the my nearest 1.2 mx (5 x 6 is
-//                exactly 4:3); 1.2 mx is never half-way between two.
+//                exactly 4:3); 1.2 mx is never half-way between two. Where
+//                that is 1 x 1 or 2 x 2, square, the integer picture.
 export function pictureSize(mode, roomWidth, roomHeight) {
   const across = Math.floor(roomWidth / 320);
   if (mode === 'integer' || mode === 'integer-4:3') {
@@ -32,11 +33,13 @@ export function pictureSize(mode, roomWidth, roomHeight) {
       const m = Math.min(across, down);
       return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 200 * m };
     }
-    for (let mx = across; mx >= 1; --mx) {
-      const my = Math.max(1, Math.round(1.2 * mx));
+    for (let mx = across; mx > 2; --mx) {
+      const my = Math.round(1.2 * mx);
       if (my <= down) return { width: 320 * mx, height: 200 * my, shownHeight: 200 * my };
     }
-    return null;
+    // 1 by 1 and 2 by 2 are square: the largest square multiple is as near.
+    const m = Math.min(across, down);
+    return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 200 * m };
   }
   const m = Math.min(across, Math.floor(roomHeight / 240));
   return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 240 * m };

@@ -35,13 +35,16 @@ Layout exact(int outputWidth, int outputHeight, int across, int down) {
 // whole numbers: its fraction is a fifth); the widest whose height fits is
 // taken. Widest first, rather than nearest of all pairs, so that a large
 // screen gets a large picture: at 3840x2160, 8 by 10 (ratio 1.25) and not
-// 5 by 6 (exactly 1.2) at less than half the width.
+// 5 by 6 (exactly 1.2) at less than half the width. Where that is 1 by 1
+// or 2 by 2, square pixels anyway, the largest square multiple is as near
+// 4:3 and larger: the integer mode's picture.
 Layout nearest4By3(int outputWidth, int outputHeight, int mostAcross, int mostDown) {
-    for (int across = mostAcross; across > 1; --across) {
+    for (int across = mostAcross; across > 2; --across) {
         const int down = (12 * across + 5) / 10;  // 1.2 across, rounded
         if (down <= mostDown) return exact(outputWidth, outputHeight, across, down);
     }
-    return exact(outputWidth, outputHeight, 1, 1);
+    const int square = std::min(mostAcross, mostDown);
+    return exact(outputWidth, outputHeight, square, square);
 }
 
 }  // namespace

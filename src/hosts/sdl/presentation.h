@@ -24,7 +24,8 @@ struct Rect {
 // integer-4:3: whole multiples across and down, the one down nearest 1.2
 // times the one across (which makes the page's 320x200 nearest 4:3 at that
 // width), for the widest across whose height fits: 5 by 6 at 1600x1200,
-// exactly 4:3.
+// exactly 4:3. Where only 1 by 1 or 2 by 2 would fit so, which are square,
+// the integer mode's picture.
 // The two exact modes are never filtered. An output too small for the page
 // itself has no whole multiple to show: it gets the 4:3 picture, shrunk.
 struct Layout {

@@ -36,8 +36,8 @@ TEST(Presentation, TheExactModesCentreWholeMultiplesOfThePageThatFit) {
     const Case cases[] = {
         {320, 240, {0, 20, 320, 200}, {0, 20, 320, 200}},
         {640, 400, {0, 0, 640, 400}, {0, 0, 640, 400}},  // 2 by 2: 2.4 rounds to 2
-        // 3 by 4 does not fit, so 2 by 2.
-        {1000, 700, {20, 50, 960, 600}, {180, 150, 640, 400}},
+        // 3 by 4 does not fit, and 2 by 2 is square: 3 by 3 is as square and larger.
+        {1000, 700, {20, 50, 960, 600}, {20, 50, 960, 600}},
         {1280, 960, {0, 80, 1280, 800}, {160, 80, 960, 800}},  // 3 by 4, not 4 by 5
         {1600, 1200, {0, 100, 1600, 1000}, {0, 0, 1600, 1200}},  // 5 by 6: exactly 4:3
         {1920, 1080, {160, 40, 1600, 1000}, {320, 40, 1280, 1000}},  // 4 by 5
