@@ -124,8 +124,9 @@ std::string settingsText(const DesktopSettings& settings) {
          "\"/path/to/folder\"");
     text << "\n"
             "# How the picture fills the window: \"4:3\" (the largest whole multiple of\n"
-            "# the picture, then stretched to 4:3), \"integer\" or \"integer-4:3\". This\n"
-            "# version keeps the choice and draws \"4:3\" whatever it is.\n"
+            "# the picture, then stretched smoothly to 4:3), \"integer\" (the largest\n"
+            "# whole multiple, square pixels) or \"integer-4:3\" (whole multiples\n"
+            "# across and down, nearest 4:3). The last two are pixel-exact.\n"
          << "scale = " << tomlString(std::string(scaleModeName(settings.scale))) << '\n'
          << "\n"
             "[window]\n"
