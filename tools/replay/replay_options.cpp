@@ -1,6 +1,7 @@
 #include "replay/replay_options.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <ostream>
 
 #include "hosts/native/command_line.h"
@@ -101,17 +102,25 @@ void addGifOptions(CLI::App& app, ReplayOptions& options) {
 }
 #endif
 
-// --print-world flies nothing, so nothing a flight makes or needs goes with it.
-std::optional<int> checkPrintWorldAlone(const CLI::App& app, std::ostream& errors) {
-    for (const char* flown : {"SCRIPT", "--trace", "--dump", "--bench", "--gif", "--link"}) {
-        const CLI::Option* option = app.get_option_no_throw(flown);
+// An option that flies nothing, or flies only for what it makes itself,
+// refuses the options of a flight: "tarnwick-replay: WHY, so it cannot go
+// with OTHER", then the usage.
+std::optional<int> refuseAlongside(const CLI::App& app, std::initializer_list<const char*> others, const char* why,
+                                   std::ostream& errors) {
+    for (const char* other : others) {
+        const CLI::Option* option = app.get_option_no_throw(other);
         if (option && option->count() > 0) {
-            errors << "tarnwick-replay: --print-world flies nothing, so it cannot go with " << flown << '\n'
-                   << app.help();
+            errors << "tarnwick-replay: " << why << ", so it cannot go with " << other << '\n' << app.help();
             return exitUsage;
         }
     }
     return std::nullopt;
+}
+
+// --print-world flies nothing, so nothing a flight makes or needs goes with it.
+std::optional<int> checkPrintWorldAlone(const CLI::App& app, std::ostream& errors) {
+    return refuseAlongside(app, {"SCRIPT", "--trace", "--dump", "--bench", "--gif", "--link"},
+                           "--print-world flies nothing", errors);
 }
 
 #if TARNWICK_REPLAY_PNG
@@ -131,15 +140,8 @@ void addWorldMapOption(CLI::App& app, ReplayOptions& options) {
 // The map flies only for its track, so nothing else a flight makes goes
 // with it.
 std::optional<int> checkWorldMapAlone(const CLI::App& app, std::ostream& errors) {
-    for (const char* flown : {"--trace", "--dump", "--bench", "--gif", "--link", "--print-world"}) {
-        const CLI::Option* option = app.get_option_no_throw(flown);
-        if (option && option->count() > 0) {
-            errors << "tarnwick-replay: --world-map makes nothing but the map, so it cannot go with " << flown << '\n'
-                   << app.help();
-            return exitUsage;
-        }
-    }
-    return std::nullopt;
+    return refuseAlongside(app, {"--trace", "--dump", "--bench", "--gif", "--link", "--print-world"},
+                           "--world-map makes nothing but the map", errors);
 }
 #endif
 
@@ -162,14 +164,7 @@ void addLinkOption(CLI::App& app, ReplayOptions& options) {
 
 // A link flies nothing, so nothing a flight makes goes with it.
 std::optional<int> checkLinkAlone(const CLI::App& app, std::ostream& errors) {
-    for (const char* flown : {"--trace", "--dump", "--bench", "--gif"}) {
-        const CLI::Option* option = app.get_option_no_throw(flown);
-        if (option && option->count() > 0) {
-            errors << "tarnwick-replay: --link flies nothing, so it cannot go with " << flown << '\n' << app.help();
-            return exitUsage;
-        }
-    }
-    return std::nullopt;
+    return refuseAlongside(app, {"--trace", "--dump", "--bench", "--gif"}, "--link flies nothing", errors);
 }
 #endif
 
