@@ -77,6 +77,8 @@ test('settings are kept across a reload, fly the next flight, and go back with R
   await page.click('#settings-close');
 
   // The frame rate is the program's from this flight on, as its recording says.
+  // Focus back on the Settings button would take Enter for itself.
+  await page.evaluate(() => document.activeElement?.blur());
   await page.keyboard.press('Enter');
   await waitForPages(page, 5);
   await page.keyboard.press('Space');
