@@ -3,6 +3,7 @@
 // worker kept, a new build taking over, and every request the server sees.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -88,6 +89,20 @@ async function untilControlled(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
 }
 
+// Resolves once the service worker has kept "Save frames" as well, which it
+// does in the background after taking over.
+async function untilFramesKept(page) {
+  const kept = () => caches.keys().then(async (keys) => {
+    const held = await Promise.all(['frames_worker.js', 'tarnwick-frames.js', 'tarnwick-frames.wasm']
+      .map((file) => caches.match(file)));
+    return keys.length === 1 && held.every(Boolean);
+  });
+  for (let tries = 0; !(await page.evaluate(kept)); ++tries) {
+    assert.ok(tries < 300, '"Save frames" was never kept');
+    await page.waitForTimeout(100);
+  }
+}
+
 // Leaves the title and flies forward, turning: the view must change.
 async function fly(page) {
   await page.keyboard.press('Enter');
@@ -106,6 +121,7 @@ test('after one visit the page loads and flies offline, with a query or without'
   try {
     const { context, page, errors } = await openPage(site);
     await untilControlled(page);
+    await untilFramesKept(page);
     const asked = site.requests.length;
     await context.setOffline(true);
 
@@ -155,14 +171,17 @@ test('after one visit the page loads and flies offline, with a query or without'
 
 // What a new build of the page changes, made in a copy of the site: a mark
 // in index.html, and the build the service worker names, as any change to
-// the page's files gives it.
+// the page's files gives it, with the digest it checks index.html against.
 function rebuild(dir, name) {
   const page = join(dir, 'index.html');
   const mark = `<meta name="test-build" content="${name}">`;
-  writeFileSync(page, readFileSync(page, 'utf8').replace(/<meta name="test-build"[^>]*>|(?=<title>)/, mark));
+  const marked = readFileSync(page, 'utf8').replace(/<meta name="test-build"[^>]*>|(?=<title>)/, mark);
+  writeFileSync(page, marked);
   const worker = join(dir, 'sw.js');
   const before = readFileSync(worker, 'utf8');
-  const after = before.replace(/^const build = '[^']*';$/m, `const build = '${name}';`);
+  const digest = createHash('sha256').update(marked).digest('hex');
+  const after = before.replace(/^const build = '[^']*';$/m, `const build = '${name}';`)
+    .replace(/\bindex\.html=[0-9a-f]{64}\b/, `index.html=${digest}`);
   assert.notEqual(after, before, 'sw.js names no build');
   writeFileSync(worker, after);
 }

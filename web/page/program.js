@@ -21,6 +21,12 @@ window.tarnwick = { state: 'loading', pagesShown: 0, exitStatus: null, playing: 
 let lastError = '';
 let worldRefused = false;
 
+// Settled once the program has put its first picture on the page (the
+// title's, or a played flight's first frame): what comes after it, such as
+// the service worker, waits so as not to slow it.
+let firstPictureShown;
+export const firstPicture = new Promise((resolve) => { firstPictureShown = resolve; });
+
 function flightOver() {
   window.tarnwick.state = 'ended';
   endButton.disabled = true;
@@ -54,7 +60,10 @@ window.Module = {
       endButton.disabled = false;
     }
   },
-  onPut: drawView,
+  onPut: () => {
+    drawView();
+    firstPictureShown();
+  },
   onInputUsed: showInput,
   onScriptRefused: (message) => {
     lastError = message;

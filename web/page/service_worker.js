@@ -3,6 +3,8 @@
 // Browsers allow one only to a secure context served over http(s);
 // elsewhere, or when registering fails, the page goes to the network each
 // time as it always has.
+import { firstPicture } from './program.js';
+
 if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol)) {
   // A worker of a new build takes over as soon as it has the new files,
   // and this page is of the old build. Still loading or on the title, it
@@ -16,7 +18,12 @@ if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(l
     const onTitle = window.tarnwick.state === 'running' && window.tarnwick.pagesShown === 0 && !window.tarnwick.playing;
     if (wasControlled && (window.tarnwick.state === 'loading' || onTitle)) location.reload();
   });
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  });
+  // Registered once the first picture is up, when the page has what it
+  // needs, so that the worker keeps those files from the browser's cache
+  // instead of downloading them again beside the program. Once it is in
+  // charge it keeps "Save frames" too, in the background.
+  firstPicture.then(() => navigator.serviceWorker.register('sw.js')).then(async () => {
+    const { active } = await navigator.serviceWorker.ready;
+    active.postMessage('keep the rest');
+  }).catch(() => {});
 }
