@@ -2,6 +2,12 @@
 // of one folder (the page, its .js and .wasm, the manifest and the icons) on
 // 127.0.0.1, nothing else.
 //   node scripts/serve_web.mjs DIR [PORT]     (PORT 0 or none: a free port)
+//
+// A file is sent brotli- or gzip-compressed when the request accepts it and
+// the build wrote FILE.br or FILE.gz beside it (web/precompress.mjs): nothing
+// is compressed here. Each answer has a strong ETag of the bytes sent, so a
+// browser's revalidation of an unchanged file is a 304 with no body.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { basename, extname, join, resolve } from 'node:path';
@@ -15,6 +21,52 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The compressed copies looked for, best first, with the suffix the build
+// gives them.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+// A name that carries a hash of its content (tarnwick.0123456789abcdef.wasm)
+// never changes its bytes, so it is kept for a year without asking again;
+// every other file is asked after each time, which its ETag makes cheap.
+const hashedName = /\.[0-9a-f]{16,}\.[a-z]+$/;
+const cacheControl = (name) => (hashedName.test(name) ? 'max-age=31536000, immutable' : 'no-cache');
+
+// The codings a request's Accept-Encoding allows: listed without q=0, or
+// "*" not refused.
+function acceptedEncodings(header = '') {
+  const weights = new Map();
+  for (const part of header.split(',')) {
+    const [coding, ...params] = part.trim().toLowerCase().split(';');
+    if (!coding) continue;
+    const q = params.map((param) => /^\s*q=([0-9.]+)\s*$/.exec(param)).find(Boolean);
+    weights.set(coding, q ? Number(q[1]) : 1);
+  }
+  const allowed = (coding) => (weights.get(coding) ?? weights.get('*') ?? 0) > 0;
+  return encodings.filter(([coding]) => allowed(coding)).map(([coding]) => coding);
+}
+
+async function readIfThere(path) {
+  try {
+    return await readFile(path);
+  } catch {
+    return null;
+  }
+}
+
+// The bytes to send for a file and how they are coded: the first accepted
+// compressed copy there is, else the file itself. The file must be there
+// either way; a copy without its file is not served.
+async function representation(root, name, accepted) {
+  const file = await readIfThere(join(root, name));
+  if (!file) return null;
+  for (const [coding, suffix] of encodings) {
+    if (!accepted.includes(coding)) continue;
+    const body = await readIfThere(join(root, name + suffix));
+    if (body) return { body, coding };
+  }
+  return { body: file, coding: null };
+}
+
 // Starts serving dir; resolves to the server and the page's address.
 export function serveFolder(dir, port = 0) {
   const root = resolve(dir);
@@ -26,12 +78,20 @@ export function serveFolder(dir, port = 0) {
       response.writeHead(404).end();
       return;
     }
-    try {
-      const body = await readFile(join(root, name));
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-cache' }).end(body);
-    } catch {
+    const sent = await representation(root, name, acceptedEncodings(request.headers['accept-encoding']));
+    if (!sent) {
       response.writeHead(404).end();
+      return;
     }
+    const etag = `"${createHash('sha256').update(sent.body).digest('base64url').slice(0, 22)}"`;
+    const headers = { 'Cache-Control': cacheControl(name), 'ETag': etag, 'Vary': 'Accept-Encoding' };
+    const wanted = request.headers['if-none-match'];
+    if (wanted && wanted.split(',').some((tag) => tag.trim().replace(/^W\//, '') === etag)) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    if (sent.coding) headers['Content-Encoding'] = sent.coding;
+    response.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': sent.body.length }).end(sent.body);
   });
   return new Promise((resolvePromise, reject) => {
     server.once('error', reject);

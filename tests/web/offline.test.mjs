@@ -172,6 +172,7 @@ test('after one visit the page loads and flies offline, with a query or without'
 // What a new build of the page changes, made in a copy of the site: a mark
 // in index.html, and the build the service worker names, as any change to
 // the page's files gives it, with the digest it checks index.html against.
+// The compressed copies of the two are dropped, as they would be stale.
 function rebuild(dir, name) {
   const page = join(dir, 'index.html');
   const mark = `<meta name="test-build" content="${name}">`;
@@ -184,6 +185,9 @@ function rebuild(dir, name) {
     .replace(/\bindex\.html=[0-9a-f]{64}\b/, `index.html=${digest}`);
   assert.notEqual(after, before, 'sw.js names no build');
   writeFileSync(worker, after);
+  for (const file of ['index.html', 'sw.js']) {
+    for (const suffix of ['.br', '.gz']) rmSync(join(dir, file + suffix), { force: true });
+  }
 }
 
 // The mark of the build the page came from, once it has loaded and the
