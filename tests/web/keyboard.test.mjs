@@ -90,6 +90,9 @@ test('on the title the keys walk the controls and work them, and only a key on t
   const work = mkdtempSync(join(tmpdir(), 'tarnwick-keyboard-'));
   const { context, page, errors } = await openRunningPage(browser, site.url, desktopWindow);
   try {
+    // The page gives the picture the keys without a ring; the keyboard
+    // bringing them back shows one.
+    assert.deepEqual(await focused(page), { name: 'view', ring: false });
     await assertRounds(page, titleControls);
 
     const screenshot = await downloadFrom(page, 'screenshot', 'Space', work);

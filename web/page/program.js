@@ -46,7 +46,9 @@ window.Module = {
     } else {
       sayStart();
     }
-    view.focus();
+    // The keys are the picture's from the start; its ring is kept for the
+    // keyboard bringing them back, and would only frame it on a phone.
+    view.focus({ focusVisible: false });
   },
   onPageShown: () => {
     if (window.tarnwick.pagesShown++ === 0 && playingName() === null) {
