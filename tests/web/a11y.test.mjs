@@ -3,7 +3,8 @@
 // key), in flight and after
 // the end, on a desktop and on a phone held both ways (the touch controls
 // shown). A serious or critical finding fails, as does a page without its
-// level-one heading.
+// level-one heading. And the icons a phone's launcher may crop to its own
+// shape, which the manifest must offer.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -63,3 +64,20 @@ for (const [name, device] of screens) {
     await context.close();
   });
 }
+
+test('the manifest the browser reads offers maskable icons of 192 and 512, each there at its size', async () => {
+  const { context, page } = await openRunningPage(browser, site.url, desktopWindow);
+  const cdp = await context.newCDPSession(page);
+  const { url, errors, data } = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(errors, []);
+  const maskable = JSON.parse(data).icons.filter(({ purpose }) => purpose === 'maskable');
+  assert.deepEqual(maskable.map(({ sizes }) => sizes).sort(), ['192x192', '512x512']);
+  for (const { src, sizes } of maskable) {
+    const decoded = await page.evaluate(async (address) => {
+      const bitmap = await createImageBitmap(await (await fetch(address)).blob());
+      return `${bitmap.width}x${bitmap.height}`;
+    }, new URL(src, url).href);
+    assert.equal(decoded, sizes, src);
+  }
+  await context.close();
+});
