@@ -12,6 +12,7 @@ import { forgetWorld, recordedWorld, useWorld, worldInForce } from './kept_world
 import { refusedWorldWords, showWorld } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
+import { flightEnded, flightStarted } from './wake_lock.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
@@ -23,6 +24,7 @@ let worldRefused = false;
 
 function flightOver() {
   window.tarnwick.state = 'ended';
+  flightEnded();
   endButton.disabled = true;
 }
 
@@ -51,6 +53,7 @@ window.Module = {
     view.focus({ focusVisible: false });
   },
   onPageShown: () => {
+    if (window.tarnwick.pagesShown === 0) flightStarted();
     if (window.tarnwick.pagesShown++ === 0 && playingName() === null) {
       say('');
       endButton.disabled = false;
