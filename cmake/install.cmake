@@ -40,6 +40,20 @@ foreach(size IN LISTS TARNWICK_ICON_SIZES)
   list(APPEND icons ${icon})
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+# The page's maskable icons, which a phone may crop to any shape holding
+# the central circle of 80 % of the side: the 116 x 116 square round the
+# same centre, whose circle (93 across) still holds the whole tower, and
+# whose top stops short of the black above the window. For the page's
+# manifest only, never installed.
+set(TARNWICK_MASKABLE_ICON_SIZES 192 512)
+foreach(size IN LISTS TARNWICK_MASKABLE_ICON_SIZES)
+  set(icon ${staged}/icons-maskable/${size}x${size}/${TARNWICK_APP_ID}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${staged}/icons-maskable/${size}x${size}
+    COMMAND tarnwick-icon ${iconFrame} 102 30 116 ${icon} ${size}
+    DEPENDS tarnwick-icon ${iconFrame})
+  list(APPEND icons ${icon})
+endforeach()
 
 # The metadata, man pages and changelog carry the version; man pages and the
 # changelog are installed compressed, as Debian keeps them.

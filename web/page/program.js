@@ -12,6 +12,7 @@ import { forgetWorld, recordedWorld, useWorld, worldInForce } from './kept_world
 import { refusedWorldWords, showWorld } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
+import { flightEnded, flightStarted } from './wake_lock.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
@@ -29,6 +30,7 @@ export const firstPicture = new Promise((resolve) => { firstPictureShown = resol
 
 function flightOver() {
   window.tarnwick.state = 'ended';
+  flightEnded();
   endButton.disabled = true;
 }
 
@@ -52,9 +54,12 @@ window.Module = {
     } else {
       sayStart();
     }
-    view.focus();
+    // The keys are the picture's from the start; its ring is kept for the
+    // keyboard bringing them back, and would only frame it on a phone.
+    view.focus({ focusVisible: false });
   },
   onPageShown: () => {
+    if (window.tarnwick.pagesShown === 0) flightStarted();
     if (window.tarnwick.pagesShown++ === 0 && playingName() === null) {
       say('');
       endButton.disabled = false;

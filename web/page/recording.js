@@ -16,11 +16,15 @@ export function playFlight(name) {
   playing = name;
 }
 
-// The flight to play is handed to the reloaded page in the session's
-// storage, where the program reads it; the reloaded page flies it and not
-// the flight of a link it was opened from.
-document.getElementById('play-file').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
+// The button opens the picker, which as a file input of its own could not
+// be reached by keyboard. The flight to play is handed to the reloaded page
+// in the session's storage, where the program reads it; the reloaded page
+// flies it and not the flight of a link it was opened from.
+const picker = document.getElementById('play-file');
+document.getElementById('play-flight').addEventListener('click', () => picker.click());
+picker.addEventListener('change', async () => {
+  const file = picker.files[0];
+  picker.value = '';  // the same file chosen again is a change again
   if (!file) return;
   try {
     const text = await file.text();

@@ -24,7 +24,8 @@ let capturing = null;
 
 function stopCapture() {
   if (!capturing) return;
-  capturing.button.textContent = 'Add key';
+  capturing.button.textContent = 'Add a key';
+  capturing.button.setAttribute('aria-label', `Add a key for ${capturing.label}`);
   capturing.button.setAttribute('aria-pressed', 'false');
   capturing = null;
 }
@@ -53,7 +54,8 @@ function keyRow({ id, label }) {
   add.type = 'button';
   add.className = 'add-key';
   add.dataset.add = id;
-  add.textContent = 'Add key';
+  // Each name holds the words on view, so that a spoken "Add a key" finds it.
+  add.textContent = 'Add a key';
   add.setAttribute('aria-label', `Add a key for ${label}`);
   add.setAttribute('aria-pressed', 'false');
   add.addEventListener('click', () => {
@@ -62,6 +64,7 @@ function keyRow({ id, label }) {
     if (again) return;
     capturing = { id, label, button: add };
     add.textContent = 'Press a key…';
+    add.setAttribute('aria-label', `Press a key for ${label}`);
     add.setAttribute('aria-pressed', 'true');
     say(`Press the key for ${label}, or Escape to leave it as it is.`);
   });
