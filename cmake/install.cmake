@@ -41,6 +41,19 @@ foreach(size IN LISTS TARNWICK_ICON_SIZES)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# The window's class is the application's id, and its icon the 64x64 one,
+# built into the program (src/hosts/sdl/window_identity.h): a panel ties the
+# window to the menu entry by them.
+set(windowIcon ${CMAKE_BINARY_DIR}/generated/window_icon_png.cpp)
+add_custom_command(OUTPUT ${windowIcon}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${staged}/icons/64x64/${TARNWICK_APP_ID}.png -DOUTPUT=${windowIcon}
+    -DHEADER=hosts/sdl/window_identity.h -DNAMESPACE=tarnwick::sdl -DNAME=windowIconPng
+    -P ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+  DEPENDS ${staged}/icons/64x64/${TARNWICK_APP_ID}.png ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+  COMMENT "Building the window's icon into the program")
+target_sources(tarnwick_sdl PRIVATE ${windowIcon})
+target_compile_definitions(tarnwick_sdl PRIVATE TARNWICK_APP_ID="${TARNWICK_APP_ID}")
+
 # The metadata, man pages and changelog carry the version; man pages and the
 # changelog are installed compressed, as Debian keeps them.
 # The menu entry starts the program by name, found on the PATH; the Debian
@@ -69,6 +82,8 @@ foreach(page tarnwick.6 tarnwick-replay.6 changelog)
   list(APPEND compressed ${staged}/${page}.gz)
 endforeach()
 add_custom_target(tarnwick_installables ALL DEPENDS ${icons} ${compressed})
+# After the window's icon, whose drawing both would otherwise run at once.
+add_dependencies(tarnwick_installables tarnwick_sdl)
 
 # bin/ as GNUInstallDirs has it; the Debian package puts games in games/,
 # as Debian does (scripts/package.sh), which is on every user's PATH there.

@@ -8,6 +8,7 @@
 #include "hosts/sdl/address_space.h"
 #include "hosts/sdl/presentation.h"
 #include "hosts/sdl/software_rendering.h"
+#include "hosts/sdl/window_identity.h"
 #include "hosts/sdl/x11_full_screen.h"
 #include "hosts/sdl/x11_loss.h"
 
@@ -85,6 +86,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    setWindowIcon(window_);
     notePlacement();
     applyFullScreen();
     // Frames wait for the vertical refresh where the display has one, so
