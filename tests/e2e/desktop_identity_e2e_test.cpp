@@ -1,9 +1,11 @@
 // What ties the window to its menu entry, as a panel reads it: the class
-// and the icon the window sets on itself.
+// and the icon the window sets on itself. And the one warning a mistyped
+// TARNWICK_PRESENT gets.
 
 #include <X11/Xatom.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,20 @@ TEST_F(DesktopTest, TheWindowsClassIsTheMenuEntrysAndItsIconTheBuildsOwn) {
     EXPECT_EQ(differing, 0) << "pixels of the window's icon differ from the 64x64 icon installed";
     closeWindow();
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+}
+
+TEST_F(DesktopTest, AMistypedPresentWayWarnsOnceAndTheWindowOpensAsWithout) {
+    ::setenv("TARNWICK_PRESENT", "window_surface", 1);
+    launch();
+    ::unsetenv("TARNWICK_PRESENT");
+    ASSERT_NE(window_, 0u);
+    const Shot title = titleScreen();
+    EXPECT_GT(title.countInRows(0, 7, white), 50);
+    closeWindow();
+    EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), 0);
+    EXPECT_EQ(readFile(stderr_),
+              "tarnwick: TARNWICK_PRESENT is \"window_surface\", which is neither renderer nor window-surface; "
+              "the window picks the way itself\n");
 }
 
 }  // namespace
