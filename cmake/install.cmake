@@ -69,7 +69,8 @@ foreach(program tarnwick tarnwick-replay)
   add_custom_command(OUTPUT ${staged}/${program}.6
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
       -DTEMPLATE=${packaging}/${program}.6.in -DOUTPUT=${staged}/${program}.6
-      -DTARNWICK_VERSION=${TARNWICK_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+      -DTARNWICK_VERSION=${TARNWICK_VERSION} -DTARNWICK_WORLDS_DIR=${CMAKE_INSTALL_FULL_DATADIR}/tarnwick/worlds
+      -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     DEPENDS ${program} ${packaging}/${program}.6.in ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     COMMENT "Writing the ${program}(6) man page from its --help")
 endforeach()
