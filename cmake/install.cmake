@@ -1,7 +1,7 @@
 # Installing: the two programs, the menu entry, the icons, the AppStream
-# metadata, the man pages, the package's own documents and the shipped
-# worlds, placed as GNUInstallDirs says; and the Debian package CPack makes
-# of them (scripts/package.sh).
+# metadata, the man pages, the bash completion, the package's own documents
+# and the shipped worlds, placed as GNUInstallDirs says; and the Debian
+# package CPack makes of them (scripts/package.sh).
 
 include(GNUInstallDirs)
 
@@ -94,6 +94,10 @@ install(FILES ${staged}/${TARNWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_D
 install(FILES ${staged}/${TARNWICK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${staged}/tarnwick.6.gz ${staged}/tarnwick-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Bash completion, which bash-completion loads when a program is first
+# completed.
+install(FILES ${packaging}/completion/tarnwick ${packaging}/completion/tarnwick-replay
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The shipped worlds, for --world; the scripts that make them stay in the
 # source tree.
 file(GLOB TARNWICK_WORLDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/worlds/*.world)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The checks of what is installed and packaged, one per call:
 #
-#   validate.sh desktop|metainfo|man|install|lintian SOURCE_DIR BUILD_DIR
+#   validate.sh CHECK SOURCE_DIR BUILD_DIR
 #
-# Each fails (exit 1) with the validator's own words.
+# CHECK is desktop, metainfo, man, completion, install or lintian. Each
+# fails (exit 1) with the validator's own words, or its own where there is
+# no validator.
 set -euo pipefail
-check="$1" source="$2" build="$3"
+check="$1" source="$(cd "$2" && pwd)" build="$(cd "$3" && pwd)"
 id=org.tarnwick.Tarnwick
 
 case "$check" in
@@ -25,12 +27,65 @@ man)
         fi
     done
     ;;
+completion)
+    # Each line is completed as bash would, in a bare bash with the
+    # program's completion sourced, in a folder of a few files.
+    words="$(mktemp -d)"
+    trap 'rm -rf "$words"' EXIT
+    mkdir "$words/folder"
+    touch "$words/flight.txt" "$words/home.world" "$words/map.png" "$words/settings.toml"
+    complete_line() {
+        (cd "$words" && bash --norc --noprofile -c '
+            # compopt works only while bash itself completes.
+            compopt() { :; }
+            source "$1"
+            COMP_LINE=$2
+            COMP_POINT=${#COMP_LINE}
+            read -ra COMP_WORDS <<<"$COMP_LINE"
+            [[ $COMP_LINE == *[[:space:]] ]] && COMP_WORDS+=("")
+            COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+            function=$(complete -p "${COMP_WORDS[0]}" | sed -E "s/.* -F ([^ ]+) .*/\1/")
+            "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+            printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "' \
+            _ "$source/packaging/completion/${1%% *}" "$1")
+    }
+    failed=0
+    expect() {
+        local got
+        got="$(complete_line "$1")"
+        [ "$got" = "$2" ] || { printf 'completing "%s" offers "%s", not "%s"\n' "$1" "$got" "$2" >&2; failed=1; }
+    }
+    # The options each offers are those of its --help.
+    for program in tarnwick tarnwick-replay; do
+        expect "$program -" "$(LC_ALL=C "$build/$program" --help | sed -nE 's/^  (-[^ ]*).*/\1/p' | tr ',' '\n' |
+            sort | paste -sd " ")"
+    done
+    expect "tarnwick --sc" "--scale --screenshots"
+    expect "tarnwick --scale " "4:3 integer integer-4:3"
+    expect "tarnwick --scale integer-" "integer-4:3"
+    # Bash puts the reply after the last colon or equals sign.
+    expect "tarnwick --scale 4:" "3"
+    expect "tarnwick --scale=in" "integer integer-4:3"
+    expect "tarnwick --scale=integer-4:" "3"
+    expect "tarnwick --world " "folder home.world"
+    expect "tarnwick --config=" "folder settings.toml"
+    expect "tarnwick --record f" "flight.txt folder"
+    expect "tarnwick --screenshots " "folder"
+    expect "tarnwick --fps " ""
+    expect "tarnwick-replay " "flight.txt folder home.world map.png settings.toml"
+    expect "tarnwick-replay --gi" "--gif --gif-every"
+    expect "tarnwick-replay --world-map " "folder map.png"
+    expect "tarnwick-replay --out=" "folder"
+    expect "tarnwick-replay --dump " ""
+    exit "$failed"
+    ;;
 install)
     dest="$(mktemp -d)"
     trap 'rm -rf "$dest"' EXIT
     DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
     for file in bin/tarnwick bin/tarnwick-replay share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-        share/man/man6/tarnwick.6.gz share/man/man6/tarnwick-replay.6.gz share/doc/tarnwick/copyright; do
+        share/man/man6/tarnwick.6.gz share/man/man6/tarnwick-replay.6.gz share/doc/tarnwick/copyright \
+        share/bash-completion/completions/tarnwick share/bash-completion/completions/tarnwick-replay; do
         [ -f "$dest/usr/$file" ] || { echo "not installed: $file" >&2; exit 1; }
     done
     for size in 16 32 48 64 128 192 256 512; do
@@ -57,7 +112,7 @@ lintian)
     lintian --fail-on error,warning "${debs[@]}"
     ;;
 *)
-    echo "usage: validate.sh desktop|metainfo|man|install|lintian SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: validate.sh desktop|metainfo|man|completion|install|lintian SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac
