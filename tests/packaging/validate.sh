@@ -3,9 +3,9 @@
 #
 #   validate.sh CHECK SOURCE_DIR BUILD_DIR
 #
-# CHECK is desktop, metainfo, man, completion, install or lintian. Each
-# fails (exit 1) with the validator's own words, or its own where there is
-# no validator.
+# CHECK is desktop, metainfo, man, completion, install, lintian, hardening
+# or reproducible. Each fails (exit 1) with the validator's own words, or
+# its own where there is no validator.
 set -euo pipefail
 check="$1" source="$(cd "$2" && pwd)" build="$(cd "$3" && pwd)"
 id=org.tarnwick.Tarnwick
@@ -111,8 +111,78 @@ lintian)
     # Warnings fail too: the package is kept free of them.
     lintian --fail-on error,warning "${debs[@]}"
     ;;
+hardening)
+    # What hardening-check reads in a program, read with readelf: PIE, the
+    # whole relocation table read-only before main (RELRO with BIND_NOW), the
+    # stack protector's and the fortified functions' symbols.
+    debs=("$build"/tarnwick_*.deb)
+    [ -f "${debs[0]}" ] || { echo "no package in $build: run scripts/package.sh" >&2; exit 1; }
+    unpacked="$(mktemp -d)"
+    trap 'rm -rf "$unpacked"' EXIT
+    dpkg-deb -x "${debs[0]}" "$unpacked"
+    failed=0
+    for program in tarnwick tarnwick-replay; do
+        elf="$unpacked/usr/games/$program"
+        dynamic="$(LC_ALL=C readelf -d "$elf")"
+        symbols="$(LC_ALL=C readelf --dyn-syms -W "$elf")"
+        missing=()
+        LC_ALL=C readelf -h "$elf" | grep -q 'Type: *DYN' && grep -q 'Flags: .*PIE' <<<"$dynamic" || missing+=(PIE)
+        LC_ALL=C readelf -l -W "$elf" | grep -q GNU_RELRO || missing+=(RELRO)
+        grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || missing+=(BIND_NOW)
+        grep -q ' __stack_chk_fail' <<<"$symbols" || missing+=("stack protector")
+        grep -qE ' __[a-z_]+_chk(@|$)' <<<"$symbols" || missing+=(fortify)
+        if [ "${#missing[@]}" -gt 0 ]; then
+            printf '%s is built without: %s\n' "$program" "$(IFS=,; echo "${missing[*]}")" >&2
+            failed=1
+        fi
+    done
+    exit "$failed"
+    ;;
+reproducible)
+    # The package built twice, from two copies of the tree in folders of
+    # other names and lengths, must come out the same byte for byte. Both
+    # take the source's date, as package.sh would.
+    copies="$(mktemp -d)"
+    trap 'rm -rf "$copies"' EXIT
+    in_git=false
+    if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
+        in_git=true
+        SOURCE_DATE_EPOCH="$(git -C "$source" log -1 --format=%ct)"
+        export SOURCE_DATE_EPOCH
+    fi
+    for copy in a/tarnwick second-copy/of/tarnwick; do
+        mkdir -p "$copies/$copy"
+        # The tree as it is: what git has and would take, else everything
+        # but the builds.
+        if "$in_git"; then
+            (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+                xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' _ |
+                tar -c --null -T - -f -) | tar -x -C "$copies/$copy"
+        else
+            tar -c -C "$source" --exclude='./build*' --exclude=node_modules -f - . | tar -x -C "$copies/$copy"
+        fi
+    done
+    for copy in a/tarnwick second-copy/of/tarnwick; do
+        TARNWICK_BUILD_DIR= "$copies/$copy/scripts/package.sh" >"$copies/$(dirname "$copy").log" 2>&1 ||
+            { cat "$copies/$(dirname "$copy").log" >&2; exit 1; }
+    done
+    first=("$copies"/a/tarnwick/build/tarnwick_*.deb)
+    second=("$copies"/second-copy/of/tarnwick/build/tarnwick_*.deb)
+    if ! cmp -s "${first[0]}" "${second[0]}"; then
+        echo "two builds of one tree give different packages; the files that differ:" >&2
+        for deb in "${first[0]}" "${second[0]}"; do
+            mkdir "$deb.d"
+            dpkg-deb -R "$deb" "$deb.d"
+        done
+        (cd "${first[0]}.d" && find . -type f -print0 | xargs -0 md5sum) >"$copies/first.md5"
+        (cd "${second[0]}.d" && md5sum -c --quiet "$copies/first.md5" 2>/dev/null) >&2 || true
+        dpkg-deb -c "${first[0]}" >"$copies/first.list"
+        dpkg-deb -c "${second[0]}" | diff "$copies/first.list" - | head -n 20 >&2 || true
+        exit 1
+    fi
+    ;;
 *)
-    echo "usage: validate.sh desktop|metainfo|man|completion|install|lintian SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: validate.sh desktop|metainfo|man|completion|install|lintian|hardening|reproducible SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac
