@@ -1,9 +1,8 @@
 #include "hosts/sdl/window_identity.h"
 
-#include <png.h>
 #include <stdlib.h>
 
-#include <vector>
+#include "hosts/native/png_reading.h"
 
 namespace tarnwick::sdl {
 
@@ -15,16 +14,10 @@ void nameWindowClass() {
 }
 
 bool setWindowIcon(SDL_Window* window) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, windowIconPng, windowIconPngSize)) return false;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
-    const int width = static_cast<int>(image.width);
-    const int height = static_cast<int>(image.height);
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    RgbaPicture picture;
+    if (!readPngBytes(windowIconPng, windowIconPngSize, picture)) return false;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                                           picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return false;
     // SDL copies the pixels into the window system's property at once.
     SDL_SetWindowIcon(window, icon);
