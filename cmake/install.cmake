@@ -1,7 +1,7 @@
 # Installing: the two programs, the menu entry, the icons, the AppStream
-# metadata, the man pages, the package's own documents and the shipped
-# worlds, placed as GNUInstallDirs says; and the Debian package CPack makes
-# of them (scripts/package.sh).
+# metadata, the man pages, the bash completion, the package's own documents
+# and the shipped worlds, placed as GNUInstallDirs says; and the Debian
+# package CPack makes of them (scripts/package.sh).
 
 include(GNUInstallDirs)
 
@@ -55,6 +55,19 @@ foreach(size IN LISTS TARNWICK_MASKABLE_ICON_SIZES)
   list(APPEND icons ${icon})
 endforeach()
 
+# The window's class is the application's id, and its icon the 64x64 one,
+# built into the program (src/hosts/sdl/window_identity.h): a panel ties the
+# window to the menu entry by them.
+set(windowIcon ${CMAKE_BINARY_DIR}/generated/window_icon_png.cpp)
+add_custom_command(OUTPUT ${windowIcon}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${staged}/icons/64x64/${TARNWICK_APP_ID}.png -DOUTPUT=${windowIcon}
+    -DHEADER=hosts/sdl/window_identity.h -DNAMESPACE=tarnwick::sdl -DNAME=windowIconPng
+    -P ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+  DEPENDS ${staged}/icons/64x64/${TARNWICK_APP_ID}.png ${CMAKE_SOURCE_DIR}/cmake/embed_bytes.cmake
+  COMMENT "Building the window's icon into the program")
+target_sources(tarnwick_sdl PRIVATE ${windowIcon})
+target_compile_definitions(tarnwick_sdl PRIVATE TARNWICK_APP_ID="${TARNWICK_APP_ID}")
+
 # The metadata, man pages and changelog carry the version; man pages and the
 # changelog are installed compressed, as Debian keeps them.
 # The menu entry starts the program by name, found on the PATH; the Debian
@@ -70,7 +83,8 @@ foreach(program tarnwick tarnwick-replay)
   add_custom_command(OUTPUT ${staged}/${program}.6
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
       -DTEMPLATE=${packaging}/${program}.6.in -DOUTPUT=${staged}/${program}.6
-      -DTARNWICK_VERSION=${TARNWICK_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
+      -DTARNWICK_VERSION=${TARNWICK_VERSION} -DTARNWICK_WORLDS_DIR=${CMAKE_INSTALL_FULL_DATADIR}/tarnwick/worlds
+      -P ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     DEPENDS ${program} ${packaging}/${program}.6.in ${CMAKE_SOURCE_DIR}/cmake/man_page.cmake
     COMMENT "Writing the ${program}(6) man page from its --help")
 endforeach()
@@ -83,6 +97,8 @@ foreach(page tarnwick.6 tarnwick-replay.6 changelog)
   list(APPEND compressed ${staged}/${page}.gz)
 endforeach()
 add_custom_target(tarnwick_installables ALL DEPENDS ${icons} ${compressed})
+# After the window's icon, whose drawing both would otherwise run at once.
+add_dependencies(tarnwick_installables tarnwick_sdl)
 
 # bin/ as GNUInstallDirs has it; the Debian package puts games in games/,
 # as Debian does (scripts/package.sh), which is on every user's PATH there.
@@ -92,6 +108,10 @@ install(FILES ${staged}/${TARNWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_D
 install(FILES ${staged}/${TARNWICK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${staged}/tarnwick.6.gz ${staged}/tarnwick-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Bash completion, which bash-completion loads when a program is first
+# completed.
+install(FILES ${packaging}/completion/tarnwick ${packaging}/completion/tarnwick-replay
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # The shipped worlds, for --world; the scripts that make them stay in the
 # source tree.
 file(GLOB TARNWICK_WORLDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/worlds/*.world)

@@ -1,10 +1,12 @@
 # Writes a man page whose OPTIONS come from the program's own --help, so that
 # each option is described once, beside the code that reads it. Run as
 #
-#   cmake -DPROGRAM=exe -DTEMPLATE=page.6.in -DOUTPUT=page.6 -DTARNWICK_VERSION=v -P man_page.cmake
+#   cmake -DPROGRAM=exe -DTEMPLATE=page.6.in -DOUTPUT=page.6 -DTARNWICK_VERSION=v
+#         -DTARNWICK_WORLDS_DIR=dir -P man_page.cmake
 #
-# The template holds @TARNWICK_OPTIONS@ where the list goes and
-# @TARNWICK_VERSION@; the rest of it is copied as it is.
+# The template holds @TARNWICK_OPTIONS@ where the list goes,
+# @TARNWICK_VERSION@ and @TARNWICK_WORLDS_DIR@ (where the shipped worlds are
+# installed); the rest of it is copied as it is.
 #
 # The help is the command-line library's layout: an option line starts with
 # two spaces and a dash, its names and value (with the library's type, range
@@ -12,7 +14,7 @@
 # lines indented past that column. Names too long for the column put the whole
 # description on the following lines.
 
-foreach(var PROGRAM TEMPLATE OUTPUT TARNWICK_VERSION)
+foreach(var PROGRAM TEMPLATE OUTPUT TARNWICK_VERSION TARNWICK_WORLDS_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "man_page.cmake needs -D${var}=")
   endif()

@@ -11,6 +11,7 @@
 #include "hosts/shared/printable_text.h"
 
 #include "hosts/sdl/sdl_input.h"
+#include "hosts/sdl/window_identity.h"
 #include "hosts/sdl/x11_loss.h"
 
 namespace tarnwick::sdl {
@@ -37,6 +38,7 @@ std::string environment(const char* name) {
 // driver the user names in SDL_VIDEODRIVER (offscreen included) is used as
 // asked.
 bool openVideo(std::string& error) {
+    nameWindowClass();
     if (!environment("SDL_VIDEODRIVER").empty()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         error = std::string("cannot open the video driver ") + printable(environment("SDL_VIDEODRIVER")) + " (" +

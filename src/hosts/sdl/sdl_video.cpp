@@ -6,8 +6,10 @@
 #include "hosts/shared/page_colours.h"
 #include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/address_space.h"
+#include "hosts/sdl/present_choice.h"
 #include "hosts/sdl/presentation.h"
 #include "hosts/sdl/software_rendering.h"
+#include "hosts/sdl/window_identity.h"
 #include "hosts/sdl/x11_full_screen.h"
 #include "hosts/sdl/x11_loss.h"
 
@@ -16,12 +18,6 @@ namespace tarnwick::sdl {
 namespace {
 
 constexpr int idleWaitMilliseconds = 500;
-
-// TARNWICK_PRESENT names the way the page is put on view, to compare them.
-bool presentChoice(std::string_view choice) {
-    const char* asked = SDL_getenv("TARNWICK_PRESENT");
-    return asked && choice == asked;
-}
 
 }  // namespace
 
@@ -45,6 +41,9 @@ int SdlVideo::displayRefreshRate() const {
 
 bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     pacer_ = FramePacer(options.framesPerSecond);
+    std::string warning;
+    present_ = presentChoiceFrom(SDL_getenv("TARNWICK_PRESENT"), warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
     scale_ = options.scale;
     screenshotFolder_ = options.screenshotDir.empty() ? "." : options.screenshotDir;
     SDL_DisplayMode desktop{};
@@ -85,6 +84,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    setWindowIcon(window_);
     notePlacement();
     applyFullScreen();
     // Frames wait for the vertical refresh where the display has one, so
@@ -101,7 +101,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     // a renderer at all (none could be made, or no GL) the page scaler
     // draws in the surface too, before SDL's software renderer is tried.
     destroyRenderer();
-    if (!presentChoice("renderer") && openWindowSurface()) return true;
+    if (present_ != PresentChoice::Renderer && openWindowSurface()) return true;
     if (accelerated && createRenderer(vsync, SDL_RENDERER_ACCELERATED)) return true;
     if (createRenderer(vsync, SDL_RENDERER_SOFTWARE)) return true;
     if (openWindowSurface()) return true;
@@ -158,8 +158,8 @@ void SdlVideo::destroyRenderer() {
 // Only on X11, whose window surface is shared memory the server reads; on
 // Wayland SDL would make a renderer for the surface again.
 bool SdlVideo::wantsWindowSurface() {
-    if (presentChoice("renderer")) return false;
-    if (presentChoice("window-surface")) return true;
+    if (present_ == PresentChoice::Renderer) return false;
+    if (present_ == PresentChoice::WindowSurface) return true;
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::string_view(driver) == "x11" && drawsOnTheCpu(renderer_);
 }

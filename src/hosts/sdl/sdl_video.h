@@ -12,6 +12,7 @@
 #include "hosts/shared/frame_pacer.h"
 #include "hosts/shared/page_colours.h"
 #include "hosts/sdl/desktop_options.h"
+#include "hosts/sdl/present_choice.h"
 #include "hosts/sdl/window_memory.h"
 #include "hosts/sdl/window_surface.h"
 
@@ -28,7 +29,7 @@ namespace tarnwick::sdl {
 // the flight runs at the same speed on every display.
 //
 // TARNWICK_PRESENT=renderer or =window-surface in the environment picks
-// one of the two whatever the renderer, to compare them.
+// one of the two whatever the renderer, to compare them (present_choice.h).
 class SdlVideo final : public PageOutput {
 public:
     explicit SdlVideo(FrameClock& clock) : clock_(clock) {}
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<WindowSurface> surface_;
     int scaledMultiple_ = 0;
     ScaleMode scale_ = ScaleMode::Stretch4To3;
+    PresentChoice present_ = PresentChoice::Automatic;
     bool targets_ = false;
     bool dirty_ = true;
     bool fullScreenWanted_ = false;
