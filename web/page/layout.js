@@ -57,18 +57,48 @@ function sizeThatFits(pixelRatio) {
   return pictureSize(scaleMode, room.width * pixelRatio, room.height * pixelRatio);
 }
 
-// The canvas's device pixels are the page's pixels whole only where its
-// edges fall on device pixels too: the offset that moves its top left
-// corner onto the nearest one.
-function placeOnDevicePixels(pixelRatio) {
+// The browser paints the canvas into its layout box snapped to whole
+// layout pixels: device pixels where layout works in device pixels, CSS
+// pixels where a pixel ratio is only emulated (headless Chromium's), the
+// one case where a box cannot be a whole number of device pixels wide. The
+// device-pixel-content-box size tells the two apart: it is the snapped
+// width in the unit layout works in.
+let layoutPixel = (pixelRatio) => 1 / pixelRatio;
+new ResizeObserver(([entry]) => {
+  const [size] = entry.devicePixelContentBoxSize ?? [];
+  if (!size) return;
+  const pixelRatio = window.devicePixelRatio || 1;
+  const inDevicePixels = Math.abs(size.inlineSize - view.offsetWidth * pixelRatio) <= 2;
+  const known = layoutPixel(pixelRatio) === 1 / pixelRatio;
+  if (inDevicePixels === known) return;
+  layoutPixel = inDevicePixels ? (ratio) => 1 / ratio : () => 1;
+  // After this delivery, so that the change of size is not one more.
+  requestAnimationFrame(layout);
+}).observe(view, { box: 'device-pixel-content-box' });
+
+// The canvas's device pixels are the page's pixels whole only where the
+// painted box is exactly the picture's device pixels, with its corner on
+// one. The layout box is first moved and sized onto whole layout pixels,
+// so that snapping leaves it as it is; a transform then takes that box to
+// the picture's own size in device pixels (less than a layout pixel
+// away), its top left corner to the nearest device pixel.
+function placeOnDevicePixels(pixelRatio, size) {
+  const unit = layoutPixel(pixelRatio);
+  const snap = (value) => Math.max(unit, Math.round(value / unit) * unit);
   view.style.left = '';
   view.style.top = '';
-  if (scaleMode === '4:3') return;
-  const box = view.getBoundingClientRect();
-  const dx = Math.round(box.left * pixelRatio) - box.left * pixelRatio;
-  const dy = Math.round(box.top * pixelRatio) - box.top * pixelRatio;
-  view.style.left = dx / pixelRatio + 'px';
-  view.style.top = dy / pixelRatio + 'px';
+  view.style.transform = '';
+  view.style.width = snap(size.width / pixelRatio) + 'px';
+  view.style.height = snap(size.shownHeight / pixelRatio) + 'px';
+  let box = view.getBoundingClientRect();
+  view.style.left = Math.round(box.left / unit) * unit - box.left + 'px';
+  view.style.top = Math.round(box.top / unit) * unit - box.top + 'px';
+  box = view.getBoundingClientRect();
+  const scaleX = size.width / pixelRatio / box.width;
+  const scaleY = size.shownHeight / pixelRatio / box.height;
+  const moveX = Math.round(box.left * pixelRatio) / pixelRatio - box.left;
+  const moveY = Math.round(box.top * pixelRatio) / pixelRatio - box.top;
+  view.style.transform = `translate(${moveX}px, ${moveY}px) scale(${scaleX}, ${scaleY})`;
 }
 
 // The canvas holds the picture's device pixels, drawn without smoothing,
@@ -89,13 +119,12 @@ export function layout() {
     view.width = size.width;
     view.height = size.height;
   }
-  view.style.width = size.width / pixelRatio + 'px';
-  view.style.height = size.shownHeight / pixelRatio + 'px';
+  placeOnDevicePixels(pixelRatio, size);
   drawView();
   stage.classList.add('sized');
   help.hidden = false;
   help.hidden = help.offsetHeight > room - size.shownHeight / pixelRatio;
-  placeOnDevicePixels(pixelRatio);
+  placeOnDevicePixels(pixelRatio, size);
 }
 
 // A page zoom or a move to another screen changes the pixel ratio, which
