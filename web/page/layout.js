@@ -101,20 +101,47 @@ function placeOnDevicePixels(pixelRatio, size) {
   view.style.transform = `translate(${moveX}px, ${moveY}px) scale(${scaleX}, ${scaleY})`;
 }
 
+// The arrangements of the stage to choose from, the roomiest first. With
+// the touch controls, "spread" lets them lie over the picture's margins
+// (its black corners) instead of keeping bands of their own, and on a
+// screen on its side "cramped" lays the lines over the top of the picture
+// as well.
+function arrangements() {
+  if (!stage.classList.contains('touching')) return [[], ['cramped']];
+  return matchMedia('(orientation: portrait)').matches ? [[], ['spread']] : [[], ['spread'], ['spread', 'cramped']];
+}
+
+// The arrangement and picture size that fit best: with the touch controls
+// the largest picture, the roomiest arrangement of those that give it;
+// without, the roomiest unless its picture is smaller than one CSS pixel
+// to the page's pixel, where the cramped one gives a larger.
+function chooseArrangement(pixelRatio) {
+  const choices = arrangements();
+  const fits = choices.map((classes) => {
+    stage.classList.remove('spread', 'cramped');
+    stage.classList.add(...classes);
+    return sizeThatFits(pixelRatio);
+  });
+  const area = (size) => (size ? size.width * size.shownHeight : 0);
+  const largest = Math.max(...fits.map(area));
+  const touching = stage.classList.contains('touching');
+  const chosen = largest === 0 ? choices.length - 1
+    : fits.findIndex((size) => area(size) === largest || (!touching && size?.width / pixelRatio >= 320));
+  stage.classList.remove('spread', 'cramped');
+  stage.classList.add(...choices[chosen]);
+  return fits[chosen] ?? pictureSize(scaleMode, 320, 240);
+}
+
 // The canvas holds the picture's device pixels, drawn without smoothing,
 // and its CSS size is those device pixels at the pixel ratio: each row and
 // column of the page the same size on screen. The help goes in the room
-// the picture leaves, or out of sight. Anything that changes the height of
-// the lines or the buttons calls it again.
+// the picture leaves, or out of sight; the touch controls learn how much
+// room there is beside the picture (--beside). Anything that changes the
+// height of the lines or the buttons calls it again.
 export function layout() {
   const pixelRatio = window.devicePixelRatio || 1;
-  stage.classList.remove('cramped');
-  let size = sizeThatFits(pixelRatio);
-  if (size === null) {
-    stage.classList.add('cramped');
-    size = sizeThatFits(pixelRatio) ?? pictureSize(scaleMode, 320, 240);
-  }
-  const room = raster.getBoundingClientRect().height;
+  const size = chooseArrangement(pixelRatio);
+  const room = raster.getBoundingClientRect();
   if (view.width !== size.width || view.height !== size.height) {
     view.width = size.width;
     view.height = size.height;
@@ -122,8 +149,9 @@ export function layout() {
   placeOnDevicePixels(pixelRatio, size);
   drawView();
   stage.classList.add('sized');
+  stage.style.setProperty('--beside', (stage.clientWidth - size.width / pixelRatio) / 2 + 'px');
   help.hidden = false;
-  help.hidden = help.offsetHeight > room - size.shownHeight / pixelRatio;
+  help.hidden = help.offsetHeight > room.height - size.shownHeight / pixelRatio;
   placeOnDevicePixels(pixelRatio, size);
 }
 
