@@ -157,11 +157,11 @@ function assertControlsClear(boxes, label) {
 // The whole screen's picture is the most any arrangement could show. On a
 // 568x320 screen in 4:3 that is 320x240, 75 % of the height: the next
 // multiple needs 360 CSS pixels of height.
-test('with the touch controls, the picture is the largest the screen holds, and most of the screen where that is', async () => {
+test('with the touch controls, the picture is the largest the screen holds, and most of the screen where that is, before, in and after a flight', async () => {
   for (const [width, height] of [[320, 568], [568, 320], [1024, 768], [768, 1024]]) {
     const { context, page, errors } = await openRunningPage(browser, site.url, { ...phone, viewport: { width, height }, deviceScaleFactor: 2 });
     const touch = await fingers(page);
-    for (const when of ['on the title', 'in flight']) {
+    for (const when of ['on the title', 'in flight', 'after the flight']) {
       const label = `${width}x${height} at 2, ${when}`;
       const boxes = await page.evaluate(shownBoxes);
       const whole = await page.evaluate(async ([w, h]) => {
@@ -178,7 +178,12 @@ test('with the touch controls, the picture is the largest the screen holds, and 
       if (when === 'on the title') {
         const view = await centreOf(page, '#view');
         await touch.tap(view.x, view.y);
-        await page.waitForFunction(() => document.getElementById('status').textContent === '');
+        await page.waitForFunction(() => !document.getElementById('end').disabled);
+      } else if (when === 'in flight') {
+        // The most buttons and the longest lines.
+        const end = await centreOf(page, '#end');
+        await touch.tap(end.x, end.y);
+        await page.waitForFunction(() => !document.getElementById('save-flight').hidden);
       }
     }
     assert.deepEqual(errors, []);
@@ -186,7 +191,7 @@ test('with the touch controls, the picture is the largest the screen holds, and 
   }
 });
 
-test('after a flight at 800x360 no touch control covers a button, the more buttons in a second column', async () => {
+test('after a flight at 800x360 no touch control covers a button', async () => {
   const { context, page, errors } = await openRunningPage(browser, site.url, { ...phone, viewport: { width: 800, height: 360 } });
   const touch = await fingers(page);
   const view = await centreOf(page, '#view');
