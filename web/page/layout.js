@@ -59,8 +59,9 @@ function sizeThatFits(pixelRatio) {
 
 // The browser paints the canvas into its layout box snapped to whole
 // layout pixels: device pixels where layout works in device pixels, CSS
-// pixels where a pixel ratio is only emulated (headless Chromium's), the
-// one case where a box cannot be a whole number of device pixels wide. The
+// pixels where a pixel ratio is only emulated (headless Chromium's). In the
+// second a box is a whole number of device pixels wide only if it is a
+// whole number of CSS pixels, 1280 device pixels at 3 never. The
 // device-pixel-content-box size tells the two apart: it is the snapped
 // width in the unit layout works in.
 let layoutPixel = (pixelRatio) => 1 / pixelRatio;
@@ -69,8 +70,8 @@ new ResizeObserver(([entry]) => {
   if (!size) return;
   const pixelRatio = window.devicePixelRatio || 1;
   const inDevicePixels = Math.abs(size.inlineSize - view.offsetWidth * pixelRatio) <= 2;
-  const known = layoutPixel(pixelRatio) === 1 / pixelRatio;
-  if (inDevicePixels === known) return;
+  const assumed = layoutPixel(pixelRatio) === 1 / pixelRatio;
+  if (inDevicePixels === assumed) return;
   layoutPixel = inDevicePixels ? (ratio) => 1 / ratio : () => 1;
   // After this delivery, so that the change of size is not one more.
   requestAnimationFrame(layout);
@@ -82,14 +83,18 @@ new ResizeObserver(([entry]) => {
 // so that snapping leaves it as it is; a transform then takes that box to
 // the picture's own size in device pixels (less than a layout pixel
 // away), its top left corner to the nearest device pixel.
-function placeOnDevicePixels(pixelRatio, size) {
+function sizeOnLayoutPixels(pixelRatio, size) {
   const unit = layoutPixel(pixelRatio);
   const snap = (value) => Math.max(unit, Math.round(value / unit) * unit);
-  view.style.left = '';
-  view.style.top = '';
   view.style.transform = '';
   view.style.width = snap(size.width / pixelRatio) + 'px';
   view.style.height = snap(size.shownHeight / pixelRatio) + 'px';
+}
+function placeOnDevicePixels(pixelRatio, size) {
+  const unit = layoutPixel(pixelRatio);
+  view.style.left = '';
+  view.style.top = '';
+  sizeOnLayoutPixels(pixelRatio, size);
   let box = view.getBoundingClientRect();
   view.style.left = Math.round(box.left / unit) * unit - box.left + 'px';
   view.style.top = Math.round(box.top / unit) * unit - box.top + 'px';
@@ -133,8 +138,8 @@ function chooseArrangement(pixelRatio) {
 }
 
 // The canvas holds the picture's device pixels, drawn without smoothing,
-// and its CSS size is those device pixels at the pixel ratio: each row and
-// column of the page the same size on screen. The help goes in the room
+// and is shown at that many device pixels: each column of the page the
+// same size on screen, each row too but in 4:3. The help goes in the room
 // the picture leaves, or out of sight; the touch controls learn how much
 // room there is beside the picture (--beside). Anything that changes the
 // height of the lines or the buttons calls it again.
@@ -146,7 +151,7 @@ export function layout() {
     view.width = size.width;
     view.height = size.height;
   }
-  placeOnDevicePixels(pixelRatio, size);
+  sizeOnLayoutPixels(pixelRatio, size);
   drawView();
   stage.classList.add('sized');
   stage.style.setProperty('--beside', (stage.clientWidth - size.width / pixelRatio) / 2 + 'px');
