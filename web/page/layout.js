@@ -57,45 +57,107 @@ function sizeThatFits(pixelRatio) {
   return pictureSize(scaleMode, room.width * pixelRatio, room.height * pixelRatio);
 }
 
-// The canvas's device pixels are the page's pixels whole only where its
-// edges fall on device pixels too: the offset that moves its top left
-// corner onto the nearest one.
-function placeOnDevicePixels(pixelRatio) {
+// The browser paints the canvas into its layout box snapped to whole
+// layout pixels: device pixels where layout works in device pixels, CSS
+// pixels where a pixel ratio is only emulated (headless Chromium's). In the
+// second a box is a whole number of device pixels wide only if it is a
+// whole number of CSS pixels, 1280 device pixels at 3 never. The
+// device-pixel-content-box size tells the two apart: it is the snapped
+// width in the unit layout works in.
+let layoutPixel = (pixelRatio) => 1 / pixelRatio;
+new ResizeObserver(([entry]) => {
+  const [size] = entry.devicePixelContentBoxSize ?? [];
+  if (!size) return;
+  const pixelRatio = window.devicePixelRatio || 1;
+  const inDevicePixels = Math.abs(size.inlineSize - view.offsetWidth * pixelRatio) <= 2;
+  const assumed = layoutPixel(pixelRatio) === 1 / pixelRatio;
+  if (inDevicePixels === assumed) return;
+  layoutPixel = inDevicePixels ? (ratio) => 1 / ratio : () => 1;
+  // After this delivery, so that the change of size is not one more.
+  requestAnimationFrame(layout);
+}).observe(view, { box: 'device-pixel-content-box' });
+
+// The canvas's device pixels are the page's pixels whole only where the
+// painted box is exactly the picture's device pixels, with its corner on
+// one. The layout box is first moved and sized onto whole layout pixels,
+// so that snapping leaves it as it is; a transform then takes that box to
+// the picture's own size in device pixels (less than a layout pixel
+// away), its top left corner to the nearest device pixel.
+function sizeOnLayoutPixels(pixelRatio, size) {
+  const unit = layoutPixel(pixelRatio);
+  const snap = (value) => Math.max(unit, Math.round(value / unit) * unit);
+  view.style.transform = '';
+  view.style.width = snap(size.width / pixelRatio) + 'px';
+  view.style.height = snap(size.shownHeight / pixelRatio) + 'px';
+}
+function placeOnDevicePixels(pixelRatio, size) {
+  const unit = layoutPixel(pixelRatio);
   view.style.left = '';
   view.style.top = '';
-  if (scaleMode === '4:3') return;
-  const box = view.getBoundingClientRect();
-  const dx = Math.round(box.left * pixelRatio) - box.left * pixelRatio;
-  const dy = Math.round(box.top * pixelRatio) - box.top * pixelRatio;
-  view.style.left = dx / pixelRatio + 'px';
-  view.style.top = dy / pixelRatio + 'px';
+  sizeOnLayoutPixels(pixelRatio, size);
+  let box = view.getBoundingClientRect();
+  view.style.left = Math.round(box.left / unit) * unit - box.left + 'px';
+  view.style.top = Math.round(box.top / unit) * unit - box.top + 'px';
+  box = view.getBoundingClientRect();
+  const scaleX = size.width / pixelRatio / box.width;
+  const scaleY = size.shownHeight / pixelRatio / box.height;
+  const moveX = Math.round(box.left * pixelRatio) / pixelRatio - box.left;
+  const moveY = Math.round(box.top * pixelRatio) / pixelRatio - box.top;
+  view.style.transform = `translate(${moveX}px, ${moveY}px) scale(${scaleX}, ${scaleY})`;
+}
+
+// The arrangements of the stage to choose from, the roomiest first. With
+// the touch controls, "spread" lets them lie over the picture's margins
+// (its black corners) instead of keeping bands of their own, and on a
+// screen on its side "cramped" lays the lines over the top of the picture
+// as well.
+function arrangements() {
+  if (!stage.classList.contains('touching')) return [[], ['cramped']];
+  return matchMedia('(orientation: portrait)').matches ? [[], ['spread']] : [[], ['spread'], ['spread', 'cramped']];
+}
+
+// The arrangement and picture size that fit best: with the touch controls
+// the largest picture, the roomiest arrangement of those that give it;
+// without, the roomiest unless its picture is smaller than one CSS pixel
+// to the page's pixel, where the cramped one gives a larger.
+function chooseArrangement(pixelRatio) {
+  const choices = arrangements();
+  const fits = choices.map((classes) => {
+    stage.classList.remove('spread', 'cramped');
+    stage.classList.add(...classes);
+    return sizeThatFits(pixelRatio);
+  });
+  const area = (size) => (size ? size.width * size.shownHeight : 0);
+  const largest = Math.max(...fits.map(area));
+  const touching = stage.classList.contains('touching');
+  const chosen = largest === 0 ? choices.length - 1
+    : fits.findIndex((size) => area(size) === largest || (!touching && size?.width / pixelRatio >= 320));
+  stage.classList.remove('spread', 'cramped');
+  stage.classList.add(...choices[chosen]);
+  return fits[chosen] ?? pictureSize(scaleMode, 320, 240);
 }
 
 // The canvas holds the picture's device pixels, drawn without smoothing,
-// and its CSS size is those device pixels at the pixel ratio: each row and
-// column of the page the same size on screen. The help goes in the room
-// the picture leaves, or out of sight. Anything that changes the height of
-// the lines or the buttons calls it again.
+// and is shown at that many device pixels: each column of the page the
+// same size on screen, each row too but in 4:3. The help goes in the room
+// the picture leaves, or out of sight; the touch controls learn how much
+// room there is beside the picture (--beside). Anything that changes the
+// height of the lines or the buttons calls it again.
 export function layout() {
   const pixelRatio = window.devicePixelRatio || 1;
-  stage.classList.remove('cramped');
-  let size = sizeThatFits(pixelRatio);
-  if (size === null) {
-    stage.classList.add('cramped');
-    size = sizeThatFits(pixelRatio) ?? pictureSize(scaleMode, 320, 240);
-  }
-  const room = raster.getBoundingClientRect().height;
+  const size = chooseArrangement(pixelRatio);
+  const room = raster.getBoundingClientRect();
   if (view.width !== size.width || view.height !== size.height) {
     view.width = size.width;
     view.height = size.height;
   }
-  view.style.width = size.width / pixelRatio + 'px';
-  view.style.height = size.shownHeight / pixelRatio + 'px';
+  sizeOnLayoutPixels(pixelRatio, size);
   drawView();
   stage.classList.add('sized');
+  stage.style.setProperty('--beside', (stage.clientWidth - size.width / pixelRatio) / 2 + 'px');
   help.hidden = false;
-  help.hidden = help.offsetHeight > room - size.shownHeight / pixelRatio;
-  placeOnDevicePixels(pixelRatio);
+  help.hidden = help.offsetHeight > room.height - size.shownHeight / pixelRatio;
+  placeOnDevicePixels(pixelRatio, size);
 }
 
 // A page zoom or a move to another screen changes the pixel ratio, which
