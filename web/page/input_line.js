@@ -4,14 +4,24 @@
 import { layout } from './layout.js';
 import { keysInWords, settings } from './settings.js';
 
+// With no fine pointer there is likely no keyboard either, nor a mouse.
+export const mayHaveKeys = () => matchMedia('(any-pointer: fine)').matches;
+
+// The help's words for full screen, by the pointers the page has seen:
+// nobody double-clicks a touch screen.
+const fullScreenHelp = document.getElementById('help-full-screen');
+function showFullScreenHelp() {
+  const gesture = !touchOnView ? 'Double-click' : mayHaveKeys() ? 'Double-click or double-tap' : 'Double-tap';
+  fullScreenHelp.textContent = gesture + ' the picture for full screen.';
+}
+
 let touchOnView = false;
 export const touchControlsOnView = () => touchOnView;
 export function noteTouchControlsOnView() {
   touchOnView = true;
+  showFullScreenHelp();
 }
 
-// With no fine pointer there is likely no keyboard either.
-export const mayHaveKeys = () => matchMedia('(any-pointer: fine)').matches;
 export const startWords = () =>
   (!touchOnView ? 'Press any key' : mayHaveKeys() ? 'Press any key or tap' : 'Tap') + ' to start.';
 // The keys bound to end, SPACE unless the settings say otherwise.
