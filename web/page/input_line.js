@@ -3,6 +3,7 @@
 // keyboard always, the touch controls once they are on view.
 import { layout } from './layout.js';
 import { keysInWords, settings } from './settings.js';
+import { endButtonWord } from './watched_flight.js';
 
 // With no fine pointer there is likely no keyboard either, nor a mouse.
 export const mayHaveKeys = () => matchMedia('(any-pointer: fine)').matches;
@@ -28,14 +29,14 @@ export const startWords = () =>
 export function endWords() {
   const keys = settings.keys.end.length > 0 ? keysInWords('end') : null;
   if (!touchOnView) return keys ?? 'no key';
-  return mayHaveKeys() && keys ? keys + ' or End' : 'End';
+  return mayHaveKeys() && keys ? keys + ' or ' + endButtonWord() : endButtonWord();
 }
 
 // Only a pad of the standard layout is known to have Start where the
 // program looks for it; with another, the flight ends as without a pad.
 function inputWords(kind, name, standardMapping) {
   if (kind === 'keyboard') return `keyboard · ${keysInWords('end')} ends the flight`;
-  if (kind === 'touch') return 'touch · the End button ends the flight';
+  if (kind === 'touch') return `touch · the ${endButtonWord()} button ends the flight`;
   if (standardMapping) return `gamepad: ${name} · Start/Menu ends the flight`;
   return `gamepad: ${name} · may be laid out differently; ${endWords()} ends the flight`;
 }
