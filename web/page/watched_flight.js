@@ -74,7 +74,7 @@ export function watchFlight(text) {
   framesToWatch = scriptFrames(text);
   if (framesToWatch !== null) {
     bar.max = framesToWatch;
-    bar.value = 0;
+    bar.value = barValue = 0;
     length.textContent = lengthInWords(framesToWatch, playRate());
     line.hidden = false;
   }
@@ -90,9 +90,17 @@ export function watchPlayedFile() {
   watchFlight(text ?? '');
 }
 
-// After each page the program shows: pagesShown of them so far.
+// After each page the program shows: pagesShown of them so far. The bar
+// moves in steps of a 500th of its length, well under a pixel, and to its
+// end: a flight played as fast as it goes shows thousands of pages a
+// second, which written one by one to the bar slowed it by about a tenth.
+let barValue = 0;
 export function watchedPageShown(pagesShown) {
-  if (watching && framesToWatch !== null) bar.value = Math.min(pagesShown, framesToWatch);
+  if (!watching || framesToWatch === null) return;
+  const value = Math.min(pagesShown, framesToWatch);
+  if (value - barValue < framesToWatch / 500 && value < framesToWatch) return;
+  barValue = value;
+  bar.value = value;
 }
 
 // The flight is over: played to its end (the bar full), stopped (the bar
@@ -100,7 +108,7 @@ export function watchedPageShown(pagesShown) {
 export function watchingEnded(exitStatus, pagesShown) {
   if (!watching) return;
   if (exitStatus !== 0 || pagesShown === 0) line.hidden = true;
-  else watchedPageShown(pagesShown);
+  else if (framesToWatch !== null) bar.value = Math.min(pagesShown, framesToWatch);
   watching = false;
   stage.classList.remove('watching');
   nameEndButton();
