@@ -57,7 +57,7 @@ export function lengthInWords(frames, rate) {
 
 let watching = false;
 let framesToWatch = null;
-export const watchingFlight = () => watching;
+let barValue = 0;
 // The touch button that ends the flight, by what it does now.
 export const endButtonWord = () => (watching ? 'Stop' : 'End');
 
@@ -94,7 +94,6 @@ export function watchPlayedFile() {
 // moves in steps of a 500th of its length, well under a pixel, and to its
 // end: a flight played as fast as it goes shows thousands of pages a
 // second, which written one by one to the bar slowed it by about a tenth.
-let barValue = 0;
 export function watchedPageShown(pagesShown) {
   if (!watching || framesToWatch === null) return;
   const value = Math.min(pagesShown, framesToWatch);
