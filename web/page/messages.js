@@ -1,16 +1,17 @@
 // The status line: what the page says of the program, with a button to
 // fly again where the flight is over.
 import { layout } from './layout.js';
-import { startWords } from './input_line.js';
+import { endWords, startWords } from './input_line.js';
 import { reloadWithoutLink } from './flight_links.js';
 
 const status = document.getElementById('status');
-let saysStart = false;
+// The words sayStartAgain says again, while the line still says them.
+let sayAgain = null;
 
 // Messages can change the height of the lines, so the picture is fitted
 // again after each.
 export function say(text, offerReload, offer = 'Fly again') {
-  saysStart = false;
+  sayAgain = null;
   status.textContent = text;
   if (offerReload) {
     const again = document.createElement('button');
@@ -21,12 +22,17 @@ export function say(text, offerReload, offer = 'Fly again') {
   layout();
 }
 
-// What starts the flight, said again whenever what the page offers
-// changes until something else has been said.
+// What starts the flight, or what ends the one played, said again
+// whenever what the page offers changes until something else has been
+// said.
 export function sayStart() {
   say(startWords());
-  saysStart = true;
+  sayAgain = sayStart;
+}
+export function sayPlaying(name) {
+  say('Playing ' + name + '; ' + endWords() + ' ends it.');
+  sayAgain = () => sayPlaying(name);
 }
 export function sayStartAgain() {
-  if (saysStart) sayStart();
+  sayAgain?.();
 }

@@ -2,8 +2,8 @@
 // page: the Module it finds on window, with what it calls back, and
 // window.tarnwick, which is what the program and the tests see of the page.
 import { drawView } from './layout.js';
-import { endWords, showInput } from './input_line.js';
-import { say, sayStart } from './messages.js';
+import { showInput, showInputAgain } from './input_line.js';
+import { say, sayPlaying, sayStart } from './messages.js';
 import { touch } from './touch_controls.js';
 import { playFlight, playingName, offerRecording } from './recording.js';
 import { isFlightLink, sharedFlightName } from './flight_links.js';
@@ -13,6 +13,7 @@ import { refusedWorldWords, showWorld } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
 import { flightEnded, flightStarted } from './wake_lock.js';
+import { watchFlight, watchPlayedFile, watchedPageShown, watchingEnded } from './watched_flight.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
@@ -28,10 +29,12 @@ let worldRefused = false;
 let firstPictureShown;
 export const firstPicture = new Promise((resolve) => { firstPictureShown = resolve; });
 
-function flightOver() {
+function flightOver(exitStatus) {
   window.tarnwick.state = 'ended';
   flightEnded();
   endButton.disabled = true;
+  watchingEnded(exitStatus, window.tarnwick.pagesShown);
+  showInputAgain();
 }
 
 // Whatever the program reads of it must be here before tarnwick.js runs.
@@ -49,7 +52,7 @@ window.Module = {
   onRuntimeInitialized: () => {
     window.tarnwick.state = 'running';
     if (playingName() !== null) {
-      say('Playing ' + playingName() + '; ' + endWords() + ' ends it.');
+      sayPlaying(playingName());
       endButton.disabled = false;
     } else {
       sayStart();
@@ -64,6 +67,7 @@ window.Module = {
       say('');
       endButton.disabled = false;
     }
+    watchedPageShown(window.tarnwick.pagesShown);
   },
   onPut: () => {
     drawView();
@@ -82,7 +86,7 @@ window.Module = {
   },
   onWorld: showWorld,
   onFlightEnded: (exitStatus, framesRecorded) => {
-    flightOver();
+    flightOver(exitStatus);
     window.tarnwick.exitStatus = exitStatus;
     if (framesRecorded > 0 && Module.tarnwickRecording) offerRecording(Module.tarnwickRecording, framesRecorded);
     if (exitStatus === 0) say('The flight has ended.', true);
@@ -91,7 +95,7 @@ window.Module = {
     else say('The program stopped: ' + (lastError || 'exit status ' + exitStatus) + '.', true);
   },
   onAbort: (what) => {
-    flightOver();
+    flightOver(null);
     say('The program stopped: ' + what + '.', true);
   },
 };
@@ -128,6 +132,10 @@ function sharedWorldName(flight) {
 export function startProgram() {
   if (!isFlightLink()) {
     Module.tarnwickWorld = worldInForce();
+    if (playingName() !== null) {
+      watchPlayedFile();
+      showInputAgain();
+    }
     loadProgram();
     return;
   }
@@ -138,6 +146,8 @@ export function startProgram() {
     Module.tarnwickWorld = worldInForce();
     playFlight(sharedFlightName);
     window.tarnwick.playing = true;
+    watchFlight(flight);
+    showInputAgain();
     loadProgram();
   }, (error) => {
     window.tarnwick.state = 'refused';

@@ -99,7 +99,8 @@ for (const [id, button] of [['climb', 'a'], ['descend', 'c']]) {
 
 // End is an ordinary button (a click, so a finger can slide off it) that
 // types SPACE; it is enabled only while there is a flight to end
-// (program.js).
+// (program.js), and says Stop while the flight is one played
+// (watched_flight.js).
 document.getElementById('end').addEventListener('click', () => {
   typeKey(' ');
   view.focus();
