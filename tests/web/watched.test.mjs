@@ -111,27 +111,14 @@ test('the help says tap to touch, click to a mouse, and both where there are bot
   await desktop.context.close();
 });
 
-test("the page reads a script's length as the program does, and says it in words", async () => {
+test("the page says a flight's length in words", async () => {
   const { context, page } = await openTitle(desktopWindow);
-  const found = await page.evaluate(async () => {
-    const { scriptFrames, lengthInWords } = await import('./watched_flight.js');
-    const frames = [
-      '\uFEFF# a tour\r\n40 150 0 A\r\n\r\n+50 75 75 - # level\r30 75 75 AC\n',
-      '1 75 75 -',
-      '# nothing but comments\n\n',
-      '1 75 75\n',
-      '0 75 75 -\n',
-      '2147483648 75 75 -\n',
-      '1 75 256 -\n',
-      '1 75 75 B\n',
-      '1 75 75 - extra\n',
-    ].map(scriptFrames);
-    const words = [[1, 60], [120, 60], [4521, 60], [3598, 1], [7500 * 60, 60], [90, 0], [600, 30]]
+  const words = await page.evaluate(async () => {
+    const { lengthInWords } = await import('./watched_flight.js');
+    return [[1, 60], [120, 60], [4521, 60], [3598, 1], [7500 * 60, 60], [90, 0], [600, 30]]
       .map(([count, rate]) => lengthInWords(count, rate));
-    return { frames, words };
   });
-  assert.deepEqual(found.frames, [120, 1, null, null, null, null, null, null, null]);
-  assert.deepEqual(found.words, [
+  assert.deepEqual(words, [
     '1 frame, 0.0 s at 60 frames per second',
     '120 frames, 2.0 s at 60 frames per second',
     '4521 frames, 1 min 15 s at 60 frames per second',

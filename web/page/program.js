@@ -13,7 +13,7 @@ import { refusedWorldWords, showWorld } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
 import { flightEnded, flightStarted } from './wake_lock.js';
-import { watchFlight, watchPlayedFile, watchedPageShown, watchingEnded } from './watched_flight.js';
+import { showWatchedLength, watchFlight, watchedPageShown, watchingEnded } from './watched_flight.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
@@ -74,6 +74,7 @@ window.Module = {
     firstPictureShown();
   },
   onInputUsed: showInput,
+  onScriptPlayed: showWatchedLength,
   onScriptRefused: (message) => {
     lastError = message;
   },
@@ -133,7 +134,7 @@ export function startProgram() {
   if (!isFlightLink()) {
     Module.tarnwickWorld = worldInForce();
     if (playingName() !== null) {
-      watchPlayedFile();
+      watchFlight();
       showInputAgain();
     }
     loadProgram();
@@ -146,7 +147,7 @@ export function startProgram() {
     Module.tarnwickWorld = worldInForce();
     playFlight(sharedFlightName);
     window.tarnwick.playing = true;
-    watchFlight(flight);
+    watchFlight();
     showInputAgain();
     loadProgram();
   }, (error) => {

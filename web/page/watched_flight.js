@@ -3,41 +3,12 @@
 // a bar under the status line follows the pages shown against the frames
 // the script holds. When it ends the controls come back as after any flight.
 import { layout } from './layout.js';
-import { settings } from './settings.js';
 
 const stage = document.getElementById('stage');
 const endButton = document.getElementById('end');
 const line = document.getElementById('watched');
 const bar = document.getElementById('watched-bar');
 const length = document.getElementById('watched-length');
-
-// The frames a script flies, read as the program reads it: '#' starts a
-// comment, blank lines are skipped, a byte order mark is passed over, and
-// every other line is COUNT AXIS0 AXIS1 BUTTONS, holding COUNT frames, up
-// to 2^40 in all. null for a script the program would refuse, which then
-// shows no length.
-const wholeNumber = (text, high) => /^\+?[0-9]+$/.test(text) && Number(text) <= high;
-export function scriptFrames(text) {
-  let frames = 0;
-  for (const scriptLine of text.replace(/^\uFEFF/, '').split(/\r\n|\r|\n/)) {
-    const fields = scriptLine.replace(/#.*/s, '').split(/[ \t]+/).filter((field) => field !== '');
-    if (fields.length === 0) continue;
-    if (fields.length !== 4) return null;
-    const [count, axis0, axis1, buttons] = fields;
-    if (!wholeNumber(count, 2147483647) || Number(count) < 1) return null;
-    if (!wholeNumber(axis0, 255) || !wholeNumber(axis1, 255) || !['-', 'A', 'C', 'AC'].includes(buttons)) return null;
-    frames += Number(count);
-  }
-  return frames > 0 && frames <= 2 ** 40 ? frames : null;
-}
-
-// The rate the program flies at, chosen as it chooses it: ?fps=N when it is
-// one it takes, else the settings' (0 is as fast as it goes).
-export function playRate() {
-  const asked = new URLSearchParams(location.search).get('fps');
-  if (asked !== null && /^[0-9]{1,4}$/.test(asked) && Number(asked) <= 1000) return Number(asked);
-  return settings.framesPerSecond;
-}
 
 // "7.5 s", "1 min 15 s", "2 h 05 min": rounded to what a watcher cares for.
 const twoDigits = (n) => String(n).padStart(2, '0');
@@ -66,28 +37,25 @@ function nameEndButton() {
   endButton.setAttribute('aria-label', endButtonWord());
 }
 
-// text: the script the program is about to play.
-export function watchFlight(text) {
+// A flight is about to be played: the controls it ignores go, and End
+// says Stop.
+export function watchFlight() {
   watching = true;
   stage.classList.add('watching');
   nameEndButton();
-  framesToWatch = scriptFrames(text);
-  if (framesToWatch !== null) {
-    bar.max = framesToWatch;
-    bar.value = barValue = 0;
-    length.textContent = lengthInWords(framesToWatch, playRate());
-    line.hidden = false;
-  }
   layout();
 }
 
-// The script of a file chosen with "Play a flight", which recording.js left
-// in the session's storage for this page: it is to be read before the
-// program takes it from there.
-export function watchPlayedFile() {
-  let text = null;
-  try { text = sessionStorage.getItem('tarnwick-play-text'); } catch (e) { /* no storage: nothing played */ }
-  watchFlight(text ?? '');
+// The program has read the script it plays: frames of it at
+// framesPerSecond (0 as fast as they go), its own count and rate.
+export function showWatchedLength(frames, framesPerSecond) {
+  if (!watching) return;
+  framesToWatch = frames;
+  bar.max = frames;
+  bar.value = barValue = 0;
+  length.textContent = lengthInWords(frames, framesPerSecond);
+  line.hidden = false;
+  layout();
 }
 
 // After each page the program shows: pagesShown of them so far. The bar

@@ -90,6 +90,7 @@ int main() {
             web::announceEnd(exitMalformedScript, 0);
             return exitMalformedScript;
         }
+        web::announcePlayedScript(played.script.frameCount(), request.framesPerSecond);
     }
 
     auto browser = std::make_unique<web::WebBackend>(request.framesPerSecond);

@@ -102,6 +102,12 @@ EM_JS(void, tarnwick_script_refused, (const char* message), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, tarnwick_script_played, (double frames, int framesPerSecond), {
+    if (Module.onScriptPlayed) Module.onScriptPlayed(frames, framesPerSecond);
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, tarnwick_world_refused, (const char* message), {
     if (Module.onWorldRefused) Module.onWorldRefused(UTF8ToString(message));
 });
@@ -160,6 +166,11 @@ bool PageRecordingSink::write(std::string_view text) {
 void traceToPage(std::string_view line) { tarnwick_trace_line(line.data(), static_cast<int>(line.size())); }
 
 void announceRefusedScript(const std::string& message) { tarnwick_script_refused(message.c_str()); }
+
+// A script holds at most 2^40 frames, which a double carries exactly.
+void announcePlayedScript(int64_t frames, int framesPerSecond) {
+    tarnwick_script_played(static_cast<double>(frames), framesPerSecond);
+}
 
 void announceRefusedWorld(const std::string& message) { tarnwick_world_refused(message.c_str()); }
 

@@ -38,6 +38,9 @@ void traceToPage(std::string_view line);
 
 // Tells the page that a played script was refused before the flight.
 void announceRefusedScript(const std::string& message);
+// A played flight accepted: its frames and the rate it plays at, which the
+// page shows as its length and follows with a bar (Module.onScriptPlayed).
+void announcePlayedScript(int64_t frames, int framesPerSecond);
 
 // Tells the page that the world it handed over was refused before the
 // flight, or the name of the world it flies in.
