@@ -3,6 +3,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/scripts/setup.sh"
 tarnwick_install "${tarnwick_packages[@]}"
+# The two programs and nothing else: no test suites, no icons or man pages.
 # Warnings do not stop the build here: a newer compiler may warn of more.
-tarnwick_build -DTARNWICK_WERROR=OFF
-exec "$tarnwick_build/tarnwick" "$@"
+cmake -S "$tarnwick_root" -B "$tarnwick_run_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=OFF \
+    -DTARNWICK_WERROR=OFF >/dev/null
+cmake --build "$tarnwick_run_build" -j "$(nproc 2>/dev/null || echo 2)" --target tarnwick tarnwick-replay
+exec "$tarnwick_run_build/tarnwick" "$@"
