@@ -4,7 +4,7 @@
 tarnwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The tested build, warnings as errors: ./test.sh's, the one the other
 # scripts and the docs name (build/). ./run.sh keeps a folder of its own
-# inside it, programs only and warnings allowed, so that neither script
+# inside it, the simulator only and warnings allowed, so that neither script
 # changes a compile flag of the other's and sets off a full rebuild.
 tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
 tarnwick_run_build="$tarnwick_build/run"

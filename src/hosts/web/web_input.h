@@ -6,8 +6,8 @@
 
 #include "hosts/shared/stick_readings.h"
 #include "hosts/web/browser_keyboard.h"
-#include "hosts/web/button_latch.h"
 #include "hosts/web/browser_pads.h"
+#include "hosts/web/button_latch.h"
 #include "input/input_devices.h"
 
 namespace tarnwick::web {
