@@ -4,7 +4,8 @@
 # flight, start-up and shutdown, taken off), the CPU it uses while flying,
 # and the CPU of the title screen left alone; each CPU figure with the X
 # server's own beside it, since drawing the window costs the server too.
-# Needs the build (run.sh or test.sh) and Xvfb.
+# Needs build/tarnwick (./test.sh builds it; TARNWICK=build/run/tarnwick
+# takes ./run.sh's) and Xvfb.
 #
 #   bench/window_pace.sh [TARNWICK-OPTION]...     e.g. --fps 144, --window 640x480
 set -euo pipefail

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the project's .clang-tidy over the programs' sources
 # (src/ and tools/), as the build compiles them, and fails on any finding.
-# Usage: scripts/lint.sh [BUILD_DIR]  (default: build/, made by ./run.sh or
-# ./test.sh, whose compile_commands.json says how each file is compiled).
+# Usage: scripts/lint.sh [BUILD_DIR]  (default: build/, the tested build
+# ./test.sh makes, whose compile_commands.json says how each file is
+# compiled).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 tarnwick_install "${tarnwick_lint_packages[@]}"
 build="${1:-$tarnwick_build}"
 if [ ! -f "$build/compile_commands.json" ]; then
-    echo "lint: $build/compile_commands.json is missing; configure the build first (./run.sh or ./test.sh)" >&2
+    echo "lint: $build/compile_commands.json is missing; configure the build first (./test.sh)" >&2
     exit 1
 fi
 

@@ -5,7 +5,7 @@
 # run an X server each.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-tarnwick_install "${tarnwick_packages[@]}"
+tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}"
 sanitize_build="${TARNWICK_SANITIZE_BUILD_DIR:-$tarnwick_build-sanitize}"
 # -O1 and line tables only: the instrumented build compiles in little more
 # than half the time of -O2 -g, and the reports still name file and line.

@@ -2,19 +2,24 @@
 # and build. Sourced, not run; needs nothing but bash to start.
 
 tarnwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The tested build, warnings as errors: ./test.sh's, the one the other
+# scripts and the docs name (build/). ./run.sh keeps a folder of its own
+# inside it, the simulator only and warnings allowed, so that neither script
+# changes a compile flag of the other's and sets off a full rebuild.
 tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
+tarnwick_run_build="$tarnwick_build/run"
 
-# Debian packages the build and the tests need (giflib for the replay
-# tool's GIFs, zlib for its flight links, toml++ for the desktop's settings
-# file).
-tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libgtest-dev libpng-dev libx11-dev libcli11-dev
+# Debian packages the programs need (giflib for the replay tool's GIFs, zlib
+# for its flight links, toml++ for the desktop's settings file).
+tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libpng-dev libx11-dev libcli11-dev
     libgif-dev zlib1g-dev libtomlplusplus-dev)
-# What the end-to-end test of the desktop window needs: a virtual X server
-# and a way to type at it; and strace, which shows the tests that files
-# reach the disk before their names.
-tarnwick_test_packages=(xvfb xdotool strace)
+# The test suites: GoogleTest; for the end-to-end test of the desktop window
+# a virtual X server and a way to type at it; and strace, which shows the
+# tests that files reach the disk before their names.
+tarnwick_test_packages=(libgtest-dev xvfb xdotool strace)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes, of
-# whatever version the release's clang is (14 on Debian 12, 19 on 13).
+# whatever version the release's clang is (14 on Debian 12, 19 on 13): the
+# unversioned names, which both releases have, like clang-tidy below.
 tarnwick_fuzz_packages=(clang libclang-rt-dev)
 # scripts/lint.sh: clang-tidy with the project's .clang-tidy.
 tarnwick_lint_packages=(clang-tidy)
@@ -67,8 +72,15 @@ tarnwick_install() {
         "${missing[@]}" || return 1
 }
 
+# The options of the tested build. ./test.sh, .ci/run and scripts/web.sh
+# (for the page's icons) all configure build/ with these, so none of them
+# undoes another's settings; the test switches that they add change no
+# compile flag.
+tarnwick_tested_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_WERROR=ON)
+
+# tarnwick_build [CMAKE_OPTION]... : configures and builds the tested build.
 tarnwick_build() {
-    cmake -S "$tarnwick_root" -B "$tarnwick_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null \
+    cmake -S "$tarnwick_root" -B "$tarnwick_build" "${tarnwick_tested_options[@]}" "$@" >/dev/null \
         && cmake --build "$tarnwick_build" -j "$(nproc 2>/dev/null || echo 2)"
 }
 

@@ -10,8 +10,9 @@
 #
 # --build-only (or TARNWICK_WEB_BUILD_ONLY=1) stops after the build. PORT
 # (or TARNWICK_WEB_PORT; 8080 when neither is given, 0 for any free port)
-# is where the page is served. TARNWICK_WERROR=1 fails the build on any
-# warning, as the test suite does.
+# is where the page is served. Any warning fails the build, as in the test
+# suite, which builds the same folders; TARNWICK_WERROR=0 lets warnings pass
+# (a later ./test.sh then builds everything again).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -26,19 +27,21 @@ for arg in "$@"; do
 done
 
 tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_web_packages[@]}"
-# The icons come from the native build, which draws them with its replay
-# tool: configured here when it is not, and brought up to date (nothing to
-# do after ./run.sh or ./test.sh).
+werror=ON
+[ "${TARNWICK_WERROR:-1}" = 0 ] && werror=OFF
+# The icons come from the tested native build, which draws them with its
+# replay tool: configured here as ./test.sh configures it when it is not
+# (without the test suites, which it does not need), and brought up to date
+# (nothing to do after ./test.sh).
 jobs="$(nproc 2>/dev/null || echo 2)"
 if [ ! -f "$tarnwick_build/CMakeCache.txt" ]; then
-    cmake -S "$tarnwick_root" -B "$tarnwick_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$tarnwick_root" -B "$tarnwick_build" "${tarnwick_tested_options[@]}" -DTARNWICK_WERROR="$werror" \
+        -DTARNWICK_TESTS=OFF >/dev/null
 fi
 cmake --build "$tarnwick_build" --target tarnwick_installables -j "$jobs"
 # Emscripten's tools run on the machine's Node, which finds Debian's
 # JavaScript modules (acorn and the like) only through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-werror=OFF
-[ "${TARNWICK_WERROR:-0}" = 1 ] && werror=ON
 emcmake cmake -S "$tarnwick_root/web" -B "$tarnwick_web_dir/cmake" -DCMAKE_BUILD_TYPE=Release \
     -DTARNWICK_SITE_DIR="$tarnwick_web_dir" -DTARNWICK_ICON_DIR="$tarnwick_build/packaging/icons" \
     -DTARNWICK_WERROR="$werror" >/dev/null

@@ -113,15 +113,29 @@ test('flies with the keyboard and ends on SPACE', async () => {
 // Gamepads the page finds through navigator.getGamepads, as the browser
 // would show real ones: one in each slot given ({ id, mapping }), none where
 // the slot is null. The test moves their sticks and presses their buttons
-// through window.fakeGamepads.
+// through window.fakeGamepads. window.tapGamepad(slot, button) shows a
+// button down to the next look at the pads alone, the shortest press a
+// browser can report.
 function fakeGamepads(slots) {
   const pads = slots.map((slot, index) => slot && {
     id: slot.id, index, connected: true, mapping: slot.mapping, timestamp: 0, axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
   });
   window.fakeGamepads = pads;
+  let tap = null;
+  window.tapGamepad = (slot, button) => { tap = { slot, button }; };
   Object.defineProperty(Navigator.prototype, 'getGamepads', {
-    configurable: true, value: () => [0, 1, 2, 3].map((slot) => pads[slot] ?? null),
+    configurable: true,
+    value: () => {
+      const shown = [0, 1, 2, 3].map((slot) => pads[slot] ?? null);
+      if (tap) {
+        const pad = shown[tap.slot];
+        const buttons = pad.buttons.map((b, i) => (i === tap.button ? { pressed: true, touched: true, value: 1 } : b));
+        shown[tap.slot] = { ...pad, buttons };
+        tap = null;
+      }
+      return shown;
+    },
   });
 }
 const standardPad = { id: 'Test gamepad (STANDARD GAMEPAD)', mapping: 'standard' };
@@ -139,6 +153,12 @@ async function press(page, slot, button, ms) {
   await setButton(page, slot, button, false);
 }
 
+// The altitude of the last frame shown (?trace), and a wait for it to reach
+// a height (the timeout only catches a climb that never comes).
+const altitude = (page) => page.evaluate(() => Number(window.tarnwick.trace.at(-1).split(' ')[2]));
+const climbTo = (page, height) => page.waitForFunction(
+  (h) => Number(window.tarnwick.trace.at(-1)?.split(' ')[2]) >= h, height, { timeout: 20000 });
+
 // The turn rate of the last frame shown (?trace) after a change is held a
 // while, then the change undone and the turn left to die away.
 async function turnRateWhile(page, change, undo) {
@@ -151,7 +171,7 @@ async function turnRateWhile(page, change, undo) {
 }
 
 test('a gamepad stick turns the view and its button 0 climbs', async () => {
-  const { context, page, errors } = await openPage(fakeGamepads, '', [standardPad]);
+  const { context, page, errors } = await openPage(fakeGamepads, '?trace', [standardPad]);
   await page.keyboard.press('Enter');
   await waitForPages(page, 10);
   const atRest = await readCanvas(page);
@@ -164,9 +184,13 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   assert.ok(changedPixels(atRest, turned, headingDial) > 0, 'the arrow did not turn with a pad connected');
   assert.equal(await page.textContent('#input'), 'keyboard · SPACE ends the flight');
 
-  // Button 0 alone climbs: the towers ahead sink in the view, the heading
-  // stays. (Only the button poll's latches carry the press to the program.)
-  await press(page, 0, 0, 400);
+  // Button 0 alone climbs, held until the helicopter has: the towers ahead
+  // sink in the view, the heading stays. (Only the button poll's latches
+  // carry the press to the program.)
+  const floor = await altitude(page);
+  await setButton(page, 0, 0, true);
+  await climbTo(page, floor + 8);
+  await setButton(page, 0, 0, false);
   await waitForPages(page, 2);
   const climbed = await readCanvas(page);
   assert.ok(changedPixels(turned, climbed, view) > 0, 'button 0 did not climb');
@@ -182,6 +206,24 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   assert.ok(changed > 2000, `only ${changed} pixels of the view changed`);
   assert.ok(changedPixels(climbed, turning, headingDial) > 0, 'the heading needle did not move');
   assert.deepEqual(misplaced(turning, frameAndDials), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The button poll asks some 18 times a second whether a button is down; a
+// press that only a frame's look at the pads saw must still reach it.
+test('a press too short for the button poll still climbs, once for each press', async () => {
+  const { context, page, errors } = await openPage(fakeGamepads, '?trace', [standardPad]);
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 10);
+  const floor = await altitude(page);
+  // One press climbs 1 (a step of 2, less the decay of a frame each).
+  for (let taps = 1; taps <= 3; ++taps) {
+    await page.evaluate(() => window.tapGamepad(0, 0));
+    await climbTo(page, floor + taps);
+    await waitForPages(page, 6);  // the climb has died away
+    assert.equal(await altitude(page), floor + taps);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });

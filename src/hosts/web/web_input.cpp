@@ -111,7 +111,9 @@ EM_BOOL WebInput::onKey(int eventType, const EmscriptenKeyboardEvent* event, voi
                           event->altKey != 0, event->metaKey != 0, event->repeat != 0};
     // True stops the browser's default action.
     if (eventType == EMSCRIPTEN_EVENT_KEYUP) return input.keyboard_.keyUp(key) ? EM_FALSE : EM_TRUE;
-    return input.keyboard_.keyDown(key) ? EM_FALSE : EM_TRUE;
+    const bool keepAction = input.keyboard_.keyDown(key);
+    input.latch_.see(input.keyboard_.stick());
+    return keepAction ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL WebInput::onBlur(int, const EmscriptenFocusEvent*, void* self) {
@@ -137,6 +139,7 @@ void WebInput::lookAtPads(KeyQueue& queue) {
             continue;
         }
         const BrowserPad pad = browserPad(pad_);
+        latch_.see(padReading(padState(pad)));
         const PadPresses::Look look = presses_.look(slot, pad, queue);
         if (look.spaceLost) spaceLost_ = true;
         if (look.used) tarnwick_input_used(pad_.id, pad.standard ? 1 : 0);
@@ -163,13 +166,14 @@ StickReading WebInput::reading() {
 
 void WebInput::sampleAxes(std::array<uint8_t, axisCount>& readings) {
     const StickReading stick = reading();
+    latch_.see(stick);
     readings = {stick.axis0, stick.axis1, stickRest, stickRest};
 }
 
 bool WebInput::buttonDown(int button) {
     if (button != 0 && button != 1) return false;
-    const StickReading stick = reading();
-    return button == 0 ? stick.buttonA : stick.buttonC;
+    latch_.see(reading());
+    return latch_.take(button);
 }
 
 }  // namespace tarnwick::web

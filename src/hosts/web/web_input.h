@@ -7,6 +7,7 @@
 #include "hosts/shared/stick_readings.h"
 #include "hosts/web/browser_keyboard.h"
 #include "hosts/web/browser_pads.h"
+#include "hosts/web/button_latch.h"
 #include "input/input_devices.h"
 
 namespace tarnwick::web {
@@ -18,7 +19,8 @@ namespace tarnwick::web {
 // the tap that starts) in Module.tarnwickTypedKeys. The keyboard follows
 // the page's key bindings, taken again at any key once they change, and
 // leaves the keys to the page while it asks for them. A gamepad shows once a
-// button has been pressed; the page is told of each one that is used.
+// button has been pressed; the page is told of each one that is used. Every
+// look at the devices feeds the button latch, which the button tick takes.
 class WebInput final : public KeySource, public JoystickDevice {
 public:
     WebInput();
@@ -30,7 +32,7 @@ public:
     bool endRequested() const override { return keyboard_.spaceLost() || spaceLost_; }
     void sampleAxes(std::array<uint8_t, axisCount>& readings) override;
     // Called from the button tick: reads the pads and the touch controls
-    // afresh, and the keys.
+    // afresh, and the keys; a button seen down since the last tick counts.
     bool buttonDown(int button) override;
 
 private:
@@ -45,6 +47,7 @@ private:
 
     BrowserKeyboard keyboard_;
     PadPresses presses_;
+    ButtonLatch latch_;
     EmscriptenGamepadEvent pad_{};
     bool spaceLost_ = false;
 };
