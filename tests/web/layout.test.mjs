@@ -2,8 +2,8 @@
 // page the same whole number of device pixels with no blend between two, at
 // every pixel ratio phones have; the largest picture the screen holds with
 // the touch controls on; and no touch control over a button.
-// TARNWICK_LAYOUT_SHOTS (default /work/shots/layout) keeps, for each pixel
-// ratio, a column edge of the screenshot zoomed 8 times.
+// TARNWICK_LAYOUT_SHOTS=DIR keeps there, for each pixel ratio, a column edge
+// of the screenshot zoomed 8 times (docs/pixel-ratios holds a set).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -23,7 +23,7 @@ after(async () => {
 });
 
 const phone = { hasTouch: true, isMobile: true };
-const shotsDir = process.env.TARNWICK_LAYOUT_SHOTS ?? '/work/shots/layout';
+const shotsDir = process.env.TARNWICK_LAYOUT_SHOTS ?? null;
 
 // The view canvas on screen in device pixels, and its backing store.
 function viewInDevicePixels() {
@@ -69,6 +69,7 @@ function keepColumnEdge(shot, box, mx, name) {
   let x = box.left + mx;
   const at = (px) => shot.pixels.readUInt32BE((y * shot.width + px) * 4);
   while (x < box.left + box.width - mx && at(x) === at(x - 1)) x += mx;
+  if (shotsDir === null) return;
   const crop = { left: Math.max(0, x - 3 * mx), top: Math.max(0, y - 8), width: 6 * mx, height: 16 };
   mkdirSync(shotsDir, { recursive: true });
   writeFileSync(join(shotsDir, name), writePng(cropAndZoom(shot, crop, 8)));
