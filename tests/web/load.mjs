@@ -8,8 +8,9 @@
 //
 //   node tests/web/load.mjs [RUNS]     (after scripts/web.sh --build-only; default 3 runs)
 //
-// The local server sends the files as they are (no compression), so the
-// times are those of an uncompressed transfer.
+// The local server sends the build's compressed copy of each file that the
+// browser accepts, so the times are those of a compressed transfer;
+// tests/web/first_visit.test.mjs compares the encodings.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
