@@ -90,11 +90,11 @@ function sizeOnLayoutPixels(pixelRatio, size) {
   view.style.width = snap(size.width / pixelRatio) + 'px';
   view.style.height = snap(size.shownHeight / pixelRatio) + 'px';
 }
+// Called on a box sizeOnLayoutPixels has just sized, with no transform.
 function placeOnDevicePixels(pixelRatio, size) {
   const unit = layoutPixel(pixelRatio);
   view.style.left = '';
   view.style.top = '';
-  sizeOnLayoutPixels(pixelRatio, size);
   let box = view.getBoundingClientRect();
   view.style.left = Math.round(box.left / unit) * unit - box.left + 'px';
   view.style.top = Math.round(box.top / unit) * unit - box.top + 'px';
