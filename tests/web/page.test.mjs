@@ -177,34 +177,36 @@ test('a gamepad stick turns the view and its button 0 climbs', async () => {
   const atRest = await readCanvas(page);
   assert.deepEqual(misplaced(atRest, cockpitAtRest), []);
 
-  // An idle pad does not lock the keyboard out: the arrows still turn.
-  await hold(page, ['ArrowLeft'], 300);
-  await waitForPages(page, 40);  // the turn dies away, the view stands still
-  const turned = await readCanvas(page);
-  assert.ok(changedPixels(atRest, turned, headingDial) > 0, 'the arrow did not turn with a pad connected');
-  assert.equal(await page.textContent('#input'), 'keyboard · SPACE ends the flight');
-
   // Button 0 alone climbs, held until the helicopter has: the towers ahead
   // sink in the view, the heading stays. (Only the button poll's latches
-  // carry the press to the program.)
+  // carry the press to the program.) The climb comes first, at the heading
+  // the flight starts with: after a turn of however many frames the held
+  // arrow gave, the view may hold no tower to sink.
   const floor = await altitude(page);
   await setButton(page, 0, 0, true);
   await climbTo(page, floor + 8);
   await setButton(page, 0, 0, false);
   await waitForPages(page, 2);
   const climbed = await readCanvas(page);
-  assert.ok(changedPixels(turned, climbed, view) > 0, 'button 0 did not climb');
-  assert.equal(changedPixels(turned, climbed, headingDial), 0, 'button 0 turned');
+  assert.ok(changedPixels(atRest, climbed, view) > 0, 'button 0 did not climb');
+  assert.equal(changedPixels(atRest, climbed, headingDial), 0, 'button 0 turned');
   assert.equal(await page.textContent('#input'), 'gamepad: Test gamepad (STANDARD GAMEPAD) · Start/Menu ends the flight');
+
+  // A pad left idle does not lock the keyboard out: the arrows still turn.
+  await hold(page, ['ArrowLeft'], 300);
+  await waitForPages(page, 40);  // the turn dies away, the view stands still
+  const turned = await readCanvas(page);
+  assert.ok(changedPixels(climbed, turned, headingDial) > 0, 'the arrow did not turn with a pad connected');
+  assert.equal(await page.textContent('#input'), 'keyboard · SPACE ends the flight');
 
   // Full right on the left stick: the view banks and the heading turns.
   await page.evaluate(() => { window.fakeGamepads[0].axes[0] = 1; });
   await page.waitForTimeout(400);
   const turning = await readCanvas(page);
   await page.evaluate(() => { window.fakeGamepads[0].axes[0] = 0; });
-  const changed = changedPixels(climbed, turning, view);
+  const changed = changedPixels(turned, turning, view);
   assert.ok(changed > 2000, `only ${changed} pixels of the view changed`);
-  assert.ok(changedPixels(climbed, turning, headingDial) > 0, 'the heading needle did not move');
+  assert.ok(changedPixels(turned, turning, headingDial) > 0, 'the heading needle did not move');
   assert.deepEqual(misplaced(turning, frameAndDials), []);
   assert.deepEqual(errors, []);
   await context.close();
