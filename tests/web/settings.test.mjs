@@ -110,7 +110,13 @@ test('keys bound in the dialog fly at once: W climbs and A no longer does; E end
   await page.click('[aria-label="Remove SPACE from End the flight"]');
   await bind(page, 'end', 'e');
   assert.match(await page.textContent('#key-message'), /^E now does End the flight\.$/);
-  await page.keyboard.press('Escape');
+  // The picture has the focus again the moment the dialog closes, before
+  // the browser tells of the closing: a key pressed at once is the
+  // program's, not a press of the Settings button that opens it again.
+  assert.equal(await page.evaluate(() => {
+    document.getElementById('settings-close').click();
+    return document.activeElement.id;
+  }), 'view');
   assert.equal(await dialogOpen(page), false);
   assert.equal(await page.textContent('#input'), 'keyboard · E ends the flight');
   assert.equal(await page.textContent('#help-climb'), 'W');

@@ -163,14 +163,17 @@ opener.addEventListener('pointerdown', () => { focusBefore = document.activeElem
 opener.addEventListener('click', (event) => {
   // A click from the keyboard (Enter or SPACE on the button) has no pointer.
   if (event.detail === 0 || !focusBefore) focusBefore = document.activeElement;
+  const back = focusBefore && focusBefore !== document.body ? focusBefore : opener;
+  focusBefore = null;
+  // The dialog gives the focus back, the moment it closes, to what had it
+  // as it opened, and only later tells of its closing: so the focus goes
+  // back before it opens. A key pressed at once after Escape then reaches
+  // the picture (and the program) rather than this button, which it would
+  // press, opening the dialog again.
+  back.focus({ preventScroll: true });
   showAll();
   say('');
   dialog.showModal();
   table.querySelector('.add-key').focus();
 });
-dialog.addEventListener('close', () => {
-  stopCapture();
-  const back = focusBefore && focusBefore !== document.body ? focusBefore : opener;
-  focusBefore = null;
-  back.focus();
-});
+dialog.addEventListener('close', () => stopCapture());
