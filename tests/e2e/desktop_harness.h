@@ -34,10 +34,16 @@ namespace tarnwick::e2e {
 
 // Every program these tests start reads its settings from a folder that
 // holds none, never from the home folder of whoever runs them.
-inline const bool settingsIsolated = [] {
-    const std::string folder = "/tmp/tarnwick-e2e-settings-" + std::to_string(getpid());
-    return ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
-}();
+// The folder goes when the tests do.
+struct IsolatedSettings {
+    std::string folder = "/tmp/tarnwick-e2e-settings-" + std::to_string(getpid());
+    bool isolated = ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+    ~IsolatedSettings() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+inline const IsolatedSettings settingsIsolated;
 
 using namespace std::chrono_literals;
 
@@ -207,9 +213,11 @@ protected:
         display_ = ":" + number;
         x_ = XOpenDisplay(display_.c_str());
         ASSERT_NE(x_, nullptr) << "no virtual X server could be started";
-        dir_ =
-            std::filesystem::temp_directory_path() / ("tarnwick-e2e-" + std::to_string(getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a slash ("Name/0"), which
+        // would leave a folder of the name's first part behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = std::filesystem::temp_directory_path() / ("tarnwick-e2e-" + std::to_string(getpid()) + "-" + name);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

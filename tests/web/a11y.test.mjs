@@ -8,7 +8,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages } from './browser.mjs';
+import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, untilEnded } from './browser.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -58,7 +58,7 @@ for (const [name, device] of screens) {
     assert.deepEqual(await findings(page), [], 'in flight');
 
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    await untilEnded(page);
     assert.deepEqual(await findings(page), [], 'after the end');
     assert.deepEqual(errors, []);
     await context.close();

@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, openRunningPage, servePage, siteDir, untar, waitForPages, nativeReplay } from './browser.mjs';
+import { launchChromium, openRunningPage, servePage, siteDir, untar, waitForPages, nativeReplay, untilEnded } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
 
@@ -73,7 +73,7 @@ test('a flight flown with the keyboard saves every second frame and the last, as
   await page.keyboard.up('ArrowUp');
   await waitForPages(page, 5);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   const flown = (await page.evaluate(() => window.tarnwick.trace)).length;
   assert.ok(flown > 30, `only ${flown} frames were flown`);
 
@@ -113,7 +113,7 @@ test('a flight longer than the page keeps has its first 1200 saved frames saved,
   const script = join(work, 'long.txt');
   writeFileSync(script, '# long enough to be cut\n60 150 0 A\n2440 75 75 -\n');
   await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
-  await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 60000 });
+  await untilEnded(page, 60000);
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 2500);
 
   const { tar, status } = await saveFrames(page);
@@ -140,7 +140,7 @@ test('a save that cannot start the replay tool ends in one line and leaves the b
     await page.keyboard.press('Enter');
     await waitForPages(page, 5);
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    await untilEnded(page);
     page.on('download', () => assert.fail('a failed save downloaded something'));
     await page.click('#save-frames');
     await page.waitForFunction(() => /^Saving frames failed/.test(document.getElementById('status').textContent));

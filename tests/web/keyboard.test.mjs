@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages } from './browser.mjs';
+import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, untilEnded } from './browser.mjs';
 
 let browser;
 let site;
@@ -149,7 +149,7 @@ test('in flight the keys walk the same controls while it flies on, and come back
   assert.equal(await page.evaluate(() => window.tarnwick.state), 'running');
   await roundFromPicture(page, 'Tab');
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -164,7 +164,7 @@ test('after the end every control is reached in order and works from the keyboar
     await waitForPages(page, 10);
     await page.keyboard.up('ArrowUp');
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    await untilEnded(page);
     await assertRounds(page, ['Fly again', 'screenshot', 'save-flight', 'share-flight', 'save-frames', ...titleControls.slice(1)]);
 
     const flight = await downloadFrom(page, 'save-flight', 'Enter', work);
@@ -181,7 +181,7 @@ test('after the end every control is reached in order and works from the keyboar
     await page.focus('#view');
     const chooser = await chooserFrom(page, 'play-flight');
     await Promise.all([page.waitForEvent('load'), chooser.setFiles(flight.path)]);
-    await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+    await untilEnded(page, 20000);
     assert.equal(await page.evaluate(() => window.tarnwick.playing), true);
     assert.ok(await pagesShown(page) >= 10);
 
@@ -205,7 +205,7 @@ test('with the touch controls shown End comes last and ends the flight from the 
   await assertRounds(page, [...titleControls, 'end']);
   await tabTo(page, 'end');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.deepEqual(errors, []);
   await context.close();

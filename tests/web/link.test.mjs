@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync, deflateSync, inflateSync } from 'node:zlib';
-import { launchChromium, desktopWindow, servePage, waitForPages, root, nativeReplay } from './browser.mjs';
+import { launchChromium, desktopWindow, servePage, waitForPages, root, nativeReplay, untilEnded } from './browser.mjs';
 
 
 let browser;
@@ -77,7 +77,7 @@ test('a link made by tarnwick-replay --link flies the native trace frame for fra
   const { context, page, errors } = opened;
   await page.waitForFunction(() => window.tarnwick.state === 'running');
   assert.equal(await page.textContent('#status'), 'Playing the shared flight; SPACE ends it.');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+  await untilEnded(page, 20000);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.deepEqual(await page.evaluate(() => window.tarnwick.trace), replay(script, '--trace').split('\n'));
   assert.ok(opened.requests.some((url) => new URL(url).pathname === '/tarnwick.wasm'));
@@ -97,7 +97,7 @@ test('a malformed script in a sound link is refused by the program, naming the s
   // The replay tool makes no link of a malformed script; another maker might.
   const link = site.url + '#flight=1.' + deflateSync('1 75 75 -\n1 75 300 -\n').toString('base64url');
   const { context, page, errors } = await open(link);
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2);
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
   assert.match(await page.textContent('#status'), /the shared flight:2: AXIS1 must be 0 to 255, found "300"/);
@@ -108,7 +108,7 @@ test('a malformed script in a sound link is refused by the program, naming the s
   await page.waitForFunction(() => window.tarnwick.state === 'running');
   assert.equal(new URL(page.url()).hash, '');
   assert.match(await page.textContent('#status'), /^Playing short\.txt;/);
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 20);
   assert.deepEqual(errors, []);
   await context.close();
@@ -141,7 +141,7 @@ test('a flight shared from the page flies again from its link into the same trac
   await hold(page, ['ArrowDown', 'ArrowLeft', 'c'], 300);
   await waitForPages(page, 5);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   const trace = await page.evaluate(() => window.tarnwick.trace);
   assert.ok(trace.length > 60, `only ${trace.length} frames were flown`);
 
@@ -168,7 +168,7 @@ test('a flight shared from the page flies again from its link into the same trac
   const again = new URL(link);
   again.searchParams.set('trace', '');
   const opened = await open(again.href);
-  await opened.page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+  await untilEnded(opened.page, 20000);
   assert.equal(await opened.page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.deepEqual(await opened.page.evaluate(() => window.tarnwick.trace), trace);
   assertDataStayed(opened, dataOf(link));
@@ -200,7 +200,7 @@ test('a flight too long for a link says so and offers Save flight instead', asyn
   const { context, page, errors } = await open(site.url + '?fps=0');
   await page.waitForFunction(() => window.tarnwick.state === 'running');
   await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
-  await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 60000 });
+  await untilEnded(page, 60000);
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 7000);
 
   await page.click('#share-flight');

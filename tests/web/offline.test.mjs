@@ -7,7 +7,7 @@ import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, openRunningPage, siteDir, readCanvas, waitForPages, changedPixels, view } from './browser.mjs';
+import { launchChromium, openRunningPage, siteDir, readCanvas, waitForPages, changedPixels, view, untilEnded } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
 let browser;
@@ -27,7 +27,8 @@ async function serveLogged(dir) {
   site.server.on('request', (request, response) => {
     response.on('finish', () => site.requests.push({ path: request.url, status: response.statusCode }));
   });
-  site.missing = () => site.requests.filter(({ status }) => status !== 200);
+  // A 304 is a file the browser had already, asked for again.
+  site.missing = () => site.requests.filter(({ status }) => status >= 400);
   return site;
 }
 
@@ -139,7 +140,7 @@ test('after one visit the page loads and flies offline, with a query or without'
 
     // "Save frames" runs its worker from the kept files as well.
     await page.keyboard.press('Space');
-    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    await untilEnded(page);
     const frames = page.waitForEvent('download');
     await page.click('#save-frames');
     await page.waitForFunction(() => !document.getElementById('save-frames').disabled);

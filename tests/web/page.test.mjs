@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  launchChromium, servePage, openRunningPage, desktopWindow, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial, nativeReplay,
+  launchChromium, servePage, openRunningPage, desktopWindow, readCanvas, waitForPages, colourAt, changedPixels, view, headingDial, nativeReplay, untilEnded,
 } from './browser.mjs';
 
 
@@ -94,7 +94,7 @@ test('flies with the keyboard and ends on SPACE', async () => {
   assert.ok(changedPixels(atRest, flown, headingDial) > 0, 'the heading needle did not move');
 
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.match(await page.textContent('#status'), /^The flight has ended\./);
   assert.equal(await page.locator('#status button').count(), 1);
@@ -242,7 +242,7 @@ test('a pad in the second slot starts with any button, turns with its D-pad and 
   assert.equal(Math.sign(stickLeft), Math.sign(left), `the stick turns at ${stickLeft} left`);
 
   await press(page, 1, 9, 200);
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.deepEqual(errors, []);
   await context.close();
@@ -346,7 +346,7 @@ test('a flight saved in the page replays natively into the same trace', async ()
   await hold(page, ['ArrowDown', 'c'], 300);
   await waitForPages(page, 5);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   const trace = await page.evaluate(() => window.tarnwick.trace);
   assert.ok(trace.length > 30, `only ${trace.length} frames were flown`);
 
@@ -371,7 +371,7 @@ test('a flight chosen with "Play a flight" flies by itself and ends', async () =
     const script = join(work, 'tour.txt');
     writeFileSync(script, '# a short tour\n40 150 0 A\n50 75 75 -\n');
     await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
-    await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+    await untilEnded(page, 20000);
     assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
     assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 90);
     // The replay tool flies the same script into the same frames.
@@ -382,7 +382,7 @@ test('a flight chosen with "Play a flight" flies by itself and ends', async () =
     // A malformed flight is refused before anything flies.
     writeFileSync(script, '1 75 75 -\n1 75 300 -\n');
     await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
-    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    await untilEnded(page);
     assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2);
     assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
     assert.match(await page.textContent('#status'), /tour\.txt:2: AXIS1 must be 0 to 255/);

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, fingers, centreOf,
+  launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, fingers, centreOf, untilEnded,
 } from './browser.mjs';
 
 let browser;
@@ -82,7 +82,7 @@ test('settings are kept across a reload, fly the next flight, and go back with R
   await page.keyboard.press('Enter');
   await waitForPages(page, 5);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.match(await page.evaluate(() => Module.tarnwickRecording.join('')), /^# tarnwick \S+, 30 frames per second\n/);
 
   await openSettings(page);
@@ -132,7 +132,7 @@ test('keys bound in the dialog fly at once: W climbs and A no longer does; E end
   await waitForPages(page, 10);
   assert.equal(await page.evaluate(() => window.tarnwick.state), 'running', 'SPACE ended the flight');
   await page.keyboard.press('e');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.deepEqual(errors, []);
   await context.close();

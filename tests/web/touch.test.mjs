@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  launchChromium, servePage, openRunningPage, readCanvas, waitForPages, changedPixels, view, headingDial, fingers, centreOf,
+  launchChromium, servePage, openRunningPage, readCanvas, waitForPages, changedPixels, view, headingDial, fingers, centreOf, untilEnded,
 } from './browser.mjs';
 
 let browser;
@@ -77,7 +77,7 @@ for (const [width, height] of [[390, 844], [844, 390]]) {
 
     const end = await centreOf(page, '#end');
     await touch.tap(end.x, end.y);
-    await page.waitForFunction(() => window.tarnwick.state === 'ended');
+    await untilEnded(page);
     assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
     assert.equal(await page.isDisabled('#end'), true, 'End works after the end');
     assert.deepEqual(errors, []);

@@ -4,7 +4,7 @@
 // let it go, let go at the end; a lock refused changes nothing.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages } from './browser.mjs';
+import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, untilEnded } from './browser.mjs';
 
 let browser;
 let site;
@@ -57,7 +57,7 @@ test('the lock is held from the first frame of the flight to its end, and taken 
   await page.waitForFunction(() => window.wakeLog.length === 3);
 
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.deepEqual(await wakeLog(page), ['taken', 'released', 'taken', 'released']);
   assert.deepEqual(errors, []);
   await context.close();
@@ -69,7 +69,7 @@ test('a lock refused leaves the flight to fly and end as ever', async () => {
   await waitForPages(page, 10);
   await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   assert.deepEqual(errors, []);
   await context.close();

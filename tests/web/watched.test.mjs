@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
-import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, fingers, centreOf } from './browser.mjs';
+import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, fingers, centreOf, untilEnded } from './browser.mjs';
 
 let browser;
 let site;
@@ -194,7 +194,7 @@ for (const [how, name] of [['file', 'tour.txt'], ['link', 'the shared flight']])
     assert.equal(await page.getByRole('progressbar', { name: 'Flight played' }).count(), 1);
     await assertBarAdvances(page, start.pagesShown, how);
 
-    await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+    await untilEnded(page, 20000);
     const after = await page.evaluate(watchedView);
     assert.deepEqual({ ...after, status: after.status.replace(/Fly again$/, '') }, {
       controls: ['stick', 'climb', 'descend'],
@@ -218,7 +218,7 @@ test('Stop ends a played flight where it is, at the rate the link names', async 
   const touch = await fingers(page);
   const stop = await centreOf(page, '#end');
   await touch.tap(stop.x, stop.y);
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 0);
   const after = await page.evaluate(watchedView);
   assert.ok(after.pagesShown < 600, `${after.pagesShown} pages were shown`);
@@ -242,7 +242,7 @@ test('a flight played on a desktop shows its length and a bar to its end; SPACE 
     screenshot: true,
   });
   await assertBarAdvances(page, start.pagesShown, 'desktop');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+  await untilEnded(page, 20000);
   assert.equal((await page.evaluate(watchedView)).bar, '120 of 120');
 
   // A longer one, stopped with SPACE.
@@ -252,7 +252,7 @@ test('a flight played on a desktop shows its length and a bar to its end; SPACE 
   await page.waitForFunction(() => window.tarnwick.state === 'running');
   await waitForPages(page, 10);
   await page.keyboard.press('Space');
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   const stopped = await page.evaluate(watchedView);
   assert.ok(stopped.pagesShown < 6000, `${stopped.pagesShown} pages were shown`);
   assert.equal(stopped.bar, `${stopped.pagesShown} of 6000`);
@@ -266,7 +266,7 @@ test('a script the program refuses shows no length, and gives the controls back'
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(site.url + '#flight=1.' + deflateSync('1 75 75 -\n1 75 300 -\n').toString('base64url'));
-  await page.waitForFunction(() => window.tarnwick.state === 'ended');
+  await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2);
   const after = await page.evaluate(watchedView);
   assert.equal(after.length, null);

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateSync, inflateSync } from 'node:zlib';
 import {
-  launchChromium, desktopWindow, servePage, readCanvas, changedPixels, view, waitForPages, nativeReplay, untar,
+  launchChromium, desktopWindow, servePage, readCanvas, changedPixels, view, waitForPages, nativeReplay, untar, untilEnded,
 } from './browser.mjs';
 
 let browser;
@@ -84,7 +84,7 @@ async function open(url, { contextOptions = desktopWindow, initScript } = {}) {
 
 const state = (page) => page.evaluate(() => window.tarnwick.state);
 const running = (page) => page.waitForFunction(() => window.tarnwick.state === 'running');
-const ended = (page) => page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout: 20000 });
+const ended = (page) => untilEnded(page, 20000);
 const worldShown = (page) => page.evaluate(() => ({
   world: window.tarnwick.world, line: document.getElementById('world').hidden ? null : document.getElementById('world-name').textContent,
 }));
