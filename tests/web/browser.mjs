@@ -78,27 +78,6 @@ export function changedPixels(a, b, { left, top, right, bottom }) {
 export const view = { left: 24, top: 30, right: 295, bottom: 155 };
 export const headingDial = { left: 132, top: 162, right: 168, bottom: 198 };
 
-// Resolves once the flight has ended. A flight that never ends fails with
-// what the page showed meanwhile, which a timeout alone does not tell.
-export async function untilEnded(page, timeout = 30000) {
-  try {
-    await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout });
-  } catch (error) {
-    const seen = await page.evaluate(async () => {
-      const shown = window.tarnwick.pagesShown;
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      return {
-        state: window.tarnwick.state, pagesShown: shown, pagesShownHalfASecondLater: window.tarnwick.pagesShown,
-        focus: document.activeElement?.id || document.activeElement?.tagName,
-        settingsOpen: document.getElementById('settings-dialog')?.open,
-        status: document.getElementById('status')?.textContent, input: document.getElementById('input')?.textContent,
-      };
-    }).catch((why) => String(why));
-    throw new Error(`the flight did not end within ${timeout} ms: ${JSON.stringify(seen)}`, { cause: error });
-  }
-}
-
-// Resolves once the page has shown count more pages than it had.
 // The window the page tests open the page in on a desktop.
 export const desktopWindow = { viewport: { width: 1000, height: 900 }, acceptDownloads: true };
 
@@ -118,9 +97,30 @@ export async function openRunningPage(browser, url, contextOptions = desktopWind
   return { context, page, errors };
 }
 
+// Resolves once the page has shown count more pages than it had.
 export async function waitForPages(page, count) {
   const start = await page.evaluate(() => window.tarnwick.pagesShown);
   await page.waitForFunction((target) => window.tarnwick.pagesShown >= target, start + count);
+}
+
+// Resolves once the flight has ended. A flight that never ends fails with
+// what the page showed meanwhile, which a timeout alone does not tell.
+export async function untilEnded(page, timeout = 30000) {
+  try {
+    await page.waitForFunction(() => window.tarnwick.state === 'ended', null, { timeout });
+  } catch (error) {
+    const seen = await page.evaluate(async () => {
+      const shown = window.tarnwick.pagesShown;
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      return {
+        state: window.tarnwick.state, pagesShown: shown, pagesShownHalfASecondLater: window.tarnwick.pagesShown,
+        focus: document.activeElement?.id || document.activeElement?.tagName,
+        settingsOpen: document.getElementById('settings-dialog')?.open,
+        status: document.getElementById('status')?.textContent, input: document.getElementById('input')?.textContent,
+      };
+    }).catch((why) => String(why));
+    throw new Error(`the flight did not end within ${timeout} ms: ${JSON.stringify(seen)}`, { cause: error });
+  }
 }
 
 // Fingers on the page's touch screen (the context needs hasTouch), each
