@@ -16,7 +16,7 @@ tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libpng-dev libx11-dev l
 # The test suites: GoogleTest; for the end-to-end test of the desktop window
 # a virtual X server and a way to type at it; and strace, which shows the
 # tests that files reach the disk before their names.
-tarnwick_test_packages=(libgtest-dev xvfb xdotool strace)
+tarnwick_test_packages=(libgtest-dev xvfb xdotool strace openbox)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes, of
 # whatever version the release's clang is (14 on Debian 12, 19 on 13): the
 # unversioned names, which both releases have, like clang-tidy below.

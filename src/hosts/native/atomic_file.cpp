@@ -19,10 +19,11 @@ bool AtomicFile::fail(std::string& error, const char* what, int code) {
     return false;
 }
 
-bool AtomicFile::open(const std::string& path, std::string& error, Sync sync) {
+bool AtomicFile::open(const std::string& path, std::string& error, Sync sync, mode_t newMode) {
     discard();
     path_ = path;
     sync_ = sync;
+    newMode_ = newMode;
     writeFailed_ = false;
     writeErrno_ = 0;
     direct_ = false;
@@ -37,7 +38,7 @@ bool AtomicFile::open(const std::string& path, std::string& error, Sync sync) {
     if (!direct_) {
         clearStaleTemporaries(target_);
 #ifdef O_TMPFILE
-        fd = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, newMode_);
 #endif
     }
     if (fd < 0) {
@@ -45,7 +46,7 @@ bool AtomicFile::open(const std::string& path, std::string& error, Sync sync) {
         // hidden temporary name instead, which a killed writer leaves for
         // the next write to clear.
         tempPath_ = temporaryName(target_);
-        fd = ::open(tempPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        fd = ::open(tempPath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, newMode_);
         if (fd < 0) {
             const int code = errno;
             tempPath_.clear();
@@ -92,9 +93,30 @@ bool AtomicFile::writeOut(std::string& error) {
     return true;
 }
 
+// The file about to replace a regular one gets that one's owner, group and
+// mode. The owner goes first, since changing it clears the set-ID bits,
+// and only as far as it is allowed: another user's file, written by one
+// who may write it, keeps its group at least where this user belongs to
+// it. False when the mode cannot be set, which would leave the new file
+// more open than the old.
+bool AtomicFile::takeOverModeAndOwner() {
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    const int fd = fileno(file_);
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    return fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 bool AtomicFile::commit(Placement placement, std::string& error, bool* taken) {
     if (taken) *taken = false;
     if (!writeOut(error)) return false;
+    if (!direct_ && placement == Placement::Replace && !takeOverModeAndOwner()) {
+        const int code = errno;
+        discard();
+        return fail(error, "write", code);
+    }
     const int fd = fileno(file_);
     const std::string fdPath = descriptorPath(fd);
     bool placed = false;

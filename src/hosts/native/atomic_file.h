@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -16,6 +18,11 @@ namespace tarnwick {
 // terminal or a device takes the bytes as they come. Hidden temporary files
 // that killed writers left beside the same target are removed by the next
 // write of it.
+//
+// A file that replaces another takes over its mode, and its owner and
+// group as far as the system lets this user give them away, so that a
+// player's private file stays private; a new one gets the mode open was
+// given, less the umask.
 class AtomicFile {
 public:
     enum class Placement {
@@ -32,10 +39,17 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // What a file of the program's own is made with: readable by all, as
+    // recordings, pictures and worlds are meant to be shared.
+    static constexpr mode_t sharedMode = 0644;
+    // Settings are the player's own.
+    static constexpr mode_t privateMode = 0600;
+
     // Opens the file that will become path; false with a reason (naming
     // path) when the folder cannot take it, when path is a folder or a
-    // link to one, or when it names a closed descriptor.
-    bool open(const std::string& path, std::string& error, Sync sync = Sync::OnCommit);
+    // link to one, or when it names a closed descriptor. newMode is for a
+    // file that is not there yet.
+    bool open(const std::string& path, std::string& error, Sync sync = Sync::OnCommit, mode_t newMode = sharedMode);
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* stream() { return file_; }
     bool write(const void* data, size_t size);
@@ -58,11 +72,13 @@ public:
 private:
     bool fail(std::string& error, const char* what, int code);
     bool writeOut(std::string& error);
+    bool takeOverModeAndOwner();
 
     std::string path_;    // as given: named in messages, and the name NoReplace takes
     std::string target_;  // the file replaced: path_, or where its links lead
     bool targetExisted_ = false;
     std::string tempPath_;  // empty while the file has no name
+    mode_t newMode_ = sharedMode;
     std::FILE* file_ = nullptr;
     bool direct_ = false;  // a pipe, a terminal or a device, written in place
     Sync sync_ = Sync::OnCommit;

@@ -180,15 +180,14 @@ std::string settingsPathOf(const DesktopOptions& options) {
     return options.configPath.empty() ? defaultSettingsPath(std::getenv) : options.configPath;
 }
 
-// A window the player resized, moved or put in full screen opens so the
-// next time, unless the settings say not to. Not keeping it costs only a
-// line: the flight is over.
-void keepWindowPlacement(const DesktopOptions& options, const WindowPlacement& opened, const SdlBackend& desktop,
-                         std::ostream& errors) {
-    const WindowPlacement now = desktop.windowPlacement();
+// A window the player resized, moved, put in full screen or scaled anew
+// opens so the next time, unless the settings say not to. False, with its
+// line, when that cannot be kept.
+bool keepWindowPlacement(const DesktopOptions& options, const SdlBackend& desktop, std::ostream& errors) {
+    const WindowChanges changes = windowChanges(desktop.settledPlacement(), desktop.windowPlacement());
     const std::string path = settingsPathOf(options);
-    if (!options.keepWindow || now == opened || path.empty()) return;
-    rememberWindow(path, opened, now, errors);
+    if (!options.keepWindow || changes.empty() || path.empty()) return true;
+    return rememberWindow(path, changes, errors);
 }
 
 // Takes the settings file's settings under the command line's. Then, for
@@ -236,7 +235,6 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     SdlBackend desktop;
     if (!openWindow(desktop, options, errors)) return exitFailure;
     catchEndingSignals();
-    const WindowPlacement opened = desktop.windowPlacement();
 
     FileSink sink(recordingFile);
     std::optional<FlightRecorder> recorder;
@@ -248,7 +246,7 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
         errors << "tarnwick: out of memory while flying" << '\n';
         status = exitFailure;
     }
-    keepWindowPlacement(options, opened, desktop, errors);
+    if (!keepWindowPlacement(options, desktop, errors)) status = exitFailure;
     return reportEnding(status, errors);
 }
 

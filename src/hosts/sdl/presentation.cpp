@@ -69,6 +69,25 @@ ScaleMode nextScaleMode(ScaleMode mode) {
     return ScaleMode::Stretch4To3;
 }
 
+ScaleMode nextDistinctScaleMode(ScaleMode mode, int outputWidth, int outputHeight) {
+    const Layout now = layoutFor(outputWidth, outputHeight, mode);
+    for (ScaleMode next = nextScaleMode(mode); next != mode; next = nextScaleMode(next)) {
+        if (!(layoutFor(outputWidth, outputHeight, next) == now)) return next;
+    }
+    return nextScaleMode(mode);
+}
+
+std::string scaleModeCaption(ScaleMode mode, int outputWidth, int outputHeight) {
+    const Layout layout = layoutFor(outputWidth, outputHeight, mode);
+    std::string caption(scaleModeName(mode));
+    if (mode == ScaleMode::Stretch4To3) return caption;
+    // Too small a window for a whole multiple shows the 4:3 picture, shrunk.
+    if (layout.smooth) return caption + ", shrunk to fit";
+    if (layout.multiple == layout.multipleDown) return caption + " " + std::to_string(layout.multiple) + "x";
+    return caption + " " + std::to_string(layout.multiple) + "x across, " + std::to_string(layout.multipleDown) +
+           "x down";
+}
+
 void defaultWindowSize(int desktopWidth, int desktopHeight, int& width, int& height) {
     // Leave room for panels and window decorations.
     const int roomW = desktopWidth * 9 / 10;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "hosts/sdl/settings_file.h"
 
 namespace tarnwick::sdl {
@@ -33,6 +35,7 @@ struct Layout {
     int multiple = 1;      // across
     int multipleDown = 1;  // the same as across but in the exact modes
     bool smooth = true;    // false: area is exactly the page times the multiples
+    bool operator==(const Layout&) const = default;
 };
 
 Layout layoutFor(int outputWidth, int outputHeight, ScaleMode mode = ScaleMode::Stretch4To3);
@@ -40,6 +43,14 @@ Layout layoutFor(int outputWidth, int outputHeight, ScaleMode mode = ScaleMode::
 // The next of the modes, in the order a key steps through them:
 // 4:3, integer, integer-4:3, and round again.
 ScaleMode nextScaleMode(ScaleMode mode);
+// The next mode whose picture differs from mode's in an output of that
+// size, so that a press never seems to do nothing (at 1024x768 integer and
+// integer-4:3 are both the 3x picture); the next one where all look alike.
+ScaleMode nextDistinctScaleMode(ScaleMode mode, int outputWidth, int outputHeight);
+
+// What the window's title says for a moment after the mode changes: the
+// mode's name and, in the exact modes, the multiples ("integer 3x").
+std::string scaleModeCaption(ScaleMode mode, int outputWidth, int outputHeight);
 
 // The default window size: the largest whole multiple of 320x240 that fits
 // in most of the desktop, at least 960x720 where the desktop has room.

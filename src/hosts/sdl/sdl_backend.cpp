@@ -101,5 +101,6 @@ Backend SdlBackend::backend() { return {video_.get(), input_.get(), input_.get()
 KeySource& SdlBackend::keys() { return *input_; }
 
 WindowPlacement SdlBackend::windowPlacement() const { return video_ ? video_->placement() : WindowPlacement{}; }
+WindowPlacement SdlBackend::settledPlacement() const { return video_ ? video_->settledPlacement() : WindowPlacement{}; }
 
 }  // namespace tarnwick::sdl

@@ -30,8 +30,10 @@ public:
     // its stick and buttons from a script.
     KeySource& keys();
 
-    // Where the window is now (window_memory.h).
+    // Where the window is now, and where it first stood on view
+    // (window_memory.h).
     WindowPlacement windowPlacement() const;
+    WindowPlacement settledPlacement() const;
 
 private:
     bool initialised_ = false;

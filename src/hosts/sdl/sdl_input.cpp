@@ -21,6 +21,7 @@ void SdlInput::pumpKeys(KeyQueue& queue) {
         while (SDL_PollEvent(&event)) handle(event, queue);
         video_.applyFullScreen();
         video_.notePlacement();
+        video_.restoreTitle();
     }
     updateButtons();
 }
@@ -45,6 +46,7 @@ void SdlInput::handle(const SDL_Event& event, KeyQueue& queue) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             video_.markDirty();
         }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) video_.noteShown();
         break;
     default: {
         PadPress press;

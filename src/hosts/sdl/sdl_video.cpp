@@ -10,6 +10,7 @@
 #include "hosts/sdl/presentation.h"
 #include "hosts/sdl/software_rendering.h"
 #include "hosts/sdl/window_identity.h"
+#include "hosts/sdl/window_title.h"
 #include "hosts/sdl/x11_full_screen.h"
 #include "hosts/sdl/x11_loss.h"
 
@@ -18,6 +19,8 @@ namespace tarnwick::sdl {
 namespace {
 
 constexpr int idleWaitMilliseconds = 500;
+constexpr const char* windowTitle = "Tarnwick";
+constexpr Uint64 captionMilliseconds = 2000;
 
 }  // namespace
 
@@ -76,9 +79,9 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     // Where the settings put it, else centred.
     const int x = options.windowX.value_or(SDL_WINDOWPOS_CENTERED);
     const int y = options.windowY.value_or(SDL_WINDOWPOS_CENTERED);
-    if (openGl) window_ = SDL_CreateWindow("Tarnwick", x, y, width, height, flags | SDL_WINDOW_OPENGL);
+    if (openGl) window_ = SDL_CreateWindow(windowTitle, x, y, width, height, flags | SDL_WINDOW_OPENGL);
     const bool glWindow = window_ != nullptr;
-    if (!window_) window_ = SDL_CreateWindow("Tarnwick", x, y, width, height, flags);
+    if (!window_) window_ = SDL_CreateWindow(windowTitle, x, y, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -86,6 +89,7 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     SDL_SetWindowMinimumSize(window_, 320, 240);
     setWindowIcon(window_);
     notePlacement();
+    settled_ = placement();
     applyFullScreen();
     // Frames wait for the vertical refresh where the display has one, so
     // none is shown torn or two in one refresh. Not when the frames come
@@ -177,19 +181,54 @@ void SdlVideo::notePlacement() {
     if (fullScreenAsked_ || !window_) return;
     SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
     SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    // Where the window manager says nothing of a frame, there is none.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        windowed_.frameLeft = left;
+        windowed_.frameTop = top;
+    }
+}
+
+void SdlVideo::noteShown() {
+    if (shownYet_) return;
+    shownYet_ = true;
+    notePlacement();
+    settled_ = placement();
 }
 
 WindowPlacement SdlVideo::placement() const {
     WindowPlacement placement = windowed_;
     placement.fullScreen = fullScreenWanted_;
+    placement.scale = scale_;
     return placement;
 }
 
+WindowPlacement SdlVideo::settledPlacement() const { return settled_; }
+
+void SdlVideo::outputSize(int& width, int& height) const {
+    if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+    }
+}
+
 void SdlVideo::cycleScale() {
-    scale_ = nextScaleMode(scale_);
+    int width = 0, height = 0;
+    outputSize(width, height);
+    scale_ = nextDistinctScaleMode(scale_, width, height);
     if (surface_) surface_->setScale(scale_);
     dirty_ = true;
     presentShown();
+    const std::string title = std::string(windowTitle) + " \u2014 " + scaleModeCaption(scale_, width, height);
+    setWindowTitle(window_, title);
+    captionUntil_ = SDL_GetTicks64() + captionMilliseconds;
+}
+
+void SdlVideo::restoreTitle() {
+    if (captionUntil_ == 0 || SDL_GetTicks64() < captionUntil_) return;
+    captionUntil_ = 0;
+    setWindowTitle(window_, windowTitle);
 }
 
 void SdlVideo::upload() {
@@ -273,7 +312,7 @@ void SdlVideo::presentWithRenderer() {
     upload();
     int outputW = 0;
     int outputH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    outputSize(outputW, outputH);
     const Layout layout = layoutFor(outputW, outputH, scale_);
     const SDL_Rect area{layout.area.x, layout.area.y, layout.area.w, layout.area.h};
 

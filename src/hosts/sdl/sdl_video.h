@@ -60,13 +60,22 @@ public:
     // window system last told, never asking it again.
     WindowPlacement placement() const;
     void notePlacement();
+    // The window is on view: where the window manager has put it is where
+    // it stands until the player moves it (see settledPlacement).
+    void noteShown();
+    // The placement when the window first came on view (or as it opened,
+    // if it never did): what the player changed is measured from there.
+    WindowPlacement settledPlacement() const;
     // The window needs drawing again (uncovered, resized).
     void markDirty() { dirty_ = true; }
 
     // Steps to the next scaling mode (4:3, integer, integer-4:3, round
-    // again) and draws the page on view in it at once, as the title wait
-    // would not. The mode starts as the options say.
+    // again) that changes the picture, draws the page on view in it at
+    // once, as the title wait would not, and names it in the window's title
+    // for two seconds. The mode starts as the options say.
     void cycleScale();
+    // Puts the window's own title back once the mode has been shown.
+    void restoreTitle();
     ScaleMode scale() const { return scale_; }
 
     // Saves the page on view as tarnwick-NNNNNN.png, NNNNNN the frame on
@@ -86,6 +95,7 @@ private:
     bool ensureScaledTarget(int multiple);
     int displayRefreshRate() const;
     void waitForEvents();
+    void outputSize(int& width, int& height) const;
 
     FrameClock& clock_;
     FramePacer pacer_;
@@ -103,6 +113,9 @@ private:
     bool fullScreenWanted_ = false;
     bool fullScreenAsked_ = false;
     WindowPlacement windowed_;
+    WindowPlacement settled_;
+    bool shownYet_ = false;
+    Uint64 captionUntil_ = 0;  // SDL's ticks when the title goes back, 0 when it is the window's own
     int64_t framesShown_ = 0;
     ShownPicture shown_;
 };

@@ -37,11 +37,12 @@ constexpr ScaleModeEntry scaleModes[] = {
 // never end.
 constexpr size_t maxSettingsSize = 1024 * 1024;
 
-// The file's text, or false with what went wrong (nothing when a missing
-// file is quiet). Only a regular file is read: a FIFO or a terminal would
-// hold up the start until someone wrote to it, and one that is our own
-// standard output (--config /dev/stdout) never would.
-bool readWhole(const std::string& path, MissingFile missing, std::string& text, std::string& problem) {
+}  // namespace
+
+// Only a regular file is read: a FIFO or a terminal would hold up the
+// start until someone wrote to it, and one that is our own standard output
+// (--config /dev/stdout) never would.
+bool readSettingsBytes(const std::string& path, MissingFile missing, std::string& text, std::string& problem) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
@@ -77,6 +78,8 @@ bool readWhole(const std::string& path, MissingFile missing, std::string& text, 
     ::close(fd);
     return ok;
 }
+
+namespace {
 
 // A value as the file wrote it, for a warning.
 std::string found(const toml::node& node) {
@@ -127,7 +130,8 @@ public:
             } else if (name == "screenshots") {
                 if (const auto value = folder("screenshots", node)) settings.screenshotDir = *value;
             } else if (name == "scale") {
-                if (const auto value = scale(node)) settings.scale = *value;
+                topScale_ = key.source();
+                if (const auto value = scale("scale", node)) settings.scale = *value;
             } else if (name == "window") {
                 readWindow(node, settings);
             } else if (name == "keys") {
@@ -137,6 +141,12 @@ public:
             } else {
                 warn(key.source(), "unknown key " + quoted(name));
             }
+        }
+        // The window's own scale, where window memory keeps it, wins over
+        // the one at the top that older files have.
+        if (windowScale_) {
+            settings.scale = *windowScale_;
+            if (topScale_) warn(*topScale_, "scale is set in [window] too, which is the one taken");
         }
     }
 
@@ -328,6 +338,8 @@ private:
                 settings.windowY = number("window.y", value, minWindowPosition, maxWindowPosition);
             } else if (name == "fullscreen") {
                 if (const auto on = flag("window.fullscreen", value)) settings.fullScreen = *on;
+            } else if (name == "scale") {
+                windowScale_ = scale("window.scale", value);
             } else if (name == "remember") {
                 if (const auto on = flag("window.remember", value)) settings.keepWindow = *on;
             } else {
@@ -371,11 +383,12 @@ private:
         return std::nullopt;
     }
 
-    std::optional<ScaleMode> scale(const toml::node& node) {
+    std::optional<ScaleMode> scale(std::string_view name, const toml::node& node) {
         if (const auto* value = node.as_string()) {
             if (const auto mode = scaleModeNamed(value->get())) return mode;
         }
-        warn(node.source(), "scale must be \"4:3\", \"integer\" or \"integer-4:3\", found " + found(node));
+        warn(node.source(),
+             std::string(name) + " must be \"4:3\", \"integer\" or \"integer-4:3\", found " + found(node));
         return std::nullopt;
     }
 
@@ -385,6 +398,8 @@ private:
 
     const std::string& path_;
     std::ostream& warnings_;
+    std::optional<toml::source_region> topScale_;
+    std::optional<ScaleMode> windowScale_;
     std::vector<std::pair<toml::source_index, std::string>> found_;
 };
 
@@ -406,7 +421,7 @@ std::optional<ScaleMode> scaleModeNamed(std::string_view name) {
 
 DesktopSettings readSettingsFile(const std::string& path, MissingFile missing, std::ostream& warnings) {
     std::string text, problem;
-    if (!readWhole(path, missing, text, problem)) {
+    if (!readSettingsBytes(path, missing, text, problem)) {
         if (!problem.empty()) {
             warnings << "tarnwick: " << printable(path) << ": " << problem
                      << "; every setting is left at its default\n";

@@ -47,6 +47,11 @@ struct DesktopSettings {
 // default place, where most players have none, but one named on purpose.
 enum class MissingFile { Quiet, Warn };
 
+// The settings file's bytes, read whole, or false with what went wrong
+// ("cannot be read (Permission denied)", to follow the file's name), and
+// nothing when the file is missing and that is quiet.
+bool readSettingsBytes(const std::string& path, MissingFile missing, std::string& text, std::string& problem);
+
 // The settings in the file at path. Every problem is one line on warnings
 // ("tarnwick: FILE:LINE: ..."), and the setting concerned keeps its
 // default: an unknown key, a bad value, a file that cannot be read or is

@@ -123,12 +123,6 @@ std::string settingsText(const DesktopSettings& settings) {
     line(text, "screenshots", !settings.screenshotDir.empty(), tomlString(settings.screenshotDir),
          "\"/path/to/folder\"");
     text << "\n"
-            "# How the picture fills the window: \"4:3\" (the largest whole multiple of\n"
-            "# the picture, then stretched smoothly to 4:3), \"integer\" (the largest\n"
-            "# whole multiple, square pixels) or \"integer-4:3\" (whole multiples\n"
-            "# across and down, nearest 4:3). The last two are pixel-exact.\n"
-         << "scale = " << tomlString(std::string(scaleModeName(settings.scale))) << '\n'
-         << "\n"
             "[window]\n"
             "# The window's size in pixels: a width of 320 to 16384 and a height of\n"
             "# 240 to 16384, both or neither (default: the largest multiple of 320x240\n"
@@ -142,8 +136,14 @@ std::string settingsText(const DesktopSettings& settings) {
     line(text, "y", settings.windowY.has_value(), std::to_string(settings.windowY.value_or(0)), "0");
     text << "# Whether the window opens in full screen: true or false.\n"
          << "fullscreen = " << (settings.fullScreen ? "true" : "false") << '\n'
-         << "# Whether the window's size, place and full screen, when changed while\n"
-            "# flying, are kept here for the next start: true or false.\n"
+         << "# How the picture fills the window: \"4:3\" (the largest whole multiple of\n"
+            "# the picture, then stretched smoothly to 4:3), \"integer\" (the largest\n"
+            "# whole multiple, square pixels) or \"integer-4:3\" (whole multiples\n"
+            "# across and down, nearest 4:3). The last two are pixel-exact; F10 steps\n"
+            "# through them.\n"
+         << "scale = " << tomlString(std::string(scaleModeName(settings.scale))) << '\n'
+         << "# Whether the window's size, place, full screen and scale, when changed\n"
+            "# while flying, are kept here for the next start: true or false.\n"
          << "remember = " << (settings.keepWindow ? "true" : "false") << '\n';
     bindingsText(text, settings.bindings);
     return text.str();
@@ -162,7 +162,8 @@ int writeSettingsFile(const std::string& path, const DesktopSettings& settings, 
     }
     std::string error;
     AtomicFile file;
-    if (!makeSettingsFolders(path, error) || !file.open(path, error)) {
+    if (!makeSettingsFolders(path, error) ||
+        !file.open(path, error, AtomicFile::Sync::OnCommit, AtomicFile::privateMode)) {
         errors << "tarnwick: " << error << '\n';
         return exitFailure;
     }

@@ -89,6 +89,48 @@ TEST_F(AtomicFileTest, NoReplaceKeepsATakenNameAndSaysItIsTaken) {
     EXPECT_EQ(read(dir / "other.png"), "third");
 }
 
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsModeAndANewOneGetsTheModeAskedLessTheUmask) {
+    const mode_t umask = ::umask(022);
+    struct Case {
+        const char* what;
+        mode_t old;  // 0: no file there yet
+        mode_t newMode;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {"a private file stays private", 0600, AtomicFile::sharedMode, 0600},
+        {"a file others may read stays so, even a new file's mode asked private", 0664, AtomicFile::privateMode, 0664},
+        {"an executable one stays executable", 0755, AtomicFile::sharedMode, 0755},
+        {"a new shared file", 0, AtomicFile::sharedMode, 0644},
+        {"a new private file", 0, AtomicFile::privateMode, 0600},
+        {"a new file asked for more than the umask allows", 0, 0666, 0644},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = dir / "file.txt";
+        fs::remove(target);
+        if (c.old) {
+            std::ofstream(target) << "old";
+            ::chmod(target.c_str(), c.old);
+        }
+        AtomicFile file;
+        std::string error;
+        ASSERT_TRUE(file.open(target.string(), error, AtomicFile::Sync::OnCommit, c.newMode)) << error;
+        file.write("new", 3);
+        ASSERT_TRUE(file.commit(AtomicFile::Placement::Replace, error)) << c.what << ": " << error;
+        EXPECT_EQ(statOf(target).st_mode & 07777, c.expected) << c.what;
+        EXPECT_EQ(read(target), "new") << c.what;
+    }
+    // Through a link, the file it leads to keeps its mode.
+    fs::remove(dir / "file.txt");
+    std::ofstream(dir / "real.txt") << "old";
+    ::chmod((dir / "real.txt").c_str(), 0600);
+    fs::create_symlink("real.txt", dir / "link.txt");
+    EXPECT_EQ(writeWhole(dir / "link.txt", "new"), "");
+    EXPECT_EQ(statOf(dir / "real.txt").st_mode & 07777, 0600u);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    ::umask(umask);
+}
+
 TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsNamedInTheError) {
     AtomicFile file;
     std::string error;

@@ -78,6 +78,29 @@ TEST(Presentation, TheModesGoRoundInOrder) {
     EXPECT_EQ(nextScaleMode(ScaleMode::Integer4To3), ScaleMode::Stretch4To3);
 }
 
+TEST(Presentation, AKeyPressSkipsAModeThatWouldShowTheSamePictureAndTheTitleSaysWhichItIs) {
+    struct Case {
+        int width, height;
+        ScaleMode from, to;
+        const char* caption;  // of the mode stepped to
+    };
+    const Case cases[] = {
+        // integer and integer-4:3 are both the 3x picture here.
+        {1024, 768, ScaleMode::Stretch4To3, ScaleMode::Integer, "integer 3x"},
+        {1024, 768, ScaleMode::Integer, ScaleMode::Stretch4To3, "4:3"},
+        {1280, 720, ScaleMode::Integer, ScaleMode::Stretch4To3, "4:3"},
+        {1600, 1200, ScaleMode::Integer, ScaleMode::Integer4To3, "integer-4:3 5x across, 6x down"},
+        {1600, 1200, ScaleMode::Integer4To3, ScaleMode::Stretch4To3, "4:3"},
+        // Too small for any whole multiple: every mode looks alike.
+        {300, 180, ScaleMode::Stretch4To3, ScaleMode::Integer, "integer, shrunk to fit"},
+    };
+    for (const Case& c : cases) {
+        const ScaleMode next = nextDistinctScaleMode(c.from, c.width, c.height);
+        EXPECT_EQ(next, c.to) << c.width << "x" << c.height << " from " << scaleModeName(c.from);
+        EXPECT_EQ(scaleModeCaption(next, c.width, c.height), c.caption) << c.width << "x" << c.height;
+    }
+}
+
 TEST(Presentation, DefaultWindowIsAtLeast960x720WhereTheDesktopAllows) {
     struct Case {
         int dw, dh, w, h;

@@ -185,6 +185,17 @@ TEST(SettingsFile, ScaleModesGoByTheirNames) {
     EXPECT_FALSE(scaleModeNamed("Integer"));
 }
 
+TEST(SettingsFile, TheWindowsScaleWinsOverTheOneAtTheTop) {
+    EXPECT_EQ(readText("[window]\nscale = \"integer\"\n").settings.scale, ScaleMode::Integer);
+    const Read both = readText("scale = \"integer\"\n[window]\nscale = \"integer-4:3\"\n");
+    EXPECT_EQ(both.settings.scale, ScaleMode::Integer4To3);
+    EXPECT_EQ(both.warnings, "tarnwick: s.toml:1: scale is set in [window] too, which is the one taken\n");
+    const Read bad = readText("scale = \"integer\"\n[window]\nscale = 3\n");
+    EXPECT_EQ(bad.settings.scale, ScaleMode::Integer);
+    EXPECT_EQ(bad.warnings,
+              "tarnwick: s.toml:3: window.scale must be \"4:3\", \"integer\" or \"integer-4:3\", found 3\n");
+}
+
 class SettingsFileOnDisk : public testing::TempFolderTest {
 protected:
     Read readFile(const std::string& path, MissingFile missing) {
