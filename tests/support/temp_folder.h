@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace tarnwick::testing {
@@ -22,6 +24,14 @@ protected:
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
+    }
+
+    // A file's bytes, as they are on the disk.
+    static std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     std::filesystem::path dir;

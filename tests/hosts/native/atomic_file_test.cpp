@@ -27,12 +27,6 @@ struct stat statOf(const fs::path& path) {
 
 class AtomicFileTest : public tarnwick::testing::TempFolderTest {
 protected:
-    std::string read(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     size_t entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
 
     // Opens path, writes text and commits it with Replace; the error, or

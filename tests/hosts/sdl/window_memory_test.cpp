@@ -65,12 +65,6 @@ WindowChanges resizedTo(int width, int height) {
 
 class WindowMemoryFile : public tarnwick::testing::TempFolderTest {
 protected:
-    std::string read(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     fs::path settings() const { return dir / "tarnwick.toml"; }
 };
 
