@@ -153,13 +153,13 @@ private:
     // What a table of bindings is read with.
     template <typename T>
     struct BindingKind {
-        std::string_view table;                       // "keys" or "pad"
-        std::string_view example;                     // a list, as the file would give it
-        std::string_view unknown;                     // what a name that is none is told
-        std::string_view item;                        // one of them, for "no key"
-        std::optional<T> (*named)(std::string_view);  // a name's item
-        std::string (*name)(T);                       // an item's name
-        std::array<std::vector<T>, actionCount> (*defaults)();
+        std::string_view table;                                 // "keys" or "pad"
+        std::string_view example;                               // a list, as the file would give it
+        std::string_view unknown;                               // what a name that is none is told
+        std::string_view item;                                  // one of them, for "no key"
+        std::optional<T> (*named)(std::string_view);            // a name's item
+        std::string (*name)(T);                                 // an item's name
+        std::array<std::vector<T>, actionCount> (*defaults)();  // each action's, as the program comes
     };
 
     static std::string nameOfControl(PadControl control) { return padControlName(control); }
@@ -284,31 +284,42 @@ private:
             return at(a) < at(b);
         });
         std::vector<GivenList<T>> lists;
+        lists.reserve(given.size());
         for (const Given<T>& g : given) lists.push_back(g.list);
         SettledBindings<T> settled = settleBindings(kind.defaults(), lists);
         for (const BindingNote<T>& note : settled.notes) {
             const Given<T>& g = given[note.list];
-            const std::string item = quoted(kind.name(g.list.items[note.at]));
-            const std::string mine = bindingName(kind.table, g.list.action);
-            const std::string other = bindingName(kind.table, note.other);
-            const std::string none = "is left with no " + std::string(kind.item);
-            std::string text;
-            if (note.kind == BindingNote<T>::Kind::taken) {
-                text = mine + " takes " + item + " from " + other + ", which " + none;
-            } else {
-                text = item + " is bound to " + other + " first; " + mine + " does not get it";
-                if (note.back && note.back->empty()) text += " and " + none;
-                if (note.back && !note.back->empty()) {
-                    text += std::string(" and goes back to its default") + (note.back->size() > 1 ? "s" : "") + ", ";
-                    for (size_t i = 0; i < note.back->size(); ++i) {
-                        text += i == 0 ? "" : i + 1 == note.back->size() ? " and " : ", ";
-                        text += quoted(kind.name((*note.back)[i]));
-                    }
-                }
-            }
-            warn(g.items[note.at], text);
+            warn(g.items[note.at], noteText(kind, g.list, note));
         }
         return settled.bound;
+    }
+
+    // What a note of settling tells the player, as
+    //   "W" is bound to keys.climb first; keys.descend does not get it
+    // with what the action went back to when it lost its whole list, or
+    //   keys.climb takes "Space" from keys.end, which is left with no key
+    template <typename T>
+    static std::string noteText(const BindingKind<T>& kind, const GivenList<T>& list, const BindingNote<T>& note) {
+        const std::string item = quoted(kind.name(list.items[note.at]));
+        std::ostringstream text;
+        if (note.kind == BindingNote<T>::Kind::taken) {
+            text << bindingName(kind.table, list.action) << " takes " << item << " from "
+                 << bindingName(kind.table, note.other) << ", which is left with no " << kind.item;
+            return text.str();
+        }
+        text << item << " is bound to " << bindingName(kind.table, note.other) << " first; "
+             << bindingName(kind.table, list.action) << " does not get it";
+        if (!note.back) return text.str();
+        const std::vector<T>& back = *note.back;
+        if (back.empty()) {
+            text << " and is left with no " << kind.item;
+            return text.str();
+        }
+        text << " and goes back to its default" << (back.size() > 1 ? "s" : "") << ", ";
+        for (size_t i = 0; i < back.size(); ++i) {
+            text << (i == 0 ? "" : i + 1 == back.size() ? " and " : ", ") << quoted(kind.name(back[i]));
+        }
+        return text.str();
     }
 
     void readWindow(const toml::node& node, DesktopSettings& settings) {
