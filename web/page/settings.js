@@ -2,43 +2,26 @@
 // to each action, how the picture is scaled, the frame rate and the touch
 // controls' side and size. Whatever changes them calls save(); whoever
 // applies them listens with onSettingsChange.
+import { actions } from './actions.js';
+import { keysFromStored, maxKeysPerAction, unbindable } from './stored_keys.js';
+
 const storageKey = 'tarnwick-settings';
 
 // The actions a key can be bound to, as the program names them in the
-// bindings it is handed (browser_keyboard.h), with what the page calls them.
-export const actions = [
-  { id: 'left', label: 'Stick left' },
-  { id: 'right', label: 'Stick right' },
-  { id: 'forward', label: 'Stick forward' },
-  { id: 'back', label: 'Stick back' },
-  { id: 'climb', label: 'Climb' },
-  { id: 'descend', label: 'Descend' },
-  { id: 'end', label: 'End the flight' },
-  { id: 'fullscreen', label: 'Full screen' },
-  { id: 'screenshot', label: 'Screenshot' },
-  { id: 'scale', label: 'Next scaling mode' },
-];
+// bindings it is handed, with what the page calls them (the program's own
+// table, written into actions.js when the page is built).
+export { actions };
 export const actionLabel = (id) => actions.find((action) => action.id === id).label;
 
 export const scaleModes = ['4:3', 'integer', 'integer-4:3'];
 export const touchSizes = ['small', 'medium', 'large'];
 export const maxFramesPerSecond = 1000;
-// Enough for any player, and what keeps the bindings short for the program.
-export const maxKeysPerAction = 4;
-
-// Tab and Escape stay the page's: one moves between its controls, the other
-// closes the dialog and leaves full screen.
-export const unbindable = new Set(['Tab', 'Escape']);
-const isCode = (code) => typeof code === 'string' && /^[A-Za-z][A-Za-z0-9]{0,31}$/.test(code) && !unbindable.has(code);
 
 // The page's controls as they were before it had settings, and F10 for the
 // scaling as on the desktop; full screen and screenshot have their buttons.
 function defaults() {
   return {
-    keys: {
-      left: ['ArrowLeft'], right: ['ArrowRight'], forward: ['ArrowUp'], back: ['ArrowDown'],
-      climb: ['KeyA'], descend: ['KeyC'], end: ['Space'], fullscreen: [], screenshot: [], scale: ['F10'],
-    },
+    keys: Object.fromEntries(actions.map(({ id, keys }) => [id, [...keys]])),
     scale: '4:3',
     framesPerSecond: 60,  // 0: unpaced
     touchMirrored: false,
@@ -47,19 +30,12 @@ function defaults() {
 }
 
 // What was kept, each setting checked on its own: one that is not what the
-// page writes keeps its default, and a key found twice counts once, for the
-// first action in the list that has it.
+// page writes keeps its default, and the keys are kept by stored_keys.js's
+// rule.
 function fromStored(kept) {
   const settings = defaults();
   if (!kept || typeof kept !== 'object') return settings;
-  if (kept.keys && typeof kept.keys === 'object') {
-    const taken = new Set();
-    for (const { id } of actions) {
-      const codes = Array.isArray(kept.keys[id]) ? kept.keys[id] : settings.keys[id];
-      settings.keys[id] = codes.filter((code) => isCode(code) && !taken.has(code)).slice(0, maxKeysPerAction);
-      settings.keys[id].forEach((code) => taken.add(code));
-    }
-  }
+  settings.keys = keysFromStored(kept.keys);
   if (scaleModes.includes(kept.scale)) settings.scale = kept.scale;
   const fps = kept.framesPerSecond;
   if (Number.isInteger(fps) && fps >= 0 && fps <= maxFramesPerSecond) settings.framesPerSecond = fps;
@@ -129,7 +105,7 @@ export function pageActionOf(event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return null;
   let id = actionOfCode(event.code);
   if (id === null && /^[a-z]$/i.test(event.key)) id = actionOfCode('Key' + event.key.toUpperCase());
-  return ['fullscreen', 'screenshot', 'scale'].includes(id) ? id : null;
+  return actions.find((action) => action.id === id)?.page ? id : null;
 }
 
 // A key's name for people: "A", "1", "SPACE", "Up arrow", "F10".

@@ -8,10 +8,6 @@ namespace tarnwick::sdl {
 
 namespace {
 
-constexpr std::array<std::string_view, actionCount> actionNames = {
-    "left", "right", "forward", "back", "climb", "descend", "end", "fullscreen", "screenshot", "scale",
-};
-
 int at(Action action) { return static_cast<int>(action); }
 
 template <typename T>
@@ -24,15 +20,6 @@ std::optional<Action> actionHolding(const std::array<std::vector<T>, actionCount
 }
 
 }  // namespace
-
-std::string_view actionName(Action action) { return actionNames[at(action)]; }
-
-std::optional<Action> actionNamed(std::string_view name) {
-    for (const Action action : allActions) {
-        if (actionName(action) == name) return action;
-    }
-    return std::nullopt;
-}
 
 std::optional<SDL_Scancode> keyNamed(std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
@@ -75,16 +62,9 @@ std::string padControlName(const PadControl& control) {
 
 Bindings::Keys Bindings::defaultKeys() {
     Keys keys;
-    keys[at(Action::left)] = {SDL_SCANCODE_LEFT};
-    keys[at(Action::right)] = {SDL_SCANCODE_RIGHT};
-    keys[at(Action::forward)] = {SDL_SCANCODE_UP};
-    keys[at(Action::back)] = {SDL_SCANCODE_DOWN};
-    keys[at(Action::climb)] = {SDL_SCANCODE_A};
-    keys[at(Action::descend)] = {SDL_SCANCODE_C};
-    keys[at(Action::end)] = {SDL_SCANCODE_SPACE};
-    keys[at(Action::fullScreen)] = {SDL_SCANCODE_F11};
-    keys[at(Action::screenshot)] = {SDL_SCANCODE_F12};
-    keys[at(Action::scale)] = {SDL_SCANCODE_F10};
+    for (const ActionEntry& entry : actionTable) {
+        if (const std::optional<SDL_Scancode> key = keyNamed(entry.desktopKey)) keys[at(entry.action)] = {*key};
+    }
     return keys;
 }
 
@@ -116,11 +96,5 @@ std::optional<Action> Bindings::keyAction(SDL_Scancode place, SDL_Keycode typed)
 std::optional<Action> Bindings::padAction(const PadControl& control) const { return actionHolding(pad, control); }
 
 bool Bindings::spaceEnds() const { return keyAction(SDL_SCANCODE_SPACE, SDLK_SPACE) == Action::end; }
-
-std::optional<Action> defaultKeyAction(SDL_Scancode place) { return actionHolding(Bindings::defaultKeys(), place); }
-
-std::optional<Action> defaultPadAction(const PadControl& control) {
-    return actionHolding(Bindings::defaultPad(), control);
-}
 
 }  // namespace tarnwick::sdl

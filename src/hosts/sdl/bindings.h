@@ -11,23 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/shared/actions.h"
 #include "hosts/shared/keyboard_stick.h"
 
 namespace tarnwick::sdl {
-
-// What a key or a pad control can be bound to. The first six are the
-// keyboard stick's keys, in StickKey's order.
-enum class Action : uint8_t { left, right, forward, back, climb, descend, end, fullScreen, screenshot, scale };
-constexpr int actionCount = 10;
-constexpr std::array<Action, actionCount> allActions = {
-    Action::left,    Action::right, Action::forward,    Action::back,       Action::climb,
-    Action::descend, Action::end,   Action::fullScreen, Action::screenshot, Action::scale,
-};
-
-// "left", "right", "forward", "back", "climb", "descend", "end",
-// "fullscreen", "screenshot", "scale": the names the settings file uses.
-std::string_view actionName(Action action);
-std::optional<Action> actionNamed(std::string_view name);
 
 inline std::optional<StickKey> stickKeyOf(Action action) {
     if (static_cast<int>(action) > static_cast<int>(Action::descend)) return std::nullopt;
@@ -64,7 +51,8 @@ constexpr double defaultDeadZone = 1.0 / 3.0;
 constexpr double maxDeadZone = 0.9;
 
 // What every key and pad control does. Each key and each control is bound
-// to one action at most.
+// to one action at most (binding_conflicts.h has how the settings file
+// keeps it so).
 struct Bindings {
     using Keys = std::array<std::vector<SDL_Scancode>, actionCount>;
     using Pad = std::array<std::vector<PadControl>, actionCount>;
@@ -87,9 +75,5 @@ struct Bindings {
 
     bool operator==(const Bindings&) const = default;
 };
-
-// The action a key has when nothing rebinds it, by its place alone.
-std::optional<Action> defaultKeyAction(SDL_Scancode place);
-std::optional<Action> defaultPadAction(const PadControl& control);
 
 }  // namespace tarnwick::sdl

@@ -16,6 +16,7 @@
 
 #include <toml++/toml.h>
 
+#include "hosts/sdl/binding_conflicts.h"
 #include "hosts/shared/printable_text.h"
 
 namespace tarnwick::sdl {
@@ -151,43 +152,45 @@ public:
     }
 
 private:
-    // A binding the file gave, where it gave it.
+    // One action's list as the file gave it, and where: its key and each item.
     template <typename T>
     struct Given {
-        T item;
-        toml::source_region where;
+        GivenList<T> list;
+        toml::source_region key;
+        std::vector<toml::source_region> items;
     };
 
     // What a table of bindings is read with.
     template <typename T>
     struct BindingKind {
-        std::string_view table;                       // "keys" or "pad"
-        std::string_view example;                     // a list, as the file would give it
-        std::string_view unknown;                     // what a name that is none is told
-        std::optional<T> (*named)(std::string_view);  // a name's item
-        std::string (*name)(T);                       // an item's name
-        std::optional<Action> (*defaultAction)(T);    // where the item is bound by default
+        std::string_view table;                                 // "keys" or "pad"
+        std::string_view example;                               // a list, as the file would give it
+        std::string_view unknown;                               // what a name that is none is told
+        std::string_view item;                                  // one of them, for "no key"
+        std::optional<T> (*named)(std::string_view);            // a name's item
+        std::string (*name)(T);                                 // an item's name
+        std::array<std::vector<T>, actionCount> (*defaults)();  // each action's, as the program comes
     };
 
-    static std::optional<Action> defaultOfKey(SDL_Scancode key) { return defaultKeyAction(key); }
-    static std::optional<Action> defaultOfControl(PadControl control) { return defaultPadAction(control); }
     static std::string nameOfControl(PadControl control) { return padControlName(control); }
 
     static constexpr BindingKind<SDL_Scancode> keyKind{
         "keys",
         "[\"A\"]",
         "is not a key's name (SDL's names of the keys' places: \"A\", \"Left\", \"Space\", \"F11\", \"Keypad 8\", ...)",
+        "key",
         keyNamed,
         keyName,
-        defaultOfKey};
+        Bindings::defaultKeys};
     static constexpr BindingKind<PadControl> padKind{
         "pad",
         "[\"a\"]",
         "is not a pad control (a button, as \"a\" or \"dpleft\", or an axis with the way it is pushed, as \"-leftx\" "
         "or \"+righttrigger\")",
+        "control",
         padControlNamed,
         nameOfControl,
-        defaultOfControl};
+        Bindings::defaultPad};
 
     const toml::table* bindingTable(const toml::node& node, std::string_view name) {
         const toml::table* table = node.as_table();
@@ -202,8 +205,8 @@ private:
         const toml::table* table = bindingTable(node, "keys");
         if (!table) return;
         std::vector<Given<SDL_Scancode>> given;
-        for (const auto& [key, value] : *table) readBinding(keyKind, key, value, bindings.keys, given);
-        settle(keyKind, given, bindings.keys);
+        for (const auto& [key, value] : *table) readBinding(keyKind, key, value, given);
+        bindings.keys = settle(keyKind, given);
     }
 
     void readPad(const toml::node& node, Bindings& bindings) {
@@ -214,10 +217,10 @@ private:
             if (key.str() == "dead_zone") {
                 readDeadZone(value, bindings.deadZone);
             } else {
-                readBinding(padKind, key, value, bindings.pad, given);
+                readBinding(padKind, key, value, given);
             }
         }
-        settle(padKind, given, bindings.pad);
+        bindings.pad = settle(padKind, given);
     }
 
     void readDeadZone(const toml::node& node, double& deadZone) {
@@ -231,21 +234,26 @@ private:
         warn(node.source(), "pad.dead_zone must be 0.0 to 0.9 of the stick's travel, found " + found(node));
     }
 
+    static std::string bindingName(std::string_view table, Action action) {
+        return std::string(table) + "." + std::string(actionName(action));
+    }
+
     // One action's list; a list that is not all names of keys or controls
-    // leaves the action as it was.
+    // is not taken, and the action is left as the file had not named it.
     template <typename T>
     void readBinding(const BindingKind<T>& kind, const toml::key& key, const toml::node& value,
-                     std::array<std::vector<T>, actionCount>& bound, std::vector<Given<T>>& given) {
-        const std::string name = std::string(kind.table) + "." + std::string(key.str());
+                     std::vector<Given<T>>& given) {
         const std::optional<Action> action = actionNamed(key.str());
         if (!action) {
             std::string actions;
             for (const Action known : allActions) {
                 actions += (actions.empty() ? "" : ", ") + std::string(actionName(known));
             }
-            warn(key.source(), "unknown action " + quoted(name) + " (the actions are " + actions + ")");
+            warn(key.source(), "unknown action " + quoted(std::string(kind.table) + "." + std::string(key.str())) +
+                                   " (the actions are " + actions + ")");
             return;
         }
+        const std::string name = bindingName(kind.table, *action);
         const toml::array* list = value.as_array();
         const std::string shape =
             name + " must be a list of names in quotes, as " + std::string(kind.example) + ", found ";
@@ -253,8 +261,7 @@ private:
             warn(value.source(), shape + found(value));
             return;
         }
-        std::vector<T> items;
-        std::vector<Given<T>> here;
+        Given<T> here{{*action, {}}, key.source(), {}};
         bool good = true;
         for (const toml::node& element : *list) {
             const auto* text = element.as_string();
@@ -269,54 +276,60 @@ private:
                 good = false;
                 continue;
             }
+            std::vector<T>& items = here.list.items;
             if (std::find(items.begin(), items.end(), *item) != items.end()) continue;
             items.push_back(*item);
-            here.push_back({*item, element.source()});
+            here.items.push_back(element.source());
         }
-        if (!good) return;
-        bound[static_cast<int>(*action)] = std::move(items);
-        given.insert(given.end(), here.begin(), here.end());
+        if (good) given.push_back(std::move(here));
     }
 
-    // A key or control the file bound to a second action is taken from
-    // every action but its default one, and given back to that.
+    // The bindings of a table by binding_conflicts.h's rule, which is told
+    // the lists in the order of the file. (A table's keys come in the order
+    // of their names.)
     template <typename T>
-    void settle(const BindingKind<T>& kind, const std::vector<Given<T>>& given,
-                std::array<std::vector<T>, actionCount>& bound) {
-        for (auto g = given.begin(); g != given.end(); ++g) {
-            // Told once, at the last place the file binds it. (A table's
-            // keys come in the order of their names, not of the file.)
-            const auto later = [&](const Given<T>& other) {
-                return other.item == g->item && other.where.begin.line > g->where.begin.line;
-            };
-            if (std::find_if(given.begin(), given.end(), later) != given.end()) continue;
-            const auto sameLine = [&](const Given<T>& other) {
-                return other.item == g->item && other.where.begin.line == g->where.begin.line;
-            };
-            if (std::find_if(given.begin(), g, sameLine) != g) continue;
-            std::vector<Action> holders;
-            for (const Action action : allActions) {
-                const auto& list = bound[static_cast<int>(action)];
-                if (std::find(list.begin(), list.end(), g->item) != list.end()) holders.push_back(action);
-            }
-            if (holders.size() < 2) continue;
-            std::string named;
-            for (size_t i = 0; i < holders.size(); ++i) {
-                named += i == 0 ? "" : i + 1 == holders.size() ? " and " : ", ";
-                named += std::string(kind.table) + "." + std::string(actionName(holders[i]));
-            }
-            const std::optional<Action> home = kind.defaultAction(g->item);
-            for (const Action action : holders) {
-                auto& list = bound[static_cast<int>(action)];
-                if (action != home) list.erase(std::find(list.begin(), list.end(), g->item));
-            }
-            if (home) {
-                auto& list = bound[static_cast<int>(*home)];
-                if (std::find(list.begin(), list.end(), g->item) == list.end()) list.push_back(g->item);
-            }
-            warn(g->where, quoted(kind.name(g->item)) + " is bound to " + named + "; it keeps its default, " +
-                               (home ? std::string(kind.table) + "." + std::string(actionName(*home)) : "no action"));
+    std::array<std::vector<T>, actionCount> settle(const BindingKind<T>& kind, std::vector<Given<T>>& given) {
+        std::sort(given.begin(), given.end(), [](const Given<T>& a, const Given<T>& b) {
+            const auto at = [](const Given<T>& g) { return std::pair(g.key.begin.line, g.key.begin.column); };
+            return at(a) < at(b);
+        });
+        std::vector<GivenList<T>> lists;
+        lists.reserve(given.size());
+        for (const Given<T>& g : given) lists.push_back(g.list);
+        SettledBindings<T> settled = settleBindings(kind.defaults(), lists);
+        for (const BindingNote<T>& note : settled.notes) {
+            const Given<T>& g = given[note.list];
+            warn(g.items[note.at], noteText(kind, g.list, note));
         }
+        return settled.bound;
+    }
+
+    // What a note of settling tells the player, as
+    //   "W" is bound to keys.climb first; keys.descend does not get it
+    // with what the action went back to when it lost its whole list, or
+    //   keys.climb takes "Space" from keys.end, which is left with no key
+    template <typename T>
+    static std::string noteText(const BindingKind<T>& kind, const GivenList<T>& list, const BindingNote<T>& note) {
+        const std::string item = quoted(kind.name(list.items[note.at]));
+        std::ostringstream text;
+        if (note.kind == BindingNote<T>::Kind::taken) {
+            text << bindingName(kind.table, list.action) << " takes " << item << " from "
+                 << bindingName(kind.table, note.other) << ", which is left with no " << kind.item;
+            return text.str();
+        }
+        text << item << " is bound to " << bindingName(kind.table, note.other) << " first; "
+             << bindingName(kind.table, list.action) << " does not get it";
+        if (!note.back) return text.str();
+        const std::vector<T>& back = *note.back;
+        if (back.empty()) {
+            text << " and is left with no " << kind.item;
+            return text.str();
+        }
+        text << " and goes back to its default" << (back.size() > 1 ? "s" : "") << ", ";
+        for (size_t i = 0; i < back.size(); ++i) {
+            text << (i == 0 ? "" : i + 1 == back.size() ? " and " : ", ") << quoted(kind.name(back[i]));
+        }
+        return text.str();
     }
 
     void readWindow(const toml::node& node, DesktopSettings& settings) {

@@ -56,8 +56,9 @@ bool readSettingsBytes(const std::string& path, MissingFile missing, std::string
 // ("tarnwick: FILE:LINE: ..."), and the setting concerned keeps its
 // default: an unknown key, a bad value, a file that cannot be read or is
 // not TOML (then every setting does). An action whose list names a key or
-// a pad control that is not one keeps its default list; a key or control
-// bound to two actions is taken from both and keeps its default action.
+// a pad control that is not one is read as if the file left it alone; a key
+// or control bound to two actions goes to the first in the file
+// (binding_conflicts.h has the whole rule).
 DesktopSettings readSettingsFile(const std::string& path, MissingFile missing, std::ostream& warnings);
 
 // The same for text already read; path names it in the warnings.

@@ -74,7 +74,8 @@ std::string tomlFloat(double value) {
 void bindingsText(std::ostream& text, const Bindings& bindings) {
     text << "\n"
             "# What the keys and a game pad's controls do. Each action has a list of\n"
-            "# them, [] for none, and each key or control does one action at most.\n"
+            "# them, [] for none, and each key or control does one action at most,\n"
+            "# the first that names it.\n"
             "# The actions: left, right, forward and back hold the stick over; climb\n"
             "# and descend; end ends the flight (SPACE ends it only while it is bound\n"
             "# here, and otherwise starts the flight from the title as any key does);\n"

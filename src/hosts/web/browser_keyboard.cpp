@@ -1,6 +1,5 @@
 #include "hosts/web/browser_keyboard.h"
 
-#include <iterator>
 #include <utility>
 
 #include "hosts/shared/key_texts.h"
@@ -50,10 +49,7 @@ bool keepsBrowserAction(const DomKeyEvent& event) {
 
 namespace {
 
-constexpr std::string_view actionNames[] = {"left",    "right", "forward",    "back",       "climb",
-                                            "descend", "end",   "fullscreen", "screenshot", "scale"};
-
-constexpr KeyActions endAction = actionBit(KeyAction::end);
+constexpr KeyActions endAction = actionBit(Action::end);
 
 bool isShortcut(const DomKeyEvent& event) { return event.ctrl || event.alt || event.meta; }
 
@@ -61,14 +57,9 @@ bool isShortcut(const DomKeyEvent& event) { return event.ctrl || event.alt || ev
 
 KeyBindings KeyBindings::defaults() {
     KeyBindings bindings;
-    bindings.bind("ArrowLeft", KeyAction::left);
-    bindings.bind("ArrowRight", KeyAction::right);
-    bindings.bind("ArrowUp", KeyAction::forward);
-    bindings.bind("ArrowDown", KeyAction::back);
-    bindings.bind("KeyA", KeyAction::climb);
-    bindings.bind("KeyC", KeyAction::descend);
-    bindings.bind("Space", KeyAction::end);
-    bindings.bind("F10", KeyAction::scale);
+    for (const ActionEntry& entry : actionTable) {
+        if (!entry.pageKey.empty()) bindings.bind(entry.pageKey, entry.action);
+    }
     return bindings;
 }
 
@@ -80,23 +71,15 @@ KeyBindings KeyBindings::fromText(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         const size_t space = line.find(' ');
         if (space == std::string_view::npos || space + 1 == line.size()) continue;
-        for (size_t action = 0; action < std::size(actionNames); ++action) {
-            if (line.substr(0, space) == actionNames[action]) {
-                bindings.bind(line.substr(space + 1), static_cast<KeyAction>(action));
-            }
+        if (const std::optional<Action> action = actionNamed(line.substr(0, space))) {
+            bindings.bind(line.substr(space + 1), *action);
         }
     }
     return bindings;
 }
 
-void KeyBindings::bind(std::string_view code, KeyAction action) {
-    for (auto& [bound, actions] : codes_) {
-        if (bound == code) {
-            actions |= actionBit(action);
-            return;
-        }
-    }
-    codes_.emplace_back(std::string(code), actionBit(action));
+void KeyBindings::bind(std::string_view code, Action action) {
+    if (actionsOfCode(code) == 0) codes_.emplace_back(std::string(code), actionBit(action));
 }
 
 KeyActions KeyBindings::actionsOfCode(std::string_view code) const {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/shared/actions.h"
 #include "hosts/shared/keyboard_stick.h"
 #include "input/key_queue.h"
 
@@ -37,30 +38,34 @@ std::optional<KeyText> domKeyText(const DomKeyEvent& event);
 // SPACE do not scroll it.
 bool keepsBrowserAction(const DomKeyEvent& event);
 
-// What a key can be bound to: the keyboard stick's six, ending the flight,
-// and the page's own three, which the page acts on (the program is typed
-// nothing by those keys).
-enum class KeyAction : uint8_t { left, right, forward, back, climb, descend, end, fullScreen, screenshot, scale };
-using KeyActions = uint16_t;  // one bit per KeyAction
-constexpr KeyActions actionBit(KeyAction action) { return static_cast<KeyActions>(1u << static_cast<int>(action)); }
+// The actions of a key, one bit per Action.
+using KeyActions = uint16_t;
+constexpr KeyActions actionBit(Action action) { return static_cast<KeyActions>(1u << static_cast<int>(action)); }
 constexpr KeyActions stickActions = 0x3f;
-constexpr KeyActions pageActions =
-    actionBit(KeyAction::fullScreen) | actionBit(KeyAction::screenshot) | actionBit(KeyAction::scale);
+// Full screen, screenshot and scaling, which the page acts on itself.
+constexpr KeyActions pageActions = [] {
+    KeyActions actions = 0;
+    for (const ActionEntry& entry : actionTable) {
+        if (entry.aroundFlight) actions |= actionBit(entry.action);
+    }
+    return actions;
+}();
 
 // The keys bound to each action, named by where they sit (the DOM's code:
 // "ArrowLeft", "KeyA", "Space", "F10").
 class KeyBindings {
 public:
-    // The page's keys until the player changes them: the arrows, A climbs,
-    // C descends, SPACE ends, F10 cycles the scaling; full screen and
-    // screenshot have their buttons only.
+    // The page's keys until the player changes them (actions.h): the arrows,
+    // A climbs, C descends, SPACE ends, F10 cycles the scaling; full screen
+    // and screenshot have their buttons only.
     static KeyBindings defaults();
     // The page's form of them: one "ACTION CODE" line per key, the actions
-    // named left, right, forward, back, climb, descend, end, fullscreen,
-    // screenshot, scale. Lines naming no action are skipped.
+    // by their names in actions.h. Lines naming no action are skipped.
     static KeyBindings fromText(std::string_view text);
 
-    void bind(std::string_view code, KeyAction action);
+    // A code bound already keeps its action, as the page's settings keep the
+    // first action that names it.
+    void bind(std::string_view code, Action action);
     // The actions of a key: those of its place; or, where its place is bound
     // to nothing and it types a letter, those of that letter's place, so that
     // the key that types A climbs whatever the layout.

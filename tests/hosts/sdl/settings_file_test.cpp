@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/temp_folder.h"
@@ -112,27 +113,10 @@ TEST(SettingsFile, EachSettingIsTakenAndEachProblemNamedWithItsLineWhileTheRestS
          with([](DesktopSettings& s) {
              s.bindings.pad[int(Action::back)] = {PadControl::axis(SDL_CONTROLLER_AXIS_LEFTY, 1)};
          })},
-        {"a key bound twice keeps its default",
-         "[keys]\nend = [\"Escape\", \"A\"]\nscale = [\"W\"]\ndescend = [\"W\", \"Up\"]\n",
-         "tarnwick: s.toml:2: \"A\" is bound to keys.climb and keys.end; it keeps its default, keys.climb\n"
-         "tarnwick: s.toml:4: \"W\" is bound to keys.descend and keys.scale; it keeps its default, no action\n"
-         "tarnwick: s.toml:4: \"Up\" is bound to keys.forward and keys.descend; it keeps its default, keys.forward\n",
-         with([](DesktopSettings& s) {
-             s.bindings.keys[int(Action::end)] = {SDL_SCANCODE_ESCAPE};
-             s.bindings.keys[int(Action::scale)] = {};
-             s.bindings.keys[int(Action::descend)] = {};
-         })},
         {"a key moved from its default action stays moved", "[keys]\nclimb = [\"W\"]\nend = [\"A\"]\n", "",
          with([](DesktopSettings& s) {
              s.bindings.keys[int(Action::climb)] = {SDL_SCANCODE_W};
              s.bindings.keys[int(Action::end)] = {SDL_SCANCODE_A};
-         })},
-        {"a pad control bound twice", "[pad]\nend = [\"a\", \"y\"]\nleft = [\"y\"]\n",
-         "tarnwick: s.toml:2: \"a\" is bound to pad.climb and pad.end; it keeps its default, pad.climb\n"
-         "tarnwick: s.toml:3: \"y\" is bound to pad.left and pad.end; it keeps its default, no action\n",
-         with([](DesktopSettings& s) {
-             s.bindings.pad[int(Action::end)] = {};
-             s.bindings.pad[int(Action::left)] = {};
          })},
         {"bindings not a table", "keys = [\"A\"]\npad = 1\n",
          "tarnwick: s.toml:1: keys must be a table ([keys] and its bindings under it), found a list\n"
@@ -167,6 +151,98 @@ TEST(SettingsFile, EachSettingIsTakenAndEachProblemNamedWithItsLineWhileTheRestS
             EXPECT_EQ(read.warnings, c.warnings);
         }
         EXPECT_EQ(read.settings, c.settings);
+    }
+}
+
+// Every key or pad control bound, by name, with the name of its action: a
+// key bound to two actions would be there twice.
+using HeldBy = std::multimap<std::string, std::string>;
+
+template <typename T, typename Name>
+HeldBy heldBy(const std::array<std::vector<T>, actionCount>& bound, Name name) {
+    HeldBy held;
+    for (const Action action : allActions) {
+        for (const T& item : bound[int(action)]) held.emplace(name(item), actionName(action));
+    }
+    return held;
+}
+
+// The defaults with each key named moved to its action, or to none ("").
+using Moves = std::vector<std::pair<std::string, std::string>>;
+HeldBy moved(HeldBy held, const Moves& moves) {
+    for (const auto& [item, action] : moves) {
+        held.erase(item);
+        if (!action.empty()) held.emplace(item, action);
+    }
+    return held;
+}
+
+struct ConflictCase {
+    const char* what;
+    std::string text;
+    Moves keys;
+    Moves pad;
+    std::string warnings;
+};
+
+TEST(SettingsFile, AKeyNamedTwiceGoesToTheFirstActionAndNoActionIsLeftWithoutTheKeysItWasGiven) {
+    // clang-format off
+    const ConflictCase cases[] = {
+        {"W named by climb and descend goes to climb; descend goes back to C",
+         "[keys]\nclimb = [\"W\"]\ndescend = [\"W\"]\n", {{"W", "climb"}, {"A", ""}}, {},
+         "tarnwick: s.toml:3: \"W\" is bound to keys.climb first; keys.descend does not get it and goes back to "
+         "its default, \"C\"\n"},
+        {"first in the file, not by name", "[keys]\ndescend = [\"W\"]\nclimb = [\"W\"]\n",
+         {{"W", "descend"}, {"C", ""}}, {},
+         "tarnwick: s.toml:3: \"W\" is bound to keys.descend first; keys.climb does not get it and goes back to "
+         "its default, \"A\"\n"},
+        {"first on one line", "keys = { scale = [\"W\"], climb = [\"W\", \"Q\"] }\n",
+         {{"W", "scale"}, {"F10", ""}, {"Q", "climb"}, {"A", ""}}, {},
+         "tarnwick: s.toml:1: \"W\" is bound to keys.scale first; keys.climb does not get it\n"},
+        {"a key repeated in one action counts once",
+         "[keys]\nend = [\"Space\", \"Space\", \"Space\", \"Space\", \"Q\"]\n", {{"Q", "end"}}, {}, ""},
+        {"a rebinding takes a default key from an action the file leaves alone", "[keys]\nclimb = [\"Space\"]\n",
+         {{"Space", "climb"}, {"A", ""}}, {},
+         "tarnwick: s.toml:2: keys.climb takes \"Space\" from keys.end, which is left with no key\n"},
+        {"two actions swap their keys", "[keys]\nclimb = [\"Space\"]\nend = [\"A\"]\n",
+         {{"Space", "climb"}, {"A", "end"}}, {}, ""},
+        {"both lose; a default comes back only where no other action holds it",
+         "[keys]\nend = [\"W\", \"C\"]\nclimb = [\"W\"]\ndescend = [\"C\"]\n",
+         {{"W", "end"}, {"C", "end"}, {"Space", ""}}, {},
+         "tarnwick: s.toml:3: \"W\" is bound to keys.end first; keys.climb does not get it and goes back to its "
+         "default, \"A\"\n"
+         "tarnwick: s.toml:4: \"C\" is bound to keys.end first; keys.descend does not get it and is left with no "
+         "key\n"},
+        {"losses and rebindings together", "[keys]\nend = [\"Escape\", \"A\"]\nscale = [\"W\"]\ndescend = [\"W\", \"Up\"]\n",
+         {{"Escape", "end"}, {"A", "end"}, {"Space", ""}, {"W", "scale"}, {"F10", ""}, {"Up", "descend"}, {"C", ""}},
+         {},
+         "tarnwick: s.toml:2: keys.end takes \"A\" from keys.climb, which is left with no key\n"
+         "tarnwick: s.toml:4: \"W\" is bound to keys.scale first; keys.descend does not get it\n"
+         "tarnwick: s.toml:4: keys.descend takes \"Up\" from keys.forward, which is left with no key\n"},
+        {"pad controls the same", "[pad]\nclimb = [\"y\"]\ndescend = [\"y\", \"y\"]\nend = [\"a\"]\n", {},
+         {{"y", "climb"}, {"a", "end"}, {"start", ""}},
+         "tarnwick: s.toml:3: \"y\" is bound to pad.climb first; pad.descend does not get it and goes back to its "
+         "default, \"b\"\n"},
+        {"a control lost back to both defaults, one taken from an action left alone",
+         "[pad]\nclimb = [\"x\"]\nleft = [\"x\"]\nback = [\"start\"]\n", {},
+         {{"x", "climb"}, {"a", ""}, {"start", "back"}, {"+lefty", ""}, {"dpdown", ""}},
+         "tarnwick: s.toml:3: \"x\" is bound to pad.climb first; pad.left does not get it and goes back to its "
+         "defaults, \"-leftx\" and \"dpleft\"\n"
+         "tarnwick: s.toml:4: pad.back takes \"start\" from pad.end, which is left with no control\n"},
+        {"a default back only where it is free", "[pad]\nend = [\"dpright\"]\nright = [\"dpright\"]\n", {},
+         {{"dpright", "end"}, {"start", ""}},
+         "tarnwick: s.toml:3: \"dpright\" is bound to pad.end first; pad.right does not get it and goes back to its "
+         "default, \"+leftx\"\n"},
+    };
+    // clang-format on
+    const Bindings defaults;
+    for (const ConflictCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read read = readText(c.text);
+        EXPECT_EQ(read.warnings, c.warnings);
+        EXPECT_EQ(heldBy(read.settings.bindings.keys, keyName), moved(heldBy(defaults.keys, keyName), c.keys));
+        EXPECT_EQ(heldBy(read.settings.bindings.pad, padControlName),
+                  moved(heldBy(defaults.pad, padControlName), c.pad));
     }
 }
 

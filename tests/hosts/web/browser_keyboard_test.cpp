@@ -196,6 +196,13 @@ TEST(BrowserKeyboard, RemappedKeysHoldTheStickAndTheOldOnesNoLonger) {
     EXPECT_EQ(typedBy(keyboard), (std::vector<std::string>{"w", "h", "a", std::string({'\0', 75})}));
 }
 
+TEST(BrowserKeyboard, ACodeGivenTwiceKeepsItsFirstAction) {
+    BrowserKeyboard keyboard(KeyBindings::fromText("climb KeyW\nend KeyW\n"));
+    keyboard.keyDown(press("w", "KeyW"));
+    EXPECT_TRUE(keyboard.stick().buttonA);
+    EXPECT_EQ(typedBy(keyboard), std::vector<std::string>{"w"});
+}
+
 TEST(BrowserKeyboard, TheKeyTypingALetterTakesItsPlacesBindingOnlyWhereItsOwnPlaceHasNone) {
     // On a French keyboard the key at KeyQ types a.
     BrowserKeyboard defaults;
