@@ -129,6 +129,20 @@ TEST(WorldFile, AWordThatIsNoNumberIsGivenAsWrittenAndColumnsCountCharacters) {
     EXPECT_EQ(file.problem.found, "\xC3\xA9t\xC3\xA9");
 }
 
+// The word is kept to its first 40 bytes, and a message shows that it was cut.
+TEST(WorldFile, AWordOfMoreThanFortyBytesIsGivenCutWithAMark) {
+    Sections world;
+    world.objects = std::string(41, '9');
+    EXPECT_EQ(
+        read(world.text()).problem.reason,
+        "the object count must be 0 to 800 (the object table holds 800), found " + std::string(40, '9') + "\u2026");
+    world.objects = std::string(40, '9');
+    EXPECT_EQ(read(world.text()).problem.reason,
+              "the object count must be 0 to 800 (the object table holds 800), found " + std::string(40, '9'));
+    world.objects = std::string(41, 'x');
+    EXPECT_EQ(read(world.text()).problem.found, std::string(40, 'x') + "\u2026");
+}
+
 TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
     Sections world;
     const std::string text = world.text();
