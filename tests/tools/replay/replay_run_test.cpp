@@ -191,7 +191,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
     }
     // A script that cannot be read is refused like a malformed one.
     EXPECT_EQ(run({(dir / "missing.txt").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ":0: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ": cannot read the file: No such file or directory\n");
 }
 
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
@@ -563,7 +563,7 @@ TEST_F(ReplayRunTest, ALinkIsRefusedForABadWorldOrARecordingOfAnotherWorld) {
     EXPECT_EQ(run({script, "--link", url, "--world", bad.string()}), 2);
     EXPECT_EQ(stderrText.rfind(bad.string() + ":2:1: ", 0), 0u) << stderrText;
     EXPECT_EQ(run({script, "--link", url, "--world", (dir / "missing.world").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.world").string() + ":0:0: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(stderrText, (dir / "missing.world").string() + ": cannot read the file: No such file or directory\n");
     EXPECT_TRUE(stdoutText.empty());
 
     // A recording flown in the moved world makes a link only with that world.
