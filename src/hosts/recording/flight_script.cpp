@@ -44,7 +44,7 @@ public:
         ParseResult result;
         while (nextLine()) {
             std::string_view line(line_.data(), length_);
-            if (lineNumber_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            if (lineNumber_ == 1 && line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
             if (!parseLine(line, result)) return result;
         }
         if (!error_.empty()) {

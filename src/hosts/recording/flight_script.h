@@ -19,6 +19,8 @@ namespace tarnwick {
 constexpr int64_t maxScriptLineCount = 2147483647;
 constexpr size_t maxScriptLineLength = 4096;
 constexpr int64_t maxScriptFrames = int64_t{1} << 40;
+// Skipped at the start of a script.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // The input of one scripted frame.
 struct FrameInput {
