@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_source.h"
 #include "world/world_data.h"
 #include "world/world_printing.h"
 #include "world/world_tokens.h"
@@ -154,19 +155,7 @@ TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
 }
 
 TEST(WorldFile, AReadErrorIsTheReasonNotTheWorldsEnd) {
-    class FailingSource final : public ByteSource {
-    public:
-        size_t read(char* buffer, size_t size) override {
-            if (sent_) return 0;
-            sent_ = true;
-            return std::string_view("2 0 0 1 2").copy(buffer, size);
-        }
-        int errorNumber() const override { return sent_ ? 5 : 0; }
-
-    private:
-        bool sent_ = false;
-    };
-    FailingSource source;
+    testing::FailingSource source("2 0 0 1 2");
     const WorldFile file = readWorldFile(source);
     EXPECT_EQ(file.problem.reason.rfind("cannot read the file: ", 0), 0u) << file.problem.reason;
 }

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
+
+#include "support/failing_source.h"
 
 namespace tarnwick {
 namespace {
@@ -173,16 +174,7 @@ TEST(FlightScript, AFileThatCannotBeReadIsRefusedWithTheSystemsReasonAndNoPositi
     if (geteuid() != 0) {
         EXPECT_EQ(parseScriptFile("/etc/shadow").error, "/etc/shadow: cannot read the file: Permission denied");
     }
-    class FailingSource final : public ByteSource {
-    public:
-        size_t read(char* buffer, size_t size) override {
-            if (given) return 0;
-            given = true;
-            return std::string_view("1 75 75 -\n2 75").copy(buffer, size);
-        }
-        int errorNumber() const override { return given ? EIO : 0; }
-        bool given = false;
-    } failing;
+    testing::FailingSource failing("1 75 75 -\n2 75");
     EXPECT_EQ(parseScript(failing, "s.txt").error, "s.txt: cannot read the file: Input/output error");
 }
 

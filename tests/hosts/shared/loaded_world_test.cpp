@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
+
+#include "support/failing_source.h"
 
 namespace tarnwick {
 namespace {
@@ -18,16 +19,7 @@ TEST(LoadedWorld, AFileThatCannotBeReadIsRefusedWithTheSystemsReasonAndNoPositio
     EXPECT_FALSE(loadWorldFile("/nonexistent/towers.world", world, error));
     EXPECT_EQ(error, "/nonexistent/towers.world: cannot read the file: No such file or directory");
 
-    class FailingSource final : public ByteSource {
-    public:
-        size_t read(char* buffer, size_t size) override {
-            if (given) return 0;
-            given = true;
-            return std::string_view("2  0 0 1 2\n  0 0").copy(buffer, size);
-        }
-        int errorNumber() const override { return given ? EIO : 0; }
-        bool given = false;
-    } failing;
+    testing::FailingSource failing("2  0 0 1 2\n  0 0");
     EXPECT_FALSE(loadWorld(failing, "towers.world", world, error));
     EXPECT_EQ(error, "towers.world: cannot read the file: Input/output error");
 
