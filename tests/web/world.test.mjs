@@ -222,6 +222,35 @@ test('a world file over 1 MB is refused unread, and one of exactly 1 MB is flown
   await context.close();
 });
 
+// The session's storage filled to its quota, so that the browser refuses
+// what the page keeps there next.
+function fillSessionStorage() {
+  let key = 0;
+  for (let size = 1 << 22; size >= 1; size >>= 1) {
+    try {
+      for (;;) sessionStorage.setItem(`filler-${key++}`, 'x'.repeat(size));
+    } catch (e) {
+      // full for a value of this size
+    }
+  }
+}
+
+test("a world or a flight the session's storage cannot take is refused in one sentence", async () => {
+  const { context, page, errors } = await open(site.url, { initScript: fillSessionStorage });
+  await running(page);
+  for (const [picker, path, words] of [['#world-file', file('towers.world', towers), 'That world cannot be opened here: '],
+    ['#play-file', file('tour.txt', tour), 'That flight cannot be played here: ']]) {
+    await page.setInputFiles(picker, path);
+    await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start), words);
+    const said = await page.textContent('#status');
+    assert.match(said, /quota/, said);
+    assert.match(said, /[^.]\.$/, said);
+  }
+  assert.equal(await state(page), 'running');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // A DataTransfer in the page holding files, each [name, bytes].
 function filesToDrop(page, files) {
   return page.evaluateHandle((list) => {
