@@ -1,7 +1,8 @@
 // libFuzzer target: the flight script parser on any text, whole and read in
-// pieces, lines over its length limit included. It never crashes;
-// a refusal names the file and a line of the text ("NAME:LINE: why"), and a
-// script it accepts reads back the same from its own plain rendering.
+// pieces, lines over its length limit included. It never crashes; a refusal
+// names the file and a line of the text ("NAME:LINE: why", with the column
+// for a damaged world line), and a script it accepts reads back the same
+// from its own plain rendering.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,15 +21,30 @@ namespace {
 
 constexpr std::string_view scriptName = "flight.txt";
 
+// "NAME:LINE: why", "NAME:LINE:COLUMN: why" (a damaged world line) or, for
+// a text without a single line, "NAME: why".
 void checkRefusal(const std::string& error, std::string_view text) {
     if (error.compare(0, scriptName.size() + 1, std::string(scriptName) + ":") != 0)
         fault("a refusal without the file name", error);
     size_t i = scriptName.size() + 1;
+    auto number = [&](size_t& value) {
+        const size_t start = i;
+        value = 0;
+        while (i < error.size() && error[i] >= '0' && error[i] <= '9') value = value * 10 + (error[i++] - '0');
+        return i > start;
+    };
     size_t line = 0;
-    const size_t digitsStart = i;
-    while (i < error.size() && error[i] >= '0' && error[i] <= '9') line = line * 10 + (error[i++] - '0');
-    if (i == digitsStart || error.compare(i, 2, ": ") != 0 || error.size() <= i + 2)
-        fault("a refusal without a line and a reason", error);
+    if (!number(line)) {
+        if (!text.empty() || error.compare(i, 1, " ") != 0) fault("a refusal without a line", error);
+        return;
+    }
+    if (line == 0) fault("a refusal names line 0", error);
+    if (i + 1 < error.size() && error[i] == ':' && error[i + 1] != ' ') {
+        ++i;
+        size_t column = 0;
+        if (!number(column) || column == 0) fault("a refusal with a column that is none", error);
+    }
+    if (error.compare(i, 2, ": ") != 0 || error.size() <= i + 2) fault("a refusal without a reason", error);
     // Lines end at LF, CR LF or a lone CR, as the parser reads them.
     size_t lines = 1;
     for (size_t k = 0; k < text.size(); ++k) {

@@ -115,9 +115,11 @@ WorldTokens::Status WorldTokens::next(WorldToken& token) {
     if (source_.errorNumber() != 0) return Status::ReadError;
     if (token.text.empty()) return Status::End;
     if (longer) {
-        // A number of more than 40 characters is far past every width.
+        // A number of more than 40 characters is far past every width. The
+        // mark tells a message's reader that the word goes on.
         token.isNumber = digitsOnly;
         token.tooLarge = digitsOnly;
+        token.text += "\u2026";
     } else {
         readNumber(token, token.text);
     }

@@ -22,7 +22,7 @@ struct WorldToken {
     bool isNumber = false;
     int64_t value = 0;      // when isNumber
     bool tooLarge = false;  // digits past the 64-bit range
-    std::string text;       // the word as written, its first 40 bytes
+    std::string text;       // the word as written; past 40 bytes its first 40 and "…"
 };
 
 // Splits a world file into words as it reads it, a chunk at a time. White

@@ -222,6 +222,35 @@ test('a world file over 1 MB is refused unread, and one of exactly 1 MB is flown
   await context.close();
 });
 
+// The session's storage filled to its quota, so that the browser refuses
+// what the page keeps there next.
+function fillSessionStorage() {
+  let key = 0;
+  for (let size = 1 << 22; size >= 1; size >>= 1) {
+    try {
+      for (;;) sessionStorage.setItem(`filler-${key++}`, 'x'.repeat(size));
+    } catch (e) {
+      // full for a value of this size
+    }
+  }
+}
+
+test("a world or a flight the session's storage cannot take is refused in one sentence", async () => {
+  const { context, page, errors } = await open(site.url, { initScript: fillSessionStorage });
+  await running(page);
+  for (const [picker, path, words] of [['#world-file', file('towers.world', towers), 'That world cannot be opened here: '],
+    ['#play-file', file('tour.txt', tour), 'That flight cannot be played here: ']]) {
+    await page.setInputFiles(picker, path);
+    await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start), words);
+    const said = await page.textContent('#status');
+    assert.match(said, /quota/, said);
+    assert.match(said, /[^.]\.$/, said);
+  }
+  assert.equal(await state(page), 'running');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // A DataTransfer in the page holding files, each [name, bytes].
 function filesToDrop(page, files) {
   return page.evaluateHandle((list) => {
@@ -320,15 +349,20 @@ test('a flight shared in a world carries the world file as it was, and its link 
   assert.deepEqual([...flown.errors, ...opened.errors], []);
   await opened.context.close();
 
-  // A link the native tool makes of a script and a world flies its trace.
+  // A link the native tool makes of a script and a world flies its trace,
+  // and so does one made before its flight named its world.
   file('towers.world', towers);
   file('tour.txt', tour);
   const made = native('--link', site.url + '?trace', '--world', 'towers.world', 'tour.txt');
   assert.equal(made.status, 0, made.stderr);
-  const fromNative = await open(made.stdout.trimEnd());
-  await ended(fromNative.page);
-  assert.deepEqual(await fromNative.page.evaluate(() => window.tarnwick.trace), nativeTrace('tour.txt', '--world', 'towers.world'));
-  await fromNative.context.close();
+  const older = site.url + '?trace#flight=1.' + deflateSync(tour).toString('base64url') + '&world=1.'
+    + deflateSync(towers).toString('base64url');
+  for (const link of [made.stdout.trimEnd(), older]) {
+    const fromLink = await open(link);
+    await ended(fromLink.page);
+    assert.deepEqual(await fromLink.page.evaluate(() => window.tarnwick.trace), nativeTrace('tour.txt', '--world', 'towers.world'));
+    await fromLink.context.close();
+  }
 
   // A link without a world flies in the built-in one, whatever world the
   // page had in force.
@@ -370,18 +404,31 @@ test('a recording flown in one world is refused in another, played from a file o
   const recordingPath = file('recording.txt', flown.recording);
   const elsewhere = towersText.replace('-600 250 400', '-600 250 600');
   const hash = '\\(sha256 [0-9a-f]{12}\\)';
+  const linkOf = (flight, world) => site.url + '#flight=1.' + deflateSync(flight).toString('base64url')
+    + (world ? '&world=1.' + deflateSync(world).toString('base64url') : '');
+  // A script linked with a world names it, so its link cut at its world
+  // part is refused as a recording's is.
+  file('towers.world', towers);
+  file('tour.txt', tour);
+  const made = native('--link', site.url, '--world', 'towers.world', 'tour.txt');
+  assert.equal(made.status, 0, made.stderr);
   const cases = [
     ['a file, in the built-in world', null, '#play-file',
       `recording\\.txt: the flight was flown in the world "towers" ${hash}, not in the built-in world; open that world's file with "Open a world" first`],
     ['a file, in another world', elsewhere, '#play-file', `recording\\.txt: the flight was flown in the world "towers" ${hash}, not in the world "elsewhere" ${hash}`],
-    ['a link that carries no world', null, null, `the shared flight: the flight was flown in the world "towers" ${hash}, not in the built-in world`],
+    ['a link that carries no world', null, linkOf(flown.recording),
+      `the shared flight: the flight was flown in the world "towers" ${hash}, not in the built-in world`],
+    ['a link that carries another world', null, linkOf(flown.recording, Buffer.from(elsewhere)),
+      `the shared flight: the flight was flown in the world "towers" ${hash}, not in the world "the shared world" ${hash}`],
+    ['a script\'s link cut at its world', null, made.stdout.trimEnd().replace(/&world=.*$/, ''),
+      `the shared flight: the flight was flown in the world "towers" ${hash}, not in the built-in world`],
   ];
   for (const [what, world, picker, why] of cases) {
-    const url = picker ? site.url : site.url + '#flight=1.' + deflateSync(flown.recording).toString('base64url');
+    const url = picker.startsWith('#') ? site.url : picker;
     const { context, page, errors } = await open(url);
     await page.waitForFunction(() => ['running', 'ended'].includes(window.tarnwick.state));
     if (world) await choose(page, '#world-file', file('elsewhere.world', world));
-    if (picker) await choose(page, picker, recordingPath);
+    if (picker.startsWith('#')) await choose(page, picker, recordingPath);
     await ended(page);
     assert.match(await page.textContent('#status'), new RegExp(`^That flight cannot be played: ${why}[.;]`), what);
     assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2, what);
@@ -418,13 +465,58 @@ test("a link whose world part is damaged is refused with a line saying why, and 
   }
 
   // A world part that unpacks whole but breaks a rule is the program's to
-  // refuse, named after the world its flight names or as the shared world.
+  // refuse, named as the shared world.
   const broken = deflateSync(towersText.replace('-600 150 400', '-600 x 400')).toString('base64url');
   const { context, page } = await open(base + '&world=1.' + broken);
   await ended(page);
   assert.match(await page.textContent('#status'), /^That world cannot be flown: the shared world:\d+:\d+: .*found "x"\.Fly$/);
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
   await context.close();
+});
+
+test('a damaged world line is refused as the native tool refuses it, and one after the first frame is a comment', async () => {
+  const hash = 'c'.repeat(64);
+  const header = '# tarnwick 1.0.0, 60 frames per second\n';
+  const cases = [
+    ['an upper-case digit', `${header}# world sha256:${'c'.repeat(10)}C${'c'.repeat(53)} towers\n${tour}`, 26],
+    ['63 digits', `${header}# world sha256:${hash.slice(1)} towers\n${tour}`, 79],
+    ['65 digits', `${header}# world sha256:${hash}c towers\n${tour}`, 80],
+    ['no name', `${header}# world sha256:${hash} \n${tour}`, 81],
+    ['no space', `${header}# world sha256:${hash}towers\n${tour}`, 80],
+    ['a late world line', `${tour}# world sha256:${hash.toUpperCase()} towers\n`, null],
+  ];
+  const { context, page, errors } = await open(site.url);
+  await running(page);
+  for (const [what, text, column] of cases) {
+    file('flight.txt', text);
+    const told = native('flight.txt');
+    assert.equal(told.status, column ? 2 : 0, what);
+    await choose(page, '#play-file', join(work, 'flight.txt'));
+    await ended(page);
+    assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), told.status, what);
+    if (!column) continue;
+    assert.match(told.stderr, new RegExp(`^flight\\.txt:2:${column}: a damaged world line: `), what);
+    assert.equal(await page.textContent('#status'), `That flight cannot be played: ${told.stderr.trimEnd()}.Fly again`, what);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+
+  // A whole world line after the first frame names no world either: the
+  // link's world keeps the page's own name for it.
+  file('towers.world', towers);
+  file('tour.txt', tour);
+  const made = native('--link', site.url, '--world', 'towers.world', 'tour.txt');
+  assert.equal(made.status, 0, made.stderr);
+  const worldLine = inflateSync(linkParts(made.stdout.trimEnd()).flight).toString().split('\n')[0];
+  assert.match(worldLine, /^# world sha256:[0-9a-f]{64} towers$/);
+  const late = `${tour}${worldLine}\n`;
+  const link = site.url + '#flight=1.' + deflateSync(late).toString('base64url') + '&world=1.'
+    + deflateSync(towers).toString('base64url');
+  const opened = await open(link);
+  await ended(opened.page);
+  assert.equal(await opened.page.evaluate(() => window.tarnwick.exitStatus), 0);
+  assert.deepEqual(await worldShown(opened.page), { world: 'the shared world', line: 'the shared world' });
+  await opened.context.close();
 });
 
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;

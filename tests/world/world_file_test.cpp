@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/failing_source.h"
 #include "world/world_data.h"
 #include "world/world_printing.h"
 #include "world/world_tokens.h"
@@ -129,6 +130,20 @@ TEST(WorldFile, AWordThatIsNoNumberIsGivenAsWrittenAndColumnsCountCharacters) {
     EXPECT_EQ(file.problem.found, "\xC3\xA9t\xC3\xA9");
 }
 
+// The word is kept to its first 40 bytes, and a message shows that it was cut.
+TEST(WorldFile, AWordOfMoreThanFortyBytesIsGivenCutWithAMark) {
+    Sections world;
+    world.objects = std::string(41, '9');
+    EXPECT_EQ(
+        read(world.text()).problem.reason,
+        "the object count must be 0 to 800 (the object table holds 800), found " + std::string(40, '9') + "\u2026");
+    world.objects = std::string(40, '9');
+    EXPECT_EQ(read(world.text()).problem.reason,
+              "the object count must be 0 to 800 (the object table holds 800), found " + std::string(40, '9'));
+    world.objects = std::string(41, 'x');
+    EXPECT_EQ(read(world.text()).problem.found, std::string(40, 'x') + "\u2026");
+}
+
 TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
     Sections world;
     const std::string text = world.text();
@@ -140,19 +155,7 @@ TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
 }
 
 TEST(WorldFile, AReadErrorIsTheReasonNotTheWorldsEnd) {
-    class FailingSource final : public ByteSource {
-    public:
-        size_t read(char* buffer, size_t size) override {
-            if (sent_) return 0;
-            sent_ = true;
-            return std::string_view("2 0 0 1 2").copy(buffer, size);
-        }
-        int errorNumber() const override { return sent_ ? 5 : 0; }
-
-    private:
-        bool sent_ = false;
-    };
-    FailingSource source;
+    testing::FailingSource source("2 0 0 1 2");
     const WorldFile file = readWorldFile(source);
     EXPECT_EQ(file.problem.reason.rfind("cannot read the file: ", 0), 0u) << file.problem.reason;
 }

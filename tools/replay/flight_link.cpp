@@ -149,6 +149,45 @@ private:
     std::string failure_;
 };
 
+// A flight's bytes with a world's line before its first line: held back
+// until the first three bytes show whether a byte order mark comes first,
+// which must stay first for a reader to skip it.
+class FlightLink::NamedPart final : public ByteObserver {
+public:
+    NamedPart(size_t capacity, std::string line) : part_(capacity), line_(std::move(line)) {}
+
+    void bytesRead(std::string_view bytes) override {
+        if (!line_.empty()) {
+            const size_t taken = std::min(bytes.size(), byteOrderMark.size() - head_.size());
+            head_.append(bytes.substr(0, taken));
+            bytes.remove_prefix(taken);
+            if (head_.size() < byteOrderMark.size()) return;
+            putLine();
+        }
+        part_.bytesRead(bytes);
+    }
+    Part& finish() {
+        if (!line_.empty()) putLine();
+        return part_;
+    }
+
+private:
+    void putLine() {
+        std::string_view head = head_;
+        if (head.starts_with(byteOrderMark)) {
+            part_.bytesRead(byteOrderMark);
+            head.remove_prefix(byteOrderMark.size());
+        }
+        part_.bytesRead(line_);
+        part_.bytesRead(head);
+        line_.clear();
+    }
+
+    Part part_;
+    std::string line_;
+    std::string head_;
+};
+
 FlightLink::FlightLink(std::string url) : url_(std::move(url)) {
     // Each part gets room for all the link holds after the address: the
     // parts' sum is checked when the link is put together.
@@ -159,18 +198,31 @@ FlightLink::FlightLink(std::string url) : url_(std::move(url)) {
 
 FlightLink::~FlightLink() = default;
 
-void FlightLink::bytesRead(std::string_view bytes) { flight_->bytesRead(bytes); }
+void FlightLink::bytesRead(std::string_view bytes) {
+    flight_->bytesRead(bytes);
+    if (named_) named_->bytesRead(bytes);
+}
+
+void FlightLink::nameWorld(const WorldIdentity& world) {
+    named_ = std::make_unique<NamedPart>(partCapacity_, worldLine(world));
+}
+
+void FlightLink::flightNamesWorld() { named_.reset(); }
 
 ByteObserver& FlightLink::world() {
     if (!world_) world_ = std::make_unique<Part>(partCapacity_);
     return *world_;
 }
 
-void FlightLink::leaveOutWorld() { world_.reset(); }
+void FlightLink::leaveOutWorld() {
+    world_.reset();
+    named_.reset();
+}
 
 FlightLink::Result FlightLink::finish(std::string& link, std::string& why) {
+    Part& flight = named_ ? named_->finish() : *flight_;
     bool tooLong = false;
-    for (Part* part : {flight_.get(), world_.get()}) {
+    for (Part* part : {&flight, world_.get()}) {
         if (!part) continue;
         part->finish();
         if (!part->failure().empty()) {
@@ -180,7 +232,7 @@ FlightLink::Result FlightLink::finish(std::string& link, std::string& why) {
         tooLong = tooLong || part->tooLong();
     }
     if (tooLong) return Result::TooLong;
-    link = url_ + '#' + std::string(flightFragment) + base64Url(flight_->compressed());
+    link = url_ + '#' + std::string(flightFragment) + base64Url(flight.compressed());
     if (world_) link += std::string(worldFragment) + base64Url(world_->compressed());
     return link.size() <= maxLinkLength ? Result::Made : Result::TooLong;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "hosts/recording/flight_script.h"
+#include "hosts/shared/world_identity.h"
 
 // Whether this build makes flight links (zlib). The browser build of the
 // tool has no zlib and offers no --link.
@@ -37,6 +38,14 @@
 // flight's data ends at the first one. A flight in the built-in world
 // carries none, since every page has it.
 //
+// Such a flight names its world in its own data too, so that a link cut
+// short of its world part is refused, naming the world it needs, rather
+// than flown in the built-in one: a recording flown there names it already
+// and goes as it is; a script that names no world gets the world's line
+// (world_identity.h) before its first line, after a byte order mark if it
+// has one, where every reader of scripts, an older page's among them, takes
+// it as the world the flight was flown in.
+//
 // A whole link, world and all, is at most 32768 bytes.
 
 namespace tarnwick::replay {
@@ -65,9 +74,15 @@ public:
 
     // Sees the world file's bytes; once asked for, the link carries them.
     ByteObserver& world();
-    // The world read turned out to be the built-in one: the link leaves it out.
+    // The world read turned out to be the built-in one: the link leaves it
+    // out, and the script goes as it is.
     void leaveOutWorld();
     bool carriesWorld() const { return world_ != nullptr; }
+    // The world read is another: given before the script's bytes, so that
+    // the script can carry its line. A script that names its world itself
+    // says so with flightNamesWorld once it has been read.
+    void nameWorld(const WorldIdentity& world);
+    void flightNamesWorld();
 
     enum class Result { Made, TooLong, Failed };
     // After the last bytes: the link, or TooLong when it would pass
@@ -76,10 +91,13 @@ public:
 
 private:
     class Part;
+    class NamedPart;
 
     std::string url_;
     size_t partCapacity_ = 0;  // the most one part could hold, and one byte more
     std::unique_ptr<Part> flight_;
+    // The same bytes with the world's line, while the script may need it.
+    std::unique_ptr<NamedPart> named_;
     std::unique_ptr<Part> world_;
 };
 

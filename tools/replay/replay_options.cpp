@@ -156,8 +156,11 @@ void addLinkOption(CLI::App& app, ReplayOptions& options) {
                    "the browser and never reaches the server. With\n"
                    "--world (one other than the built-in world), the link\n"
                    "carries it too: URL#flight=1.DATA&world=1.WDATA, WDATA\n"
-                   "the world file's bytes made the same way. A link\n"
-                   "longer than 32768 bytes is refused")
+                   "the world file's bytes made the same way, and DATA\n"
+                   "names it: a script that names no world gets the\n"
+                   "world's line first, so that the link cut short of its\n"
+                   "world is refused. A link longer than 32768 bytes is\n"
+                   "refused")
         ->type_name("URL")
         ->check(CLI::Validator([](const std::string& url) { return linkUrlProblem(url); }, ""));
 }

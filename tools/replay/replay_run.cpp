@@ -61,13 +61,18 @@ bool flushOut(std::FILE* out, std::ostream& errors) {
 
 #if TARNWICK_REPLAY_LINK
 // The world of a link is read once, checked as a flight would check it, and
-// compressed as it is read. 0, or the status to exit with.
+// compressed as it is read; any but the built-in one is named in the
+// flight's part too. 0, or the status to exit with.
 int readLinkWorld(const std::string& path, FlightLink& link, LoadedWorld& world, std::ostream& errors) {
     if (std::string error; !loadWorldFile(path, world, error, &link.world())) {
         errors << error << '\n';
         return exitUsage;
     }
-    if (isBuiltIn(world.identity)) link.leaveOutWorld();
+    if (isBuiltIn(world.identity)) {
+        link.leaveOutWorld();
+    } else {
+        link.nameWorld(world.identity);
+    }
     return 0;
 }
 
@@ -86,6 +91,7 @@ int printLink(const ReplayOptions& options, std::FILE* out, std::ostream& errors
         return exitUsage;
     }
     if (const int status = checkFlightWorld("tarnwick-replay", scriptPath, parsed, world, errors)) return status;
+    if (parsed.world) link.flightNamesWorld();
     std::string text;
     std::string why;
     switch (link.finish(text, why)) {

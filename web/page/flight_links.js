@@ -2,7 +2,8 @@
 // "Share this flight" panel that makes one of the flight just flown.
 import { flightLink } from './link_form.js';
 import { layout } from './layout.js';
-import { recordedWorld, worldInForce } from './kept_world.js';
+import { worldInForce } from './kept_world.js';
+import { recordedWorld } from './recorded_world.js';
 
 export const sharedFlightName = 'the shared flight';
 

@@ -84,9 +84,11 @@ export function useWorld(name, bytes) {
   }
 }
 
-// The world a flight's text names on a "# world sha256:HASH NAME" line, as
-// a recording flown in a world of its own does: { hash, name }, or null.
-export function recordedWorld(text) {
-  const line = /^# world sha256:([0-9a-f]{64}) ([^\r\n]+)/m.exec(text);
-  return line ? { hash: line[1], name: line[2] } : null;
+// What the page calls a link's world, which has no name of its own, until
+// the program has read it: when its flight names that very world, the
+// program names it after that world (main.cpp), and the page keeps it by
+// that name for the pages after, as a file of that name would be named.
+export const sharedWorldName = 'the shared world';
+export function nameSharedWorld(name) {
+  if (world && name !== sharedWorldName) useWorld(name + '.world', world.bytes);
 }

@@ -8,6 +8,10 @@ const status = document.getElementById('status');
 // The words sayStartAgain says again, while the line still says them.
 let sayAgain = null;
 
+// What the page says around what the browser said (an error's message,
+// which may end in a full stop of its own) ends in one full stop.
+export const sentence = (text) => text.replace(/\.*$/, '.');
+
 // Messages can change the height of the lines, so the picture is fitted
 // again after each.
 export function say(text, offerReload, offer = 'Fly again') {

@@ -3,7 +3,7 @@
 // it (the program reads its world once, as it starts). The line under the
 // picture names the world in force, with a way back to the built-in one.
 import { layout } from './layout.js';
-import { say } from './messages.js';
+import { say, sentence } from './messages.js';
 import { reloadWithoutLink } from './flight_links.js';
 import { forgetWorld, keepWorld, maxWorldBytes } from './kept_world.js';
 
@@ -23,7 +23,7 @@ async function openWorld(file) {
   try {
     keepWorld(file.name, new Uint8Array(await file.arrayBuffer()));
   } catch (error) {
-    say('That world cannot be opened here: ' + error.message + '.');
+    say(sentence('That world cannot be opened here: ' + error.message));
     return;
   }
   reloadWithoutLink();

@@ -8,7 +8,7 @@ import { touch } from './touch_controls.js';
 import { playFlight, playingName, offerRecording } from './recording.js';
 import { isFlightLink, sharedFlightName } from './flight_links.js';
 import { sharedFromLink } from './link_form.js';
-import { forgetWorld, recordedWorld, useWorld, worldInForce } from './kept_world.js';
+import { forgetWorld, nameSharedWorld, sharedWorldName, useWorld, worldInForce } from './kept_world.js';
 import { refusedWorldWords, showWorld } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
@@ -85,7 +85,10 @@ window.Module = {
     worldRefused = true;
     forgetWorld();
   },
-  onWorld: showWorld,
+  onWorld: (name) => {
+    if (Module.tarnwickWorld?.fromLink) nameSharedWorld(name);
+    showWorld(name);
+  },
   onFlightEnded: (exitStatus, framesRecorded) => {
     flightOver(exitStatus);
     window.tarnwick.exitStatus = exitStatus;
@@ -119,17 +122,10 @@ function loadProgram() {
   document.body.append(program);
 }
 
-// What the page calls a link's world: the name its flight gives it, as a
-// file of that name would (the program names a world after its file).
-function sharedWorldName(flight) {
-  const named = recordedWorld(flight);
-  return named ? named.name + '.world' : 'the shared world';
-}
-
 // The program is loaded once the page knows what it flies and where: a
 // link's flight is read first, with its world (which is in force from then
-// on, the built-in one for a link that carries none), and one that cannot
-// be read runs nothing.
+// on, the built-in one for a link that carries none, and which the program
+// names), and one that cannot be read runs nothing.
 export function startProgram() {
   if (!isFlightLink()) {
     Module.tarnwickWorld = worldInForce();
@@ -142,9 +138,9 @@ export function startProgram() {
   }
   sharedFromLink(location.href).then(({ flight, world }) => {
     Module.tarnwickFlight = { name: sharedFlightName, text: flight };
-    if (world) useWorld(sharedWorldName(flight), world);
+    if (world) useWorld(sharedWorldName, world);
     else forgetWorld();
-    Module.tarnwickWorld = worldInForce();
+    Module.tarnwickWorld = world && { ...worldInForce(), fromLink: true };
     playFlight(sharedFlightName);
     window.tarnwick.playing = true;
     watchFlight();

@@ -1,7 +1,7 @@
 // Recording and playback: a flight chosen with "Play a flight" is flown by
 // the page loaded again, and the recording of a flight just flown is
 // offered to save, to share and to save as frames.
-import { say } from './messages.js';
+import { say, sentence } from './messages.js';
 import { offerSharing, reloadWithoutLink } from './flight_links.js';
 import { offerFrames } from './save_frames.js';
 import { worldInForce } from './kept_world.js';
@@ -31,7 +31,7 @@ picker.addEventListener('change', async () => {
     sessionStorage.setItem('tarnwick-play-name', file.name);
     sessionStorage.setItem('tarnwick-play-text', text);
   } catch (error) {
-    say('That flight cannot be played here: ' + error.message + '.');
+    say(sentence('That flight cannot be played here: ' + error.message));
     return;
   }
   reloadWithoutLink();

@@ -2,7 +2,7 @@
 // in a worker (frames_worker.js), every second frame (1, 3, 5, ... and the
 // last) as the replay tool's .attr dumps in one tar. At most framesLimit of
 // them (64000 bytes each): a longer flight has its first part saved.
-import { say } from './messages.js';
+import { say, sentence } from './messages.js';
 import { download } from './download.js';
 
 const framesLimit = 1200;
@@ -24,7 +24,7 @@ export function offerFrames(recording, frames, world) {
       if (data.type === 'progress') {
         say(data.text);
       } else if (data.type === 'failed') {
-        finish('Saving frames failed: ' + data.text + '.');
+        finish(sentence('Saving frames failed: ' + data.text));
       } else {
         const url = URL.createObjectURL(data.tar);
         download(url, 'tarnwick-frames.tar');
@@ -36,7 +36,7 @@ export function offerFrames(recording, frames, world) {
     };
     worker.onerror = (event) => {
       event.preventDefault();
-      finish('Saving frames failed: ' + (event.message || 'the worker did not start') + '.');
+      finish(sentence('Saving frames failed: ' + (event.message || 'the worker did not start')));
     };
     worker.postMessage({ recording, world: world?.bytes ?? null, frames, every: 2, limit: framesLimit });
   });

@@ -44,7 +44,7 @@ public:
         ParseResult result;
         while (nextLine()) {
             std::string_view line(line_.data(), length_);
-            if (lineNumber_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            if (lineNumber_ == 1 && line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
             if (!parseLine(line, result)) return result;
         }
         if (!error_.empty()) {
@@ -66,8 +66,8 @@ private:
                 position_ = 0;
                 if (filled_ == 0) {
                     if (source_.errorNumber() != 0) {
-                        error_ = name_ + ":" + std::to_string(lineNumber_ + 1) +
-                                 ": cannot read the file: " + std::strerror(source_.errorNumber());
+                        // Where reading stopped is no fault of the text.
+                        error_ = name_ + ": cannot read the file: " + std::strerror(source_.errorNumber());
                         return false;
                     }
                     if (any) ++lineNumber_;
@@ -101,16 +101,27 @@ private:
         }
     }
 
-    bool refuse(ParseResult& result, const std::string& why) const {
-        result.error = name_ + ":" + std::to_string(lineNumber_) + ": " + why;
+    // "NAME:LINE: why", with the column when one is given; a script with no
+    // line at all has no place to name.
+    bool refuse(ParseResult& result, const std::string& why, size_t column = 0) const {
+        std::string where = name_;
+        if (lineNumber_ > 0) where += ":" + std::to_string(lineNumber_);
+        if (column > 0) where += ":" + std::to_string(column);
+        result.error = where + ": " + why;
         return false;
     }
 
     bool parseLine(std::string_view line, ParseResult& result) {
-        if (WorldIdentity world; result.script.lineCount() == 0 && readWorldLine(line, world)) {
-            if (result.world) return refuse(result, "the script names its world twice");
-            result.world = world;
-            return true;
+        if (result.script.lineCount() == 0) {
+            const WorldLineReading reading = readWorldLine(line);
+            if (reading.kind == WorldLineReading::Kind::Damaged) {
+                return refuse(result, "a damaged world line: " + reading.problem, reading.column);
+            }
+            if (reading.kind == WorldLineReading::Kind::Whole) {
+                if (result.world) return refuse(result, "the script names its world twice");
+                result.world = reading.world;
+                return true;
+            }
         }
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         std::array<std::string_view, 4> parts;
@@ -201,7 +212,7 @@ ParseResult parseScriptFile(const std::string& path, ByteObserver* observer) {
     FileSource source;
     if (!source.open(path)) {
         ParseResult result;
-        result.error = printable(path) + ":0: cannot read the file: " + std::strerror(source.errorNumber());
+        result.error = printable(path) + ": cannot read the file: " + std::strerror(source.errorNumber());
         return result;
     }
     source.observe(observer);

@@ -19,6 +19,8 @@ namespace tarnwick {
 constexpr int64_t maxScriptLineCount = 2147483647;
 constexpr size_t maxScriptLineLength = 4096;
 constexpr int64_t maxScriptFrames = int64_t{1} << 40;
+// Skipped at the start of a script.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // The input of one scripted frame.
 struct FrameInput {
@@ -56,13 +58,17 @@ private:
     int64_t frames_ = 0;
 };
 
-// Either a script or the one-line reason it was refused ("FILE:LINE: why",
-// the name and any quoted field made printable).
+// Either a script or the one-line reason it was refused ("FILE:LINE: why";
+// "FILE:LINE:COLUMN: why" for a damaged world line; "FILE: why" for a file
+// that cannot be read or holds no line at all), the name and any quoted
+// field made printable.
 struct ParseResult {
     FlightScript script;
-    // The world a recording names on a "# world sha256:..." line before its
-    // first frame; none for the built-in world and for scripts written by
-    // hand, which fly in any world.
+    // The world a recording names on a "# world sha256:..." line among the
+    // lines before its first frame (the recorder writes it second), which
+    // must be whole there; after the first frame such a line is a comment.
+    // None for the built-in world and for scripts written by hand, which fly
+    // in any world.
     std::optional<WorldIdentity> world;
     std::string error;
     bool ok() const { return error.empty(); }

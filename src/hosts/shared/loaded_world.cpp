@@ -16,6 +16,11 @@ std::span<const int32_t> LoadedWorld::stream() const {
 
 bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world, std::string& error) {
     WorldFile file = readWorldFile(source);
+    if (!file.ok() && source.errorNumber() != 0) {
+        // Where reading stopped is no fault of the text.
+        error = printable(fileName) + ": cannot read the file: " + std::strerror(source.errorNumber());
+        return false;
+    }
     if (!file.ok()) {
         const WorldProblem& problem = file.problem;
         error = printable(fileName) + ':' + std::to_string(problem.line) + ':' + std::to_string(problem.column) + ": " +
@@ -31,7 +36,7 @@ bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world
 bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error, ByteObserver* observer) {
     FileSource source;
     if (!source.open(path)) {
-        error = printable(path) + ":0:0: cannot read the file: " + std::strerror(source.errorNumber());
+        error = printable(path) + ": cannot read the file: " + std::strerror(source.errorNumber());
         return false;
     }
     source.observe(observer);

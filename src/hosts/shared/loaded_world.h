@@ -22,8 +22,9 @@ struct LoadedWorld {
 };
 
 // Reads and checks a world file. False, with "FILE:LINE:COLUMN: reason"
-// (FILE being fileName made printable), when the file breaks a rule or
-// cannot be read. The world is named after the file.
+// (FILE being fileName made printable) when the file breaks a rule, or
+// "FILE: cannot read the file: why" when it cannot be read. The world is
+// named after the file.
 bool loadWorld(ByteSource& source, std::string_view fileName, LoadedWorld& world, std::string& error);
 // observer, if given, sees every byte of the file as it is read.
 bool loadWorldFile(const std::string& path, LoadedWorld& world, std::string& error, ByteObserver* observer = nullptr);

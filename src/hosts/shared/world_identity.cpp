@@ -1,5 +1,7 @@
 #include "hosts/shared/world_identity.h"
 
+#include <utility>
+
 #include "hosts/shared/printable_text.h"
 #include "hosts/shared/sha256.h"
 #include "world/world_data.h"
@@ -46,16 +48,38 @@ std::string worldLine(const WorldIdentity& world) {
     return std::string(worldLinePrefix) + world.hash + ' ' + printable(world.name) + '\n';
 }
 
-bool readWorldLine(std::string_view line, WorldIdentity& world) {
-    if (line.substr(0, worldLinePrefix.size()) != worldLinePrefix) return false;
-    line.remove_prefix(worldLinePrefix.size());
-    if (line.size() < hashDigits + 2 || line[hashDigits] != ' ') return false;
-    for (size_t i = 0; i < hashDigits; ++i) {
-        if (!isHashDigit(line[i])) return false;
+WorldLineReading readWorldLine(std::string_view line) {
+    WorldLineReading reading;
+    if (line.substr(0, worldLinePrefix.size()) != worldLinePrefix) return reading;
+    const auto damaged = [&](size_t at, std::string problem) {
+        reading.kind = WorldLineReading::Kind::Damaged;
+        reading.column = at + 1;
+        reading.problem = std::move(problem);
+        return reading;
+    };
+    const size_t hashStart = worldLinePrefix.size();
+    const size_t hashEnd = hashStart + hashDigits;
+    for (size_t at = hashStart; at < hashEnd; ++at) {
+        if (at == line.size() || line[at] == ' ') {
+            return damaged(
+                at, "the hash has " + std::to_string(at - hashStart) + " digits, not " + std::to_string(hashDigits));
+        }
+        if (!isHashDigit(line[at])) {
+            return damaged(at, "the hash must be lower-case hexadecimal digits, found " + quoted(line.substr(at, 1)));
+        }
     }
-    world.hash = std::string(line.substr(0, hashDigits));
-    world.name = std::string(line.substr(hashDigits + 1));
-    return true;
+    if (hashEnd == line.size()) return damaged(hashEnd, "the hash is not followed by a space and the world's name");
+    if (isHashDigit(line[hashEnd])) {
+        return damaged(hashEnd, "the hash has more than " + std::to_string(hashDigits) + " digits");
+    }
+    if (line[hashEnd] != ' ') {
+        return damaged(hashEnd, "a space must follow the hash, found " + quoted(line.substr(hashEnd, 1)));
+    }
+    if (hashEnd + 1 == line.size()) return damaged(hashEnd + 1, "the world's name is missing after the hash");
+    reading.kind = WorldLineReading::Kind::Whole;
+    reading.world.hash = std::string(line.substr(hashStart, hashDigits));
+    reading.world.name = std::string(line.substr(hashEnd + 1));
+    return reading;
 }
 
 std::string worldMismatch(const WorldIdentity* flown, const WorldIdentity& given) {

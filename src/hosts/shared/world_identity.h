@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,8 +33,18 @@ std::string worldNameOf(std::string_view path);
 // first, "# world sha256:HASH NAME". Flights in the built-in world have none
 // and keep the format they always had.
 std::string worldLine(const WorldIdentity& world);
-// True, with the world, when line (without its end) is such a line.
-bool readWorldLine(std::string_view line, WorldIdentity& world);
+
+// What a line (without its end) is as a world line. One that begins
+// "# world sha256:" is a world line, whole or damaged: a damaged one is not
+// taken for a comment, since the flight it heads would then fly in any world.
+struct WorldLineReading {
+    enum class Kind { None, Whole, Damaged };
+    Kind kind = Kind::None;
+    WorldIdentity world;  // when Whole
+    size_t column = 0;    // when Damaged: its first bad character, from 1
+    std::string problem;  // when Damaged: what is wrong there
+};
+WorldLineReading readWorldLine(std::string_view line);
 
 // Empty when a flight flown in flown may be played in given; else why not,
 // naming both worlds. A script that names no world flies in any.

@@ -28,8 +28,17 @@ bool loadRequestedWorld(const tarnwick::web::PageRequest& request, tarnwick::Loa
         tarnwick::web::announceRefusedWorld(error);
         return false;
     }
-    tarnwick::web::announceWorld(world.identity.name);
     return true;
+}
+
+// A link's world has no name of its own: the page calls it the shared
+// world, and it takes the name of the world its flight names when it is
+// that very world. A flight that names another keeps both names apart in
+// why it cannot fly.
+void nameLinkWorld(const tarnwick::ParseResult& played, tarnwick::LoadedWorld& world) {
+    if (played.ok() && played.world && played.world->hash == world.identity.hash) {
+        world.identity.name = tarnwick::printable(played.world->name);
+    }
 }
 
 // Why a played flight cannot fly, or nothing: its script is malformed, or
@@ -83,8 +92,10 @@ int main() {
         return exitMalformedScript;
     }
     ParseResult played;
+    if (request.playedName) played = parseScript(request.playedText, *request.playedName);
+    if (request.worldFromLink) nameLinkWorld(played, world);
+    if (request.worldName) web::announceWorld(world.identity.name);
     if (request.playedName) {
-        played = parseScript(request.playedText, *request.playedName);
         if (const std::string why = whyNotPlayable(played, *request.playedName, world); !why.empty()) {
             web::announceRefusedScript(why);
             web::announceEnd(exitMalformedScript, 0);

@@ -63,16 +63,21 @@ EM_JS(void, tarnwick_played_forget, (), { delete Module.tarnwickFlight; });
 // clang-format on
 
 // The world the page hands over, if any: Module.tarnwickWorld ({ name,
-// bytes }, bytes a Uint8Array of the world file as it was opened, which
-// may hold bytes that are no UTF-8 in its comments). The byte length of its
-// name (field 0) or of its bytes (field 1), -1 when there is no world, then
-// a copy. The page keeps its own, to share with the flight.
+// bytes, fromLink }, bytes a Uint8Array of the world file as it was opened,
+// which may hold bytes that are no UTF-8 in its comments, fromLink true for
+// a link's world). The byte length of its name (field 0) or of its bytes
+// (field 1), -1 when there is no world, then a copy. The page keeps its
+// own, to share with the flight.
 // clang-format off
 EM_JS(int, tarnwick_world_length, (int field), {
     const world = Module.tarnwickWorld;
     if (!world) return -1;
     return field === 0 ? lengthBytesUTF8(world.name) : world.bytes.length;
 });
+// clang-format on
+
+// clang-format off
+EM_JS(int, tarnwick_world_from_link, (), { return Module.tarnwickWorld && Module.tarnwickWorld.fromLink ? 1 : 0; });
 // clang-format on
 
 // clang-format off
@@ -155,6 +160,7 @@ PageRequest readPageRequest() {
     tarnwick_played_forget();
     request.worldName = world(0);
     if (request.worldName) request.worldText = world(1).value_or("");
+    request.worldFromLink = tarnwick_world_from_link() != 0;
     return request;
 }
 

@@ -22,6 +22,7 @@ struct PageRequest {
     std::string playedText;
     std::optional<std::string> worldName;  // the world file's name, or what the page calls it
     std::string worldText;                 // the file's bytes as they are
+    bool worldFromLink = false;            // the world of a link, which has no name of its own
 };
 
 PageRequest readPageRequest();

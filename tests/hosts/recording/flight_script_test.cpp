@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "support/failing_source.h"
+
 namespace tarnwick {
 namespace {
 
@@ -65,7 +67,7 @@ TEST(FlightScript, MessagesQuoteTheBadFieldAndPrintNamesSafely) {
     for (const Case& c : cases) EXPECT_EQ(parseScript(c.text, "s.txt").error, c.error);
     EXPECT_TRUE(parseScript("+1 +75 +0 -\n", "s.txt").ok());
     EXPECT_EQ(parseScript("", "evil\x1b]0;title\x07.txt").error,
-              "evil\\x1B]0;title\\x07.txt:0: the script holds no frames");
+              "evil\\x1B]0;title\\x07.txt: the script holds no frames");
 }
 
 // A source that gives a line without end: the parser reads no further
@@ -152,7 +154,7 @@ TEST(FlightScript, RefusesMalformedLinesNamingFileAndLine) {
         {"1 75 75 a\n", "s.txt:1: "},
         {"99999999999 75 75 -\n", "s.txt:1: "},
         {"# nothing but comments\n\n", "s.txt:2: "},
-        {"", "s.txt:0: "},
+        {"", "s.txt: "},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -163,13 +165,17 @@ TEST(FlightScript, RefusesMalformedLinesNamingFileAndLine) {
     }
 }
 
-TEST(FlightScript, AFileThatCannotBeReadIsRefusedWithTheSystemsReason) {
+// Positions count from 1: a file that cannot be read, whether at once or
+// part-way, has no place in its text to name.
+TEST(FlightScript, AFileThatCannotBeReadIsRefusedWithTheSystemsReasonAndNoPosition) {
     EXPECT_EQ(parseScriptFile("/nonexistent/flight.txt").error,
-              "/nonexistent/flight.txt:0: cannot read the file: No such file or directory");
-    EXPECT_EQ(parseScriptFile("/tmp").error, "/tmp:0: cannot read the file: Is a directory");
+              "/nonexistent/flight.txt: cannot read the file: No such file or directory");
+    EXPECT_EQ(parseScriptFile("/tmp").error, "/tmp: cannot read the file: Is a directory");
     if (geteuid() != 0) {
-        EXPECT_EQ(parseScriptFile("/etc/shadow").error, "/etc/shadow:0: cannot read the file: Permission denied");
+        EXPECT_EQ(parseScriptFile("/etc/shadow").error, "/etc/shadow: cannot read the file: Permission denied");
     }
+    testing::FailingSource failing("1 75 75 -\n2 75");
+    EXPECT_EQ(parseScript(failing, "s.txt").error, "s.txt: cannot read the file: Input/output error");
 }
 
 TEST(FlightScript, CursorWalksFramesInOrder) {
@@ -192,14 +198,51 @@ TEST(FlightScript, ARecordingNamesItsWorldOnceBeforeItsFirstFrame) {
     ASSERT_TRUE(named.world.has_value());
     EXPECT_EQ(*named.world, (WorldIdentity{"towers", hash}));
 
-    // After the first frame the same line is only a comment.
-    const ParseResult late = parseScript("1 75 75 -\n# world sha256:" + hash + " towers\n", "r.txt");
-    ASSERT_TRUE(late.ok()) << late.error;
-    EXPECT_FALSE(late.world.has_value());
-
     const ParseResult twice =
         parseScript("# world sha256:" + hash + " a\n# world sha256:" + hash + " b\n1 75 75 -\n", "r.txt");
     EXPECT_EQ(twice.error, "r.txt:2: the script names its world twice");
+}
+
+// A world line taken for a comment would fly its flight in any world: one
+// that is not whole is refused, at its first bad character. After the first
+// frame it is a comment like any other, whole or not.
+TEST(FlightScript, AWorldLineBeforeTheFirstFrameIsWholeOrRefused) {
+    const std::string prefix = "# world sha256:";
+    const std::string hash(64, 'c');
+    const std::string header = "# tarnwick 1.0, 60 frames per second\n";
+    const std::string frame = "1 75 75 -\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
+    const std::string damaged = "r.txt:2:";
+    // clang-format off
+    const Case cases[] = {
+        {"an upper-case digit", header + prefix + std::string(10, 'c') + "C" + std::string(53, 'c') + " towers\n" + frame,
+         damaged + "26: a damaged world line: the hash must be lower-case hexadecimal digits, found \"C\""},
+        {"63 digits", header + prefix + std::string(63, 'c') + " towers\n" + frame,
+         damaged + "79: a damaged world line: the hash has 63 digits, not 64"},
+        {"65 digits", header + prefix + std::string(65, 'c') + " towers\n" + frame,
+         damaged + "80: a damaged world line: the hash has more than 64 digits"},
+        {"no name", header + prefix + hash + " \n" + frame,
+         damaged + "81: a damaged world line: the world's name is missing after the hash"},
+        {"no space", header + prefix + hash + "towers\n" + frame,
+         damaged + "80: a damaged world line: a space must follow the hash, found \"t\""},
+        {"the hash alone", header + prefix + hash + "\r\n" + frame,
+         damaged + "80: a damaged world line: the hash is not followed by a space and the world's name"},
+        {"no hash", header + prefix + "\n" + frame, damaged + "16: a damaged world line: the hash has 0 digits, not 64"},
+        {"after another comment", header + "# a note\n" + prefix + hash.substr(1) + " towers\n" + frame,
+         "r.txt:3:79: a damaged world line: the hash has 63 digits, not 64"},
+        {"a late damaged line", frame + prefix + std::string(64, 'C') + " towers\n", ""},
+        {"a late whole line", frame + prefix + hash + " towers\n", ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const ParseResult parsed = parseScript(c.text, "r.txt");
+        EXPECT_EQ(parsed.error, c.error) << c.what;
+        EXPECT_FALSE(parsed.world.has_value()) << c.what;
+    }
 }
 
 }  // namespace

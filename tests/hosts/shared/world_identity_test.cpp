@@ -29,19 +29,29 @@ TEST(WorldIdentity, AWorldIsNamedAfterItsFile) {
     EXPECT_EQ(worldNameOf("\x1b[2Jx.world"), "\\x1B[2Jx");
 }
 
-TEST(WorldIdentity, TheWorldLineReadsBackAndOnlyItsOwnFormIsTaken) {
+TEST(WorldIdentity, TheWorldLineReadsBackAndAnyOtherAfterItsPrefixIsDamaged) {
     const WorldIdentity towers{"the towers", std::string(64, 'a')};
     const std::string line = worldLine(towers);
     EXPECT_EQ(line, "# world sha256:" + std::string(64, 'a') + " the towers\n");
-    WorldIdentity read;
-    ASSERT_TRUE(readWorldLine(std::string_view(line).substr(0, line.size() - 1), read));
-    EXPECT_EQ(read, towers);
-    for (const std::string& other : {std::string("# world sha256:") + std::string(63, 'a') + " x",
-                                     std::string("# world sha256:") + std::string(64, 'A') + " x",
-                                     std::string("# world sha256:") + std::string(64, 'a') + " ",
-                                     std::string("# world sha256:") + std::string(64, 'a') + "x y",
-                                     std::string("# a world") + std::string(64, 'a')}) {
-        EXPECT_FALSE(readWorldLine(other, read)) << other;
+    const WorldLineReading read = readWorldLine(std::string_view(line).substr(0, line.size() - 1));
+    ASSERT_EQ(read.kind, WorldLineReading::Kind::Whole);
+    EXPECT_EQ(read.world, towers);
+    for (const char* other : {"# a world", "# world sha256", "#world sha256:", " # world sha256:"}) {
+        EXPECT_EQ(readWorldLine(other).kind, WorldLineReading::Kind::None) << other;
+    }
+    // Where the damage is and what it is; the flight script's tests give the
+    // messages whole.
+    const std::string prefix = "# world sha256:";
+    const std::pair<std::string, size_t> damaged[] = {
+        {prefix + std::string(63, 'a') + " x", 79}, {prefix + std::string(64, 'A') + " x", 16},
+        {prefix + std::string(64, 'a') + " ", 81},  {prefix + std::string(64, 'a') + "x y", 80},
+        {prefix + std::string(65, 'a') + " x", 80}, {prefix + std::string(30, 'a') + "\xC3\xA9", 46},
+    };
+    for (const auto& [text, column] : damaged) {
+        const WorldLineReading reading = readWorldLine(text);
+        EXPECT_EQ(reading.kind, WorldLineReading::Kind::Damaged) << text;
+        EXPECT_EQ(reading.column, column) << text;
+        EXPECT_FALSE(reading.problem.empty()) << text;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "support/decoded_link.h"
+
 namespace tarnwick::replay {
 namespace {
 
@@ -74,6 +76,42 @@ TEST(FlightLink, AWorldCarriedAfterTheFlightCountsTowardsTheSameLimit) {
     std::string why;
     ASSERT_EQ(without.finish(link, why), FlightLink::Result::Made);
     EXPECT_EQ(link.find('&'), std::string::npos);
+}
+
+// A script that names no world carries the line of the world it is flown
+// in before its first line, after a byte order mark however the reads
+// split it; one that names its world goes as it is.
+TEST(FlightLink, AScriptNamingNoWorldCarriesTheWorldsLineFirst) {
+    const WorldIdentity towers{"towers", std::string(64, 'a')};
+    const std::string line = worldLine(towers);
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::pair<std::string, std::string> cases[] = {
+        {"1 75 75 -\n", line + "1 75 75 -\n"},
+        {mark + "1 75 75 -\n", mark + line + "1 75 75 -\n"},
+        {"\xEF\xBB-", line + "\xEF\xBB-"},
+        {"#", line + "#"},
+    };
+    auto flightOf = [](FlightLink& maker) {
+        std::string link, why, flight, world;
+        bool hasWorld = false;
+        EXPECT_EQ(maker.finish(link, why), FlightLink::Result::Made) << why;
+        EXPECT_TRUE(tarnwick::testing::linkParts(link, "http://a/", flight, world, hasWorld)) << link;
+        EXPECT_TRUE(hasWorld);
+        return flight;
+    };
+    for (const auto& [script, carried] : cases) {
+        FlightLink maker("http://a/");
+        maker.world().bytesRead("4 100 180 19 2");
+        maker.nameWorld(towers);
+        for (const char c : script) maker.bytesRead(std::string_view(&c, 1));
+        EXPECT_EQ(flightOf(maker), carried) << script;
+    }
+    FlightLink recording("http://a/");
+    recording.world().bytesRead("4 100 180 19 2");
+    recording.nameWorld(towers);
+    recording.bytesRead("# tarnwick\n" + line + "1 75 75 -\n");
+    recording.flightNamesWorld();
+    EXPECT_EQ(flightOf(recording), "# tarnwick\n" + line + "1 75 75 -\n");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "hosts/shared/loaded_world.h"
 #include "hosts/shared/world_identity.h"
 #include "support/decoded_gif.h"
+#include "support/decoded_link.h"
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
 #include "version.h"
@@ -28,6 +29,9 @@ namespace tarnwick::replay {
 namespace {
 
 namespace fs = std::filesystem;
+using tarnwick::testing::fromBase64Url;
+using tarnwick::testing::inflateZlib;
+using tarnwick::testing::linkParts;
 using testing::runShell;
 
 class ReplayRunTest : public tarnwick::testing::TempFolderTest {
@@ -191,7 +195,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
     }
     // A script that cannot be read is refused like a malformed one.
     EXPECT_EQ(run({(dir / "missing.txt").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ":0: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ": cannot read the file: No such file or directory\n");
 }
 
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
@@ -437,37 +441,6 @@ TEST_F(ReplayGifTest, AGifThatCannotBeWrittenIsStatusThreeAndLeavesNothing) {
     EXPECT_EQ(kept, "old");
 }
 
-// base64url without padding back to bytes; false on any other character.
-bool fromBase64Url(const std::string& text, std::string& bytes) {
-    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    uint32_t bits = 0;
-    int count = 0;
-    bytes.clear();
-    for (char c : text) {
-        const size_t value = digits.find(c);
-        if (value == std::string::npos) return false;
-        bits = bits << 6 | static_cast<uint32_t>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes += static_cast<char>(bits >> count & 0xFF);
-        }
-    }
-    return text.size() % 4 != 1;
-}
-
-// A zlib stream (the RFC 1950 wrapper round deflate) back to its bytes.
-bool inflateZlib(const std::string& stream, std::string& bytes) {
-    uLongf size = 1 << 20;
-    bytes.assign(size, '\0');
-    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
-                   static_cast<uLong>(stream.size())) != Z_OK) {
-        return false;
-    }
-    bytes.resize(size);
-    return true;
-}
-
 TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
     // A byte order mark, comments, CR LF and a lone CR: kept as they are.
     const std::string text = "\xEF\xBB\xBF# a short flight\r\n10 150 75 -   # turn\r\n\n5 75 0 A\r3 75 75 -";
@@ -489,24 +462,6 @@ TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
     EXPECT_EQ(run({writeScript("1 75 75 Z\n"), "--link", url}), 2);
     EXPECT_EQ(stderrText, script + ":1: BUTTONS must be one of - A C AC, found \"Z\"\n");
     EXPECT_TRUE(stdoutText.empty());
-}
-
-// The link's data after its address: the flight's and, when it carries
-// one, the world's, each back to the file's bytes. False when either part
-// does not decode.
-bool linkParts(const std::string& link, const std::string& url, std::string& flight, std::string& world,
-               bool& hasWorld) {
-    const std::string prefix = url + "#flight=1.";
-    if (link.rfind(prefix, 0) != 0) return false;
-    const std::string data = link.substr(prefix.size());
-    const size_t amp = data.find('&');
-    hasWorld = amp != std::string::npos;
-    std::string compressed;
-    if (!fromBase64Url(data.substr(0, amp), compressed) || !inflateZlib(compressed, flight)) return false;
-    if (!hasWorld) return true;
-    const std::string worldData = data.substr(amp);
-    return worldData.rfind("&world=1.", 0) == 0 && fromBase64Url(worldData.substr(9), compressed) &&
-           inflateZlib(compressed, world);
 }
 
 // The built-in world written out, with its last pyramid moved: a world of
@@ -533,8 +488,26 @@ TEST_F(ReplayRunTest, ALinkWithAWorldCarriesTheWorldFilesOwnBytesAfterTheFlights
     bool hasWorld = false;
     ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
     EXPECT_TRUE(hasWorld);
-    EXPECT_EQ(flight, flightText);
     EXPECT_EQ(world, worldText);
+    // The flight names its world, as a recording flown there does: cut short
+    // of its world part, the link flies in no other world.
+    LoadedWorld moved;
+    std::string error;
+    ASSERT_TRUE(loadWorldFile(worldPath.string(), moved, error)) << error;
+    EXPECT_EQ(flight, worldLine(moved.identity) + flightText);
+    const std::string cut = (dir / "cut.txt").string();
+    std::ofstream(cut, std::ios::binary) << flight;
+    EXPECT_EQ(run({cut}), 2);
+    EXPECT_EQ(stderrText, "tarnwick-replay: " + cut + ": the flight was flown in the world \"moved\" (sha256 " +
+                              moved.identity.hash.substr(0, 12) +
+                              "), not in the built-in world; give that world's file with --world FILE\n");
+    EXPECT_EQ(run({cut, "--world", worldPath.string()}), 0) << stderrText;
+    // After a byte order mark, which stays first.
+    const std::string marked = (dir / "marked.txt").string();
+    std::ofstream(marked, std::ios::binary) << "\xEF\xBB\xBF" << flightText;
+    ASSERT_EQ(run({marked, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
+    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+    EXPECT_EQ(flight, "\xEF\xBB\xBF" + worldLine(moved.identity) + flightText);
 
     // Without --world, or with the built-in world's own file, the link is
     // the flight's alone: every page has that world.
@@ -563,7 +536,7 @@ TEST_F(ReplayRunTest, ALinkIsRefusedForABadWorldOrARecordingOfAnotherWorld) {
     EXPECT_EQ(run({script, "--link", url, "--world", bad.string()}), 2);
     EXPECT_EQ(stderrText.rfind(bad.string() + ":2:1: ", 0), 0u) << stderrText;
     EXPECT_EQ(run({script, "--link", url, "--world", (dir / "missing.world").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.world").string() + ":0:0: cannot read the file: No such file or directory\n");
+    EXPECT_EQ(stderrText, (dir / "missing.world").string() + ": cannot read the file: No such file or directory\n");
     EXPECT_TRUE(stdoutText.empty());
 
     // A recording flown in the moved world makes a link only with that world.
@@ -571,7 +544,12 @@ TEST_F(ReplayRunTest, ALinkIsRefusedForABadWorldOrARecordingOfAnotherWorld) {
     EXPECT_EQ(run({recording, "--link", url}), 2);
     EXPECT_NE(stderrText.find("the flight was flown in the world"), std::string::npos) << stderrText;
     EXPECT_TRUE(stdoutText.empty());
+    // It names the world already, and goes as it is.
     EXPECT_EQ(run({recording, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
+    std::string flight, world;
+    bool hasWorld = false;
+    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+    EXPECT_EQ(flight, "# tarnwick\n" + worldLine(moved.identity) + "\n10 75 75 -\n");
 }
 
 TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {

@@ -82,7 +82,7 @@ TEST_F(ReplayWorldTest, ABadWorldIsOneLineAndStatusTwoAndNothingIsFlown) {
               path + ":" + line + ":1: the object count must be 0 to 800 (the object table holds 800), found 801\n");
     EXPECT_EQ(run({"--print-world", "--world", path}), 2);
     EXPECT_EQ(run({"--trace", "--world", (dir / "missing.world").string(), write("flight.txt", flight)}), 2);
-    EXPECT_NE(errorText.find("missing.world:0:0: cannot read the file: No such file or directory"), std::string::npos)
+    EXPECT_NE(errorText.find("missing.world: cannot read the file: No such file or directory"), std::string::npos)
         << errorText;
 }
 
