@@ -123,8 +123,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         ->needs("--write-config");
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
     if (options.fullScreen && windowed) {
-        errors << "tarnwick: --fullscreen and --windowed cannot both be given\n" << app.help();
-        return exitUsage;
+        return refuseArguments(app, "--fullscreen and --windowed cannot both be given", errors);
     }
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
     if (const auto mode = scaleModeNamed(scale)) options.scale = *mode;
