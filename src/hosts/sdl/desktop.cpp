@@ -1,5 +1,6 @@
 #include "hosts/sdl/desktop.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -200,7 +201,11 @@ std::optional<int> settle(DesktopOptions& options, std::ostream& out, std::ostre
     // written.
     const MissingFile missing =
         options.configPath.empty() || options.writeConfig ? MissingFile::Quiet : MissingFile::Warn;
-    if (!path.empty()) takeFileSettings(readSettingsFile(path, missing, errors), options);
+    // What --write-config writes to as it goes (a pipe, /dev/stdout) holds
+    // no settings to keep.
+    struct stat named {};
+    const bool holdsNone = options.writeConfig && ::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode);
+    if (!path.empty() && !holdsNone) takeFileSettings(readSettingsFile(path, missing, errors), options);
     if (!options.writeConfig) return std::nullopt;
     if (path.empty()) {
         errors << "tarnwick: neither XDG_CONFIG_HOME nor HOME is an absolute path, so the settings file has no "
