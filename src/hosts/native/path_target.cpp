@@ -142,9 +142,10 @@ int findTarget(const std::string& path, PathTarget& target, int& fd) {
 }
 
 bool isStandardOutput(const std::string& path) {
-    struct stat named {}, output {};
-    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 &&
-           named.st_dev == output.st_dev && named.st_ino == output.st_ino;
+    struct stat named {};
+    struct stat output {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
 }
 
 }  // namespace tarnwick
