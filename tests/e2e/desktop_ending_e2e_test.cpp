@@ -34,7 +34,7 @@ std::filesystem::path onlyShot(const std::filesystem::path& folder) {
     return taken.size() == 1 ? taken[0] : std::filesystem::path();
 }
 
-enum class Ending { windowKilled, serverKilled, hangUp, quit, terminated };
+enum class Ending { windowKilled, serverKilled, hangUp, quit, terminated, stalledTerminated, stalledHangUp };
 
 struct EndingCase {
     const char* name;
@@ -76,8 +76,17 @@ TEST_P(RecordingKeptTest, ARecordingEndedFromOutsideIsKeptAndReplaysToTheFramesF
     case Ending::hangUp: kill(tarnwick_, SIGHUP); break;
     case Ending::quit: kill(tarnwick_, SIGQUIT); break;
     case Ending::terminated: kill(tarnwick_, SIGTERM); break;
+    case Ending::stalledTerminated:
+    case Ending::stalledHangUp:
+        // The server stops answering with the window open: the frame loop
+        // waits inside Xlib for ever. TearDown lets the server go on.
+        XSync(x_, False);
+        kill(xvfb_, SIGSTOP);
+        kill(tarnwick_, c.ending == Ending::stalledTerminated ? SIGTERM : SIGHUP);
+        break;
     }
     EXPECT_EQ(waitForExit(tarnwick_, exitTimeout), c.status);
+    if (xvfb_ > 0) kill(xvfb_, SIGCONT);
     if (outside > 0 && waitForExit(outside, 5s) == -1) kill(outside, SIGKILL);
     std::string line = c.line.empty() ? "" : "tarnwick: " + c.line + "\n";
     if (const size_t at = line.find("display "); at != std::string::npos) line.insert(at + 8, display_);
@@ -108,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"HangUp", Ending::hangUp, 1, "ended by SIGHUP (the terminal was closed)"},
                       EndingCase{"Quit", Ending::quit, 1, "ended by SIGQUIT"},
                       // An ordinary end, as closing the window is.
-                      EndingCase{"Terminated", Ending::terminated, 0, ""}),
+                      EndingCase{"Terminated", Ending::terminated, 0, ""},
+                      // Once, both waited for ever; a second SIGTERM lost the recording.
+                      EndingCase{"StalledTerminated", Ending::stalledTerminated, 1,
+                                 "display  stopped answering, so SIGTERM ended the program after 2 seconds"},
+                      EndingCase{"StalledHangUp", Ending::stalledHangUp, 1,
+                                 "display  stopped answering, so SIGHUP ended the program after 2 seconds"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DesktopTest, ABurstOfFullScreenSwitchesLeavesTheWindowAnsweringAtOnce) {

@@ -240,6 +240,9 @@ protected:
     }
 
     void TearDown() override {
+        // A test may have stopped the server; a stopped one would hold
+        // the test's own connection, and its end, for ever.
+        if (xvfb_ > 0) kill(xvfb_, SIGCONT);
         if (tarnwick_ > 0 && waitForExit(tarnwick_, 0ms) == -1) {
             kill(tarnwick_, SIGKILL);
             waitForExit(tarnwick_, 2s);

@@ -104,14 +104,13 @@ void addGifOptions(CLI::App& app, ReplayOptions& options) {
 
 // An option that flies nothing, or flies only for what it makes itself,
 // refuses the options of a flight: "tarnwick-replay: WHY, so it cannot go
-// with OTHER", then the usage.
+// with OTHER", then where the help is.
 std::optional<int> refuseAlongside(const CLI::App& app, std::initializer_list<const char*> others, const char* why,
                                    std::ostream& errors) {
     for (const char* other : others) {
         const CLI::Option* option = app.get_option_no_throw(other);
         if (option && option->count() > 0) {
-            errors << "tarnwick-replay: " << why << ", so it cannot go with " << other << '\n' << app.help();
-            return exitUsage;
+            return refuseArguments(app, std::string(why) + ", so it cannot go with " + other, errors);
         }
     }
     return std::nullopt;
@@ -206,8 +205,7 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
 #endif
     if (options.printWorld) return checkPrintWorldAlone(app, errors);
     if (options.scriptPath.empty()) {
-        errors << "tarnwick-replay: SCRIPT is required\n" << app.help();
-        return exitUsage;
+        return refuseArguments(app, "SCRIPT is required", errors);
     }
     if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
 #if TARNWICK_REPLAY_LINK

@@ -31,7 +31,11 @@ bool AtomicFile::open(const std::string& path, std::string& error, Sync sync, mo
     tempPath_.clear();
     int fd = -1;
     PathTarget target;
-    if (const int code = findTarget(path_, target, fd)) return fail(error, "write", code);
+    if (const int code = findTarget(path_, target, fd)) {
+        if (!target.unread) return fail(error, "write", code);
+        error = "cannot write " + printable(path_) + ": it is a pipe that no one reads";
+        return false;
+    }
     target_ = target.file;
     targetExisted_ = target.existed;
     direct_ = target.direct;
@@ -121,8 +125,8 @@ bool AtomicFile::commit(Placement placement, std::string& error, bool* taken) {
     const std::string fdPath = descriptorPath(fd);
     bool placed = false;
     struct stat named {};
-    if (placement == Placement::NoReplace && (direct_ || ::lstat(path_.c_str(), &named) == 0)) {
-        // The name is in use, whatever uses it.
+    if (placement == Placement::NoReplace && !direct_ && ::lstat(path_.c_str(), &named) == 0) {
+        // The name is in use by a file or a link.
         errno = EEXIST;
     } else if (direct_) {
         // The bytes are already where they go.

@@ -27,7 +27,8 @@ class AtomicFile {
 public:
     enum class Placement {
         Replace,    // an existing file of that name is replaced
-        NoReplace,  // a name in use (by a file, a link, a device) is kept, and commit fails
+        NoReplace,  // a name in use by a file or a link is kept, and commit fails; a pipe,
+                    // a terminal or a device takes the bytes as with Replace
     };
     enum class Sync {
         OnCommit,  // commit returns once the file and its name are on the disk
@@ -47,8 +48,9 @@ public:
 
     // Opens the file that will become path; false with a reason (naming
     // path) when the folder cannot take it, when path is a folder or a
-    // link to one, or when it names a closed descriptor. newMode is for a
-    // file that is not there yet.
+    // link to one, when it names a closed descriptor, or a pipe that no
+    // one reads (at once, rather than waiting for a reader). newMode is for
+    // a file that is not there yet.
     bool open(const std::string& path, std::string& error, Sync sync = Sync::OnCommit, mode_t newMode = sharedMode);
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* stream() { return file_; }

@@ -55,10 +55,18 @@ inline int printUsageText(const CLI::App& app, const std::string& text, std::ost
     return exitWriteFailed;
 }
 
+// Refuses the command line: "NAME: LINE", then where the help is, on
+// errors, as command-line programs do; the whole help would bury the line.
+// Returns exitUsage.
+inline int refuseArguments(const CLI::App& app, const std::string& line, std::ostream& errors) {
+    errors << app.get_name() << ": " << line << "\nTry '" << app.get_name() << " --help' for more information.\n";
+    return exitUsage;
+}
+
 // Parses the arguments given after the program's name. Returns the status
 // to exit with at once: 0 after --help (usage on out) or --version
-// ("NAME VERSION" on out), exitUsage after an error (one line naming the
-// option or value, then the usage, on errors), exitWriteFailed when the
+// ("NAME VERSION" on out), exitUsage after an error (refuseArguments's two
+// lines, the first naming the option or value), exitWriteFailed when the
 // help or version could not be written. Nothing when the program is to go
 // on. Values in CLI11's messages come from the command line, so they are
 // printed as printable text.
@@ -73,8 +81,7 @@ inline std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std:
     } catch (const CLI::CallForVersion& version) {
         return printUsageText(app, version.what() + std::string("\n"), out, errors);
     } catch (const CLI::ParseError& error) {
-        errors << app.get_name() << ": " << printable(error.what()) << '\n' << app.help();
-        return exitUsage;
+        return refuseArguments(app, printable(error.what()), errors);
     }
     return std::nullopt;
 }

@@ -114,13 +114,38 @@ int findTarget(const std::string& path, PathTarget& target, int& fd) {
 
     // Opened as it is (no O_CREAT, no O_TRUNC) so that a regular file
     // behind a link keeps its bytes until the rename; /proc/self/fd/N links
-    // show their pipe or terminal only this way.
-    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) return findOpenedTarget(path, target, fd);
-    if (errno != ENOENT || !S_ISLNK(named.st_mode)) return errno;
+    // show their pipe or terminal only this way. Without a wait: a pipe
+    // that no one reads would hold the open until someone did, which may
+    // be never.
+    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        // Written as ordinary writes are: a full pipe waits for its reader.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+            const int code = errno;
+            ::close(fd);
+            fd = -1;
+            return code;
+        }
+        return findOpenedTarget(path, target, fd);
+    }
+    const int code = errno;
+    struct stat led {};
+    if (code == ENXIO && ::stat(path.c_str(), &led) == 0 && S_ISFIFO(led.st_mode)) {
+        target.unread = true;
+        return code;
+    }
+    if (code != ENOENT || !S_ISLNK(named.st_mode)) return code;
     // A dangling link: the file is made where it points.
     if (!followLinks(target.file)) return errno;
     return isProcessFolder(folderOf(target.file)) ? EBADF : 0;
+}
+
+bool isStandardOutput(const std::string& path) {
+    struct stat named {};
+    struct stat output {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &output) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
 }
 
 }  // namespace tarnwick

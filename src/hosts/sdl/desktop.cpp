@@ -1,5 +1,6 @@
 #include "hosts/sdl/desktop.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,12 +17,13 @@
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/command_line.h"
 #include "hosts/native/world_option.h"
-#include "hosts/recording/flight_recorder.h"
 #include "hosts/recording/flight_script.h"
 #include "hosts/recording/scripted_input.h"
 #include "hosts/sdl/deadline.h"
 #include "hosts/sdl/desktop_options.h"
 #include "hosts/sdl/ending_signals.h"
+#include "hosts/sdl/ending_watchdog.h"
+#include "hosts/sdl/kept_recording.h"
 #include "hosts/sdl/screenshots.h"
 #include "hosts/sdl/sdl_backend.h"
 #include "hosts/sdl/window_memory.h"
@@ -39,28 +41,40 @@ namespace {
 
 constexpr int exitFailure = 1;
 
-class FileSink final : public RecordingSink {
-public:
-    explicit FileSink(AtomicFile& file) : file_(file) {}
-    bool write(std::string_view text) override { return file_.write(text.data(), text.size()); }
+// How long a flight may take to end after an ending signal before it is
+// ended without the display: one that stopped answering holds it.
+constexpr int endingGraceSeconds = 2;
 
-private:
-    AtomicFile& file_;
-};
+// The display the window opens on, by name, for a line on stderr.
+std::string displayName() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11) return std::string("display ") + printable(x11);
+    if (wayland && *wayland) return std::string("Wayland display ") + printable(wayland);
+    return "the display";
+}
+
+std::string secondsText(int seconds) { return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"); }
 
 // What the deadline for the display's answer says: the display by name,
 // and how to wait longer.
 std::string silentDisplayLine(int seconds) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string display = "the display";
-    if (x11 && *x11) {
-        display = std::string("display ") + printable(x11);
-    } else if (wayland && *wayland) {
-        display = std::string("Wayland display ") + printable(wayland);
-    }
-    return "tarnwick: " + display + " did not answer within " + std::to_string(seconds) +
-           (seconds == 1 ? " second" : " seconds") + " (--display-timeout sets the wait)\n";
+    return "tarnwick: " + displayName() + " did not answer within " + secondsText(seconds) +
+           " (--display-timeout sets the wait)\n";
+}
+
+// Ends the program when an ending signal has not within the grace: the
+// display has stopped answering and holds the frame loop, or the window's
+// closing. The recording so far is put in place from here, unless the
+// flight's end has done it already; then one line, and status 1.
+void endWithoutTheDisplay(int signal, KeptRecording& recording, const std::string& display) {
+    std::string error;
+    std::string lines;
+    if (!recording.keepWithin(std::chrono::seconds(1), error)) lines = "tarnwick: " + error + "\n";
+    lines += "tarnwick: " + display + " stopped answering, so " + endingSignalName(signal) +
+             " ended the program after " + secondsText(endingGraceSeconds) + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, lines.data(), lines.size());
+    _exit(exitFailure);
 }
 
 // Reads the script to play, refusing a malformed one before any window
@@ -102,10 +116,10 @@ struct FlightEnd {
     bool outOfMemory = false;  // the frames shown so far are still worth keeping
 };
 
-// Flies on the window's devices, or on the played script, with recorder
-// writing into sink when there is one.
+// Flies on the window's devices, or on the played script, into recording
+// when there is one.
 FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const LoadedWorld& world, const ParseResult& played,
-              RecordingSink* sink, std::optional<FlightRecorder>& recorder, std::ostream& errors) {
+              KeptRecording* recording, std::ostream& errors) {
     Backend backend = desktop.backend();
     std::optional<ScriptedInput> script;
     std::optional<PlaybackKeys> playbackKeys;
@@ -121,10 +135,10 @@ FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const LoadedWo
             backend.joystick = &*script;
             backend.ticker = &*script;
         }
-        if (sink) {
-            recorder.emplace(backend.output, *sink, programVersion, options.framesPerSecond, world.identity);
-            backend.output = &*recorder;
-            backend.joystickListener = &*recorder;
+        if (recording) {
+            recording->start(backend.output, programVersion, options.framesPerSecond, world.identity);
+            backend.output = recording;
+            backend.joystickListener = recording;
         }
         program = std::make_unique<Program>(backend, world.stream());
         if (script) script->attach(program->joystick);
@@ -136,25 +150,6 @@ FlightEnd fly(SdlBackend& desktop, const DesktopOptions& options, const LoadedWo
     // the button poll first.
     program.reset();
     return end;
-}
-
-// Puts the recording in place. False, with the reason on errors, when it
-// could not be.
-bool keepRecording(FlightRecorder& recorder, AtomicFile& recordingFile, std::ostream& errors) {
-    // A chunk the file refused (a full disk, a closed pipe) makes the
-    // commit fail with the reason, and the target keeps what it held.
-    recorder.finish();
-    if (recorder.framesRecorded() == 0) {
-        // Nothing was flown (the window closed on the title screen): a
-        // recording of it could not be replayed, and any earlier file of
-        // that name is kept.
-        recordingFile.discard();
-        return true;
-    }
-    std::string error;
-    if (recordingFile.commit(AtomicFile::Placement::Replace, error)) return true;
-    errors << "tarnwick: " << error << '\n';
-    return false;
 }
 
 // The status once the flight's end is told: a display lost from outside
@@ -199,7 +194,11 @@ std::optional<int> settle(DesktopOptions& options, std::ostream& out, std::ostre
     // written.
     const MissingFile missing =
         options.configPath.empty() || options.writeConfig ? MissingFile::Quiet : MissingFile::Warn;
-    if (!path.empty()) takeFileSettings(readSettingsFile(path, missing, errors), options);
+    // What --write-config writes to as it goes (a pipe, /dev/stdout) holds
+    // no settings to keep.
+    struct stat named {};
+    const bool holdsNone = options.writeConfig && ::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode);
+    if (!path.empty() && !holdsNone) takeFileSettings(readSettingsFile(path, missing, errors), options);
     if (!options.writeConfig) return std::nullopt;
     if (path.empty()) {
         errors << "tarnwick: neither XDG_CONFIG_HOME nor HOME is an absolute path, so the settings file has no "
@@ -232,16 +231,22 @@ int runDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     if (options.screenshotDir.empty()) options.screenshotDir = defaultScreenshotFolder(std::getenv);
+    // Made before the window, the watchdog outlasts it: closing a window on
+    // a display that has stopped answering waits too.
+    KeptRecording recording(recordingFile);
+    const EndingWatchdog watchdog(
+        std::chrono::seconds(endingGraceSeconds),
+        [&recording, display = displayName()](int signal) { endWithoutTheDisplay(signal, recording, display); });
     SdlBackend desktop;
     if (!openWindow(desktop, options, errors)) return exitFailure;
     catchEndingSignals();
 
-    FileSink sink(recordingFile);
-    std::optional<FlightRecorder> recorder;
-    const FlightEnd end =
-        fly(desktop, options, world, played, recordingFile.isOpen() ? &sink : nullptr, recorder, errors);
+    const FlightEnd end = fly(desktop, options, world, played, recordingFile.isOpen() ? &recording : nullptr, errors);
     int status = end.status;
-    if (recorder && !keepRecording(*recorder, recordingFile, errors)) status = exitFailure;
+    if (!recording.keep(error)) {
+        errors << "tarnwick: " << error << '\n';
+        status = exitFailure;
+    }
     if (end.outOfMemory) {
         errors << "tarnwick: out of memory while flying" << '\n';
         status = exitFailure;

@@ -24,19 +24,21 @@ constexpr const char* footer =
     "the FILE of --config; an option given on the command line wins over the file.\n"
     "A setting the file gets wrong is named in a warning and left at its default.\n"
     "The keys and pad controls are bound there too, in [keys] and [pad]; tarnwick(6)\n"
-    "says how they are named. tarnwick --write-config writes a file to start from.\n"
+    "says how they are named. tarnwick --write-config writes a file to start from;\n"
+    "with --config /dev/stdout it prints the settings instead.\n"
     "\n"
     "A recording is a flight script, as tarnwick-replay reads it: replayed, it flies\n"
-    "exactly the frames that were shown.\n"
+    "exactly the frames that were shown. It is kept too when a display that stopped\n"
+    "answering holds up the end that SIGINT, SIGTERM, SIGHUP or SIGQUIT asks for.\n"
     "\n"
     "Numbers are read in decimal. Exit status: 0 when the flight ends (SPACE, the\n"
     "window closed, SIGINT or SIGTERM, the end of a played script), 1 when no\n"
-    "window can be opened, the display does not answer or is lost, SIGHUP or\n"
-    "SIGQUIT ends the flight, memory runs out or a recording or settings file cannot\n"
-    "be written, 2 for a bad argument, a malformed script or world\n"
-    "(FILE:LINE:COLUMN: reason), a recording flown in another world, or a settings\n"
-    "file that is there already (without --force), 3 when --help or --version\n"
-    "cannot be written.";
+    "window can be opened, the display does not answer or is lost (also after a\n"
+    "signal), SIGHUP or SIGQUIT ends the flight, memory runs out or a recording or\n"
+    "settings file cannot be written, 2 for a bad argument, a malformed script or\n"
+    "world (FILE:LINE:COLUMN: reason), a recording flown in another world, or a\n"
+    "settings file that is there already (without --force), 3 when --help or\n"
+    "--version cannot be written.";
 
 bool parseSide(std::string_view text, int low, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -123,8 +125,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
         ->needs("--write-config");
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
     if (options.fullScreen && windowed) {
-        errors << "tarnwick: --fullscreen and --windowed cannot both be given\n" << app.help();
-        return exitUsage;
+        return refuseArguments(app, "--fullscreen and --windowed cannot both be given", errors);
     }
     if (!window.empty()) parseWindowSize(window, options.windowWidth, options.windowHeight);
     if (const auto mode = scaleModeNamed(scale)) options.scale = *mode;

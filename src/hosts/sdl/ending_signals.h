@@ -17,6 +17,16 @@ void catchEndingSignals();
 // The first ending signal caught, or 0.
 int endingSignal();
 
+// Waits on the calling thread until the first ending signal is caught (at
+// once if it has been), or until stopWaitingForEndingSignal: the signal, or
+// 0. The ending signals are blocked on the calling thread first, so that
+// they go on cutting short the main thread's waits.
+int waitForEndingSignal();
+void stopWaitingForEndingSignal();
+
+// "SIGTERM" and the like, for the ending signals.
+const char* endingSignalName(int signal);
+
 // The line for stderr after an ending signal that is not an ordinary end
 // (SIGHUP, SIGQUIT), or nothing for SIGINT and SIGTERM.
 const char* endingSignalMessage(int signal);

@@ -13,6 +13,7 @@
 
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/command_line.h"
+#include "hosts/native/path_target.h"
 #include "hosts/sdl/settings_path.h"
 #include "hosts/shared/printable_text.h"
 
@@ -161,6 +162,9 @@ int writeSettingsFile(const std::string& path, const DesktopSettings& settings, 
                << printable(path) << " is not written\n";
         return exitUsage;
     }
+    // Settings written to the standard output (--config /dev/stdout) are
+    // the output: the line that says where they went must not join them.
+    std::ostream& told = isStandardOutput(path) ? errors : out;
     std::string error;
     AtomicFile file;
     if (!makeSettingsFolders(path, error) ||
@@ -179,7 +183,7 @@ int writeSettingsFile(const std::string& path, const DesktopSettings& settings, 
         errors << "tarnwick: " << error << '\n';
         return exitFailure;
     }
-    out << "tarnwick: the settings are written to " << printable(path) << '\n';
+    told << "tarnwick: the settings are written to " << printable(path) << '\n';
     return 0;
 }
 

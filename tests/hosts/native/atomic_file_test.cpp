@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "support/temp_folder.h"
 
@@ -140,10 +139,15 @@ TEST_F(AtomicFileTest, AFolderThatCannotTakeTheFileIsNamedInTheError) {
 TEST_F(AtomicFileTest, ADeviceIsWrittenInPlaceAndStaysADevice) {
     AtomicFile file;
     std::string error;
-    ASSERT_TRUE(file.open("/dev/null", error)) << error;
-    file.write("gone", 4);
-    EXPECT_TRUE(file.commit(AtomicFile::Placement::Replace, error)) << error;
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // A device holds no file to keep, so NoReplace writes it too.
+    for (const auto placement : {AtomicFile::Placement::Replace, AtomicFile::Placement::NoReplace}) {
+        ASSERT_TRUE(file.open("/dev/null", error)) << error;
+        file.write("gone", 4);
+        bool taken = true;
+        EXPECT_TRUE(file.commit(placement, error, &taken)) << error;
+        EXPECT_FALSE(taken);
+        EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    }
 
     ASSERT_TRUE(file.open("/dev/full", error)) << error;
     file.write("full", 4);
@@ -215,17 +219,22 @@ TEST_F(AtomicFileTest, ALinkToAFolderOrAClosedDescriptorIsAnError) {
     EXPECT_TRUE(fs::is_symlink(dir / "to-closed"));
 }
 
-TEST_F(AtomicFileTest, AFifoIsWrittenStraightToItsReader) {
+TEST_F(AtomicFileTest, AFifoIsWrittenStraightToItsReaderAndOneWithoutIsRefusedAtOnce) {
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink(fifo, dir / "to-fifo");
     for (const fs::path& path : {fifo, dir / "to-fifo"}) {
         SCOPED_TRACE(path);
-        std::string received;
-        std::thread reader([&] { received = read(fifo); });
+        // Waiting for a reader could be for ever.
+        EXPECT_EQ(writeWhole(path, "to no one"), "cannot write " + path.string() + ": it is a pipe that no one reads");
+
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
         EXPECT_EQ(writeWhole(path, "through the pipe"), "");
-        reader.join();
-        EXPECT_EQ(received, "through the pipe");
+        char received[64] = {};
+        EXPECT_EQ(::read(reader, received, sizeof received), 16);
+        ::close(reader);
+        EXPECT_STREQ(received, "through the pipe");
         EXPECT_TRUE(fs::is_fifo(fifo));
     }
     EXPECT_TRUE(fs::is_symlink(dir / "to-fifo"));

@@ -10,8 +10,7 @@
 
 #include "app/entry.h"
 #include "app/program.h"
-#include "hosts/recording/flight_trace.h"
-#include "replay/scripted_backend.h"
+#include "support/traced_flight.h"
 
 namespace tarnwick {
 namespace {
@@ -27,18 +26,6 @@ public:
     std::string text;
     int writes = 0;
     bool refuse = false;
-};
-
-// Collects the trace of every frame shown.
-class TracedOutput final : public PageOutput {
-public:
-    void pageShown(const RasterDisplay&) override {
-        trace.emplace_back(
-            traceLine(static_cast<int64_t>(trace.size()) + 1, program->flight, program->frame.visibleFaceCount).view());
-    }
-    void refresh(const RasterDisplay&) override {}
-    Program* program = nullptr;
-    std::vector<std::string> trace;
 };
 
 // A flight flown live: a stick that wanders about, and buttons held for a
@@ -82,7 +69,7 @@ private:
 
 std::vector<std::string> flyLive(int frames, StringSink& sink) {
     LiveFlight live(frames);
-    TracedOutput traced;
+    testing::TracedOutput traced;
     FlightRecorder recorder(&traced, sink, "9.8.7", 60);
     auto program = std::make_unique<Program>(Backend{&recorder, &live, &live, nullptr, &recorder});
     traced.program = program.get();
@@ -91,21 +78,6 @@ std::vector<std::string> flyLive(int frames, StringSink& sink) {
     EXPECT_EQ(runTarnwick(*program, errors), 0) << errors.str();
     EXPECT_TRUE(recorder.finish());
     EXPECT_EQ(recorder.framesRecorded(), frames);
-    return traced.trace;
-}
-
-std::vector<std::string> replay(const std::string& recording) {
-    const ParseResult parsed = parseScript(recording, "recording.txt");
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    replay::ScriptedBackend scripted(parsed.script, {}, nullptr);
-    TracedOutput traced;
-    Backend backend = scripted.backend();
-    backend.output = &traced;
-    auto program = std::make_unique<Program>(backend);
-    scripted.attach(*program);
-    traced.program = program.get();
-    std::ostringstream errors;
-    EXPECT_EQ(runTarnwick(*program, errors), 0) << errors.str();
     return traced.trace;
 }
 
@@ -118,7 +90,7 @@ TEST(FlightRecorder, ARecordingReplaysIntoTheFramesThatWereFlown) {
     const auto lines = std::count(sink.text.begin(), sink.text.end(), '\n');
     EXPECT_LT(lines, 600);
     EXPECT_GT(sink.writes, 1);
-    EXPECT_EQ(replay(sink.text), flown);
+    EXPECT_EQ(testing::replayTrace(sink.text), flown);
 }
 
 TEST(FlightRecorder, TheLastFrameRepeatsTheOneBeforeItAndAOneFrameFlightRests) {

@@ -127,7 +127,7 @@ TEST(DesktopOptions, HelpAndVersionGoToStandardOutputAndExitZero) {
     EXPECT_EQ(version.out, std::string("tarnwick ") + programVersion + "\n");
 }
 
-TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
+TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenWhereTheHelpIsAndExitTwo) {
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -174,7 +174,7 @@ TEST(DesktopOptions, AnUnknownOptionOrABadValueIsNamedThenTheUsageAndExitTwo) {
         const std::string first = p.errors.substr(0, p.errors.find('\n'));
         EXPECT_EQ(first.rfind("tarnwick: ", 0), 0u) << first;
         EXPECT_NE(first.find(c.named), std::string::npos) << first;
-        EXPECT_NE(p.errors.find("Usage: tarnwick [OPTION]..."), std::string::npos);
+        EXPECT_EQ(p.errors, first + "\nTry 'tarnwick --help' for more information.\n");
         EXPECT_TRUE(p.out.empty());
     }
 }

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "hosts/sdl/settings_file.h"
+#include "hosts/sdl/settings_writing.h"
 #include "support/temp_folder.h"
 
 namespace tarnwick::sdl {
@@ -87,6 +92,55 @@ TEST_F(DesktopSettingsFile, ConfigNamesAnotherFileAndTheDefaultOneIsNotRead) {
     DesktopSettings expected;
     expected.screenshotDir = "/shots";
     EXPECT_EQ(readBack(other), expected);
+}
+
+// What the whole program writes when its standard output is a pipe, and
+// what it says on stderr; run in a child, whose standard output can be
+// replaced.
+struct PipedRun {
+    int status = -1;
+    std::string out;
+    std::string errors;
+};
+PipedRun runWithOutputPiped(const std::vector<std::string>& args) {
+    int output[2], errors[2];
+    if (::pipe(output) != 0 || ::pipe(errors) != 0) return {};
+    std::fflush(nullptr);
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::close(output[1]);
+        std::ostringstream told;
+        const int status = runDesktop(args, std::cout, told);
+        std::cout.flush();
+        const std::string text = told.str();
+        [[maybe_unused]] const ssize_t written = ::write(errors[1], text.data(), text.size());
+        ::_exit(status);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    PipedRun run;
+    for (int fd : {output[0], errors[0]}) {
+        std::string& text = fd == output[0] ? run.out : run.errors;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+        ::close(fd);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+TEST_F(DesktopSettingsFile, WriteConfigToTheStandardOutputIsTheFileAloneThere) {
+    // Once the file, then "exists; --force replaces it" and status 2.
+    const PipedRun piped = runWithOutputPiped({"--config", "/dev/stdout", "--write-config"});
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_EQ(piped.out, settingsText({}));
+    // Neither a warning that the pipe holds no settings, nor the line
+    // naming the file, goes into the stream.
+    EXPECT_EQ(piped.errors, "tarnwick: the settings are written to /dev/stdout\n");
 }
 
 TEST_F(DesktopSettingsFile, WithoutAPlaceForTheFileWriteConfigSaysHowToGiveOne) {

@@ -1,7 +1,9 @@
 #include "hosts/sdl/settings_writing.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -129,6 +131,29 @@ TEST_F(SettingsWritingToDisk, AFileThereIsKeptUnlessReplacing) {
     const Written replaced = write(path, settings, true);
     EXPECT_EQ(replaced.status, 0) << replaced.errors;
     EXPECT_EQ(readBack(contents(path)), settings);
+}
+
+TEST_F(SettingsWritingToDisk, APipeOrADeviceTakesTheTextWithoutForceAndAPipeNoOneReadsIsRefused) {
+    const Written toDevice = write("/dev/null", {}, false);
+    EXPECT_EQ(toDevice.status, 0) << toDevice.errors;
+    EXPECT_EQ(toDevice.out, "tarnwick: the settings are written to /dev/null\n");
+
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Once, this waited for a reader for ever.
+    const Written unread = write(fifo, {}, false);
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(unread.errors, "tarnwick: cannot write " + fifo + ": it is a pipe that no one reads\n");
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const Written read = write(fifo, {}, false);
+    EXPECT_EQ(read.status, 0) << read.errors;
+    std::string received(65536, '\0');
+    const ssize_t got = ::read(reader, received.data(), received.size());
+    ::close(reader);
+    received.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    EXPECT_EQ(received, settingsText({}));
 }
 
 TEST_F(SettingsWritingToDisk, WhatCannotBeWrittenIsRefusedWithTheReason) {

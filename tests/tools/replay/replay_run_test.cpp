@@ -141,7 +141,7 @@ TEST_F(ReplayRunTest, MalformedScriptIsRefusedBeforeAnythingRuns) {
     EXPECT_EQ(stderrText, script + ":2: AXIS1 must be 0 to 255, found \"300\"\n");
 }
 
-TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
+TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenWhereTheHelpIs) {
     const std::string script = writeScript("1 75 75 -\n");
     struct Case {
         std::vector<std::string> args;
@@ -150,6 +150,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
     // clang-format off
     const std::vector<Case> cases = {
         {{}, "SCRIPT"},
+        {{"--print-world", script}, "SCRIPT"},
         {{script, "--dump", "1"}, "--out"},
         {{script, "--out", dir.string()}, "--dump"},
         {{script, "--dump", "0", "--out", dir.string()}, "--dump"},
@@ -190,7 +191,7 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenTheUsage) {
         const std::string first = stderrText.substr(0, stderrText.find('\n'));
         EXPECT_EQ(first.rfind("tarnwick-replay: ", 0), 0u) << first;
         EXPECT_NE(first.find(c.named), std::string::npos) << first;
-        EXPECT_NE(stderrText.find("Usage: tarnwick-replay"), std::string::npos);
+        EXPECT_EQ(stderrText, first + "\nTry 'tarnwick-replay --help' for more information.\n");
         EXPECT_TRUE(stdoutText.empty());
     }
     // A script that cannot be read is refused like a malformed one.

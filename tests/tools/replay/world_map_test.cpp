@@ -278,7 +278,7 @@ TEST_F(WorldMapToolTest, AMapGoesWithNothingElseAFlightMakes) {
         const std::string first = errorText.substr(0, errorText.find('\n'));
         EXPECT_EQ(first.rfind("tarnwick-replay: ", 0), 0u) << first;
         EXPECT_NE(first.find(c.named), std::string::npos) << first;
-        EXPECT_NE(errorText.find("Usage: tarnwick-replay"), std::string::npos);
+        EXPECT_EQ(errorText, first + "\nTry 'tarnwick-replay --help' for more information.\n");
         EXPECT_TRUE(output.empty());
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
