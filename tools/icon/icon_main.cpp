@@ -6,12 +6,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "hosts/native/atomic_file.h"
+#include "hosts/native/png_writing.h"
 
 namespace {
 
@@ -45,25 +47,6 @@ bool readRgb(const char* path, Rgb& image) {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
     return rgb8;
-}
-
-bool writeRgb(std::FILE* file, const Rgb& image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) * 3]);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file) == 0 && !std::ferror(file);
 }
 
 int number(const char* text) { return std::atoi(text); }
@@ -104,9 +87,13 @@ int main(int argc, char** argv) {
     }
     tarnwick::AtomicFile out;
     std::string error;
-    if (!out.open(argv[5], error) || !writeRgb(out.stream(), icon) ||
+    const auto rowOf = [&icon](int y, uint8_t* row) {
+        std::copy_n(&icon.pixels[static_cast<size_t>(y) * static_cast<size_t>(icon.width) * 3],
+                    static_cast<size_t>(icon.width) * 3, row);
+    };
+    if (!out.open(argv[5], error) || !tarnwick::writeRgbPng(out, argv[5], icon.width, icon.height, rowOf, error) ||
         !out.commit(tarnwick::AtomicFile::Placement::Replace, error)) {
-        std::fprintf(stderr, "tarnwick-icon: %s\n", error.empty() ? "cannot write the icon" : error.c_str());
+        std::fprintf(stderr, "tarnwick-icon: %s\n", error.c_str());
         return 1;
     }
     return 0;

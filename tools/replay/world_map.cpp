@@ -14,12 +14,7 @@
 #include "world/world_tables.h"
 
 #if TARNWICK_REPLAY_PNG
-#include <png.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "hosts/shared/printable_text.h"
+#include "hosts/native/png_writing.h"
 #endif
 
 namespace tarnwick::replay {
@@ -327,53 +322,18 @@ WorldMap drawWorldMap(const LoadedWorld& world, std::span<const TrackPoint> trac
 
 #if TARNWICK_REPLAY_PNG
 
-namespace {
-
-// A failed write is reported once, by the caller, with its reason: libpng
-// is to print nothing of its own.
-[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void pngWarned(png_structp, png_const_charp) {}
-
-bool writePng(std::FILE* file, const WorldMap& map) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    std::vector<png_byte> row(static_cast<size_t>(map.view.width) * 3);
-    // libpng jumps back here on an error, a failed write included.
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(map.view.width), static_cast<png_uint_32>(map.view.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < map.view.height; ++y) {
-        for (int x = 0; x < map.view.width; ++x) {
-            const uint32_t rgb = map.at(x, y);
-            row[x * 3 + 0] = static_cast<png_byte>(rgb >> 16);
-            row[x * 3 + 1] = static_cast<png_byte>(rgb >> 8);
-            row[x * 3 + 2] = static_cast<png_byte>(rgb);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(file) == 0 && !std::ferror(file);
-}
-
-}  // namespace
-
 bool writeWorldMap(AtomicFile& file, const std::string& path, const WorldMap& map, std::string& error) {
-    errno = 0;
-    if (writePng(file.stream(), map)) return true;
-    const int code = errno != 0 ? errno : EIO;
-    file.discard();
-    error = "cannot write " + printable(path) + ": " + std::strerror(code);
-    return false;
+    return writeRgbPng(
+        file, path, map.view.width, map.view.height,
+        [&map](int y, uint8_t* row) {
+            for (int x = 0; x < map.view.width; ++x) {
+                const uint32_t rgb = map.at(x, y);
+                row[x * 3 + 0] = static_cast<uint8_t>(rgb >> 16);
+                row[x * 3 + 1] = static_cast<uint8_t>(rgb >> 8);
+                row[x * 3 + 2] = static_cast<uint8_t>(rgb);
+            }
+        },
+        error);
 }
 
 #endif

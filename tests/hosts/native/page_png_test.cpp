@@ -62,13 +62,20 @@ TEST(PagePng, EveryPixelIsItsAttributeThroughThePalette) {
     }
 }
 
-TEST(PagePng, AStreamThatRefusesTheBytesIsAFailure) {
+TEST(PagePng, AStreamThatRefusesTheBytesIsAFailureToldOnceByTheCaller) {
     auto page = std::make_unique<Page>();
     page->fill(0);
     std::FILE* full = std::fopen("/dev/full", "wb");
     if (!full) GTEST_SKIP() << "no /dev/full";
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(writePagePng(full, *page, Palette{}));
     std::fclose(full);
+    // libpng's own "libpng error: Write Error" would be a second line.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    AtomicFile file;
+    std::string error;
+    EXPECT_FALSE(openPagePng(file, "/dev/full", *page, Palette{}, AtomicFile::Sync::OnCommit, error));
+    EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
 }
 
 }  // namespace
