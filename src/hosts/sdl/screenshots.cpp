@@ -12,6 +12,7 @@
 
 #include "hosts/native/atomic_file.h"
 #include "hosts/native/page_png.h"
+#include "hosts/native/small_file.h"
 #include "hosts/shared/printable_text.h"
 
 namespace tarnwick {
@@ -23,27 +24,11 @@ bool isFolder(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A user-dirs file holds a dozen short lines. Anything else under its name
-// (a FIFO, which would block the start, a link to /dev/zero, which would
-// never end, a file of megabytes) is not one, and is not read.
-constexpr off_t maxUserDirsSize = 64 * 1024;
-
+// A user-dirs file that cannot be read whole (a FIFO, a link to /dev/zero,
+// a file of megabytes) is taken for none.
 std::string userDirsText(const std::string& file) {
-    // Opened without waiting for a writer, then looked at through the
-    // descriptor, so what is read is what was looked at.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string text;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < maxUserDirsSize) {
-        char buffer[4096];
-        ssize_t got = 0;
-        while (text.size() < static_cast<size_t>(maxUserDirsSize) && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return text;
+    std::string text, problem;
+    return readSmallFile(file, text, problem) == SmallFileRead::Read ? text : std::string();
 }
 
 // The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME put in

@@ -1,9 +1,4 @@
 #include "hosts/sdl/settings_file.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -17,6 +12,7 @@
 #include <toml++/toml.h>
 
 #include "hosts/sdl/binding_conflicts.h"
+#include "hosts/native/small_file.h"
 #include "hosts/shared/printable_text.h"
 
 namespace tarnwick::sdl {
@@ -33,51 +29,17 @@ constexpr ScaleModeEntry scaleModes[] = {
     {ScaleMode::Integer4To3, "integer-4:3"},
 };
 
-// A settings file is a few dozen lines. Anything as large as this under
-// its name (a link to /dev/zero, say) is not one, and reading it would
-// never end.
-constexpr size_t maxSettingsSize = 1024 * 1024;
-
 }  // namespace
 
-// Only a regular file is read: a FIFO or a terminal would hold up the
-// start until someone wrote to it, and one that is our own standard output
-// (--config /dev/stdout) never would.
 bool readSettingsBytes(const std::string& path, MissingFile missing, std::string& text, std::string& problem) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        if ((code == ENOENT || code == ENOTDIR) && missing == MissingFile::Quiet) return false;
-        problem = std::string("cannot be read (") + std::strerror(code) + ")";
+    switch (readSmallFile(path, text, problem)) {
+    case SmallFileRead::Read: return true;
+    case SmallFileRead::Missing:
+        if (missing == MissingFile::Warn) problem = std::string("cannot be read (") + std::strerror(ENOENT) + ")";
         return false;
+    case SmallFileRead::Refused: return false;
     }
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    if (ok && S_ISDIR(info.st_mode)) {
-        problem = "is a folder, not a settings file";
-        ok = false;
-    } else if (ok && !S_ISREG(info.st_mode)) {
-        problem = "is not a regular file";
-        ok = false;
-    }
-    char buffer[8192];
-    while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            problem = std::string("cannot be read (") + std::strerror(errno) + ")";
-            ok = false;
-        } else if (got == 0) {
-            break;
-        } else if (text.size() + static_cast<size_t>(got) > maxSettingsSize) {
-            problem = "is larger than 1 MiB, too large for a settings file";
-            ok = false;
-        } else {
-            text.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return ok;
+    return false;
 }
 
 namespace {

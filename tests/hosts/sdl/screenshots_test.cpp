@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 
+#include "hosts/native/small_file.h"
 #include "support/temp_folder.h"
 
 namespace tarnwick {
@@ -96,7 +97,7 @@ TEST_F(ScreenshotsTest, AUserDirsFileIsReadOnlyWhenItIsASmallRegularFile) {
     EXPECT_EQ(defaultScreenshotFolder(environment()), ".");
     fs::remove(config / "user-dirs.dirs");
 
-    std::ofstream(config / "user-dirs.dirs") << line << std::string(64 * 1024, '#');
+    std::ofstream(config / "user-dirs.dirs") << line << std::string(maxSmallFileBytes, '#');
     EXPECT_EQ(defaultScreenshotFolder(environment()), ".");
 
     std::ofstream(dir / "real.dirs") << line;

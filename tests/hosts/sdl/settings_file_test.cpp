@@ -318,10 +318,10 @@ TEST_F(SettingsFileOnDisk, WhatCannotBeReadIsWarnedAboutEvenAtTheDefaultPlace) {
         std::string problem;
     };
     const Case cases[] = {
-        {folder, "is a folder, not a settings file"},
+        {folder, "is a folder, not a file"},
         // Never opened for reading in earnest: no writer would ever come.
         {fifo, "is not a regular file"},
-        {large, "is larger than 1 MiB, too large for a settings file"},
+        {large, "is larger than 1 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
