@@ -1,4 +1,5 @@
 #include "hosts/sdl/settings_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
