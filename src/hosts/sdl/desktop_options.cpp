@@ -100,7 +100,7 @@ std::optional<int> parseDesktopOptions(const std::vector<std::string>& args, Des
                    "two are pixel-exact")
         ->type_name("MODE")
         ->check([](const std::string& text) {
-            return scaleModeNamed(text) ? std::string() : std::string("one of 4:3, integer, integer-4:3");
+            return scaleModeNamed(text) ? std::string() : "one of " + scaleModeNames(false);
         });
     addWorldOption(app, options.worldPath);
     app.add_option("--display-timeout", options.displayTimeoutSeconds,

@@ -50,15 +50,8 @@ std::string found(const toml::node& node) {
     if (node.is_table()) return "a table";
     if (node.is_array()) return "a list";
     if (const auto* text = node.as_string()) return quoted(text->get());
-    if (const auto* number = node.as_floating_point()) {
-        // The shortest form that is the same number, as the file most
-        // likely wrote it: 0.95, not 0.94999999999999996.
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number->get()).ptr;
-        std::string written(digits, end);
-        if (written.find_first_of(".ein") == std::string::npos) written += ".0";
-        return written;
-    }
+    // As the file most likely wrote it: 0.95, not 0.94999999999999996.
+    if (const auto* number = node.as_floating_point()) return tomlFloat(number->get());
     std::ostringstream written;
     node.visit([&](const auto& value) { written << value; });
     return printable(written.str());
@@ -194,7 +187,8 @@ private:
             deadZone = *value;
             return;
         }
-        warn(node.source(), "pad.dead_zone must be 0.0 to 0.9 of the stick's travel, found " + found(node));
+        warn(node.source(),
+             "pad.dead_zone must be 0.0 to " + maxDeadZoneText() + " of the stick's travel, found " + found(node));
     }
 
     static std::string bindingName(std::string_view table, Action action) {
@@ -363,8 +357,7 @@ private:
         if (const auto* value = node.as_string()) {
             if (const auto mode = scaleModeNamed(value->get())) return mode;
         }
-        warn(node.source(),
-             std::string(name) + " must be \"4:3\", \"integer\" or \"integer-4:3\", found " + found(node));
+        warn(node.source(), std::string(name) + " must be " + scaleModeNames(true) + ", found " + found(node));
         return std::nullopt;
     }
 
@@ -387,6 +380,25 @@ std::string_view scaleModeName(ScaleMode mode) {
     }
     return scaleModes[0].name;
 }
+
+std::string scaleModeNames(bool inQuotes) {
+    std::string names;
+    for (size_t i = 0; i < std::size(scaleModes); ++i) {
+        names += i == 0 ? "" : i + 1 == std::size(scaleModes) ? " or " : ", ";
+        names += inQuotes ? quoted(scaleModes[i].name) : std::string(scaleModes[i].name);
+    }
+    return names;
+}
+
+std::string tomlFloat(double value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    std::string written(digits, end);
+    if (written.find_first_of(".ein") == std::string::npos) written += ".0";
+    return written;
+}
+
+std::string maxDeadZoneText() { return tomlFloat(maxDeadZone); }
 
 std::optional<ScaleMode> scaleModeNamed(std::string_view name) {
     for (const ScaleModeEntry& entry : scaleModes) {

@@ -23,6 +23,16 @@ enum class ScaleMode { Stretch4To3, Integer, Integer4To3 };
 // "4:3", "integer", "integer-4:3": the names the settings file uses.
 std::string_view scaleModeName(ScaleMode mode);
 std::optional<ScaleMode> scaleModeNamed(std::string_view name);
+// Every mode's name, for a message: quoted, as the file writes them
+// ("\"4:3\", \"integer\" or \"integer-4:3\""), or bare, as the command line
+// does ("4:3, integer or integer-4:3").
+std::string scaleModeNames(bool inQuotes);
+
+// The shortest decimal that reads back as the same number, as TOML writes a
+// float ("0.9", "1.0", "inf").
+std::string tomlFloat(double value);
+// The dead zone's largest share of a stick's travel, as the file writes it.
+std::string maxDeadZoneText();
 
 // What a player may keep in the settings file. Each stays at its default
 // unless the file or the command line sets it.

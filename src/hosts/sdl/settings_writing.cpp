@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -63,15 +62,6 @@ void bindingLines(std::ostream& text, const std::array<std::vector<T>, actionCou
     }
 }
 
-// The shortest decimal that reads back as the same number, as a TOML float.
-std::string tomlFloat(double value) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    std::string written(digits, end);
-    if (written.find_first_of(".e") == std::string::npos) written += ".0";
-    return written;
-}
-
 void bindingsText(std::ostream& text, const Bindings& bindings) {
     text << "\n"
             "# What the keys and a game pad's controls do. Each action has a list of\n"
@@ -104,7 +94,8 @@ void bindingsText(std::ostream& text, const Bindings& bindings) {
             "# starts the flight. A pad without the standard layout always flies on\n"
             "# its first two axes and buttons 0 and 1.\n";
     bindingLines(text, bindings.pad, [](const PadControl& control) { return padControlName(control); });
-    text << "# How much of a stick's travel from the middle is rest, 0.0 to 0.9\n"
+    text << "# How much of a stick's travel from the middle is rest, 0.0 to " << maxDeadZoneText()
+         << "\n"
             "# (default: a third).\n"
          << "dead_zone = " << tomlFloat(bindings.deadZone) << '\n';
 }
