@@ -10,6 +10,11 @@ tarnwick_build -DTARNWICK_TESTS=ON -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$
     -DTARNWICK_PACKAGE_TESTS=ON
 # clang-tidy over the programs' sources: any finding fails.
 "$tarnwick_root/scripts/lint.sh"
+# The programs as an optimised release build, warnings as errors too: the
+# optimiser warns of things the tested build never sees.
+cmake -S "$tarnwick_root" -B "$tarnwick_build/release" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON \
+    -DTARNWICK_TESTS=OFF >/dev/null
+cmake --build "$tarnwick_build/release" -j "$(nproc 2>/dev/null || echo 2)"
 # The Debian package, which the suite checks with lintian.
 "$tarnwick_root/scripts/package.sh"
 # The browser build and what its tests drive it with (ctest runs them).

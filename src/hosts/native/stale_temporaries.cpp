@@ -83,7 +83,11 @@ void clearStaleTemporaries(const std::string& target) {
         listing = FolderListing{status.st_dev, status.st_ino, {}};
         readListing(folder, listing);
     }
-    const std::string prefix = "." + nameOf(target) + ".tmp-";
+    // Appended piece by piece: GCC 12 at -O3 takes "." + name for a
+    // possible overlap (-Wrestrict), a known false alarm.
+    std::string prefix = ".";
+    prefix += nameOf(target);
+    prefix += ".tmp-";
     for (auto name = listing.stale.begin(); name != listing.stale.end();) {
         if (name->compare(0, prefix.size(), prefix) == 0 && isStaleTemporary(name->c_str(), prefix.size())) {
             ::unlink((folder + "/" + *name).c_str());

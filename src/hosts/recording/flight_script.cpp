@@ -104,9 +104,17 @@ private:
     // "NAME:LINE: why", with the column when one is given; a script with no
     // line at all has no place to name.
     bool refuse(ParseResult& result, const std::string& why, size_t column = 0) const {
+        // Appended piece by piece, not as ":" + number: GCC 12 at -O3 takes
+        // that for a possible overlap (-Wrestrict), a known false alarm.
         std::string where = name_;
-        if (lineNumber_ > 0) where += ":" + std::to_string(lineNumber_);
-        if (column > 0) where += ":" + std::to_string(column);
+        if (lineNumber_ > 0) {
+            where += ':';
+            where += std::to_string(lineNumber_);
+        }
+        if (column > 0) {
+            where += ':';
+            where += std::to_string(column);
+        }
         result.error = where + ": " + why;
         return false;
     }
