@@ -8,8 +8,10 @@ tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_test_packages[@]}" \
 # The tested build takes any warning as an error.
 tarnwick_build -DTARNWICK_TESTS=ON -DTARNWICK_WEB_TESTS=ON -DTARNWICK_WEB_DIR="$tarnwick_web_dir" \
     -DTARNWICK_PACKAGE_TESTS=ON
-# clang-tidy over the programs' sources: any finding fails.
+# clang-tidy over the programs' sources: any finding fails. Then the C++
+# format, with the pinned clang-format.
 "$tarnwick_root/scripts/lint.sh"
+"$tarnwick_root/scripts/format-check.sh"
 # The programs as an optimised release build, warnings as errors too: the
 # optimiser warns of things the tested build never sees.
 cmake -S "$tarnwick_root" -B "$tarnwick_build/release" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_WERROR=ON \

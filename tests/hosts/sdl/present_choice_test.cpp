@@ -14,12 +14,9 @@ struct ChoiceCase {
 // Only the two names, exactly, pick a way; a near miss warns and changes
 // nothing.
 constexpr ChoiceCase choiceCases[] = {
-    {nullptr, PresentChoice::Automatic, false},
-    {"", PresentChoice::Automatic, false},
-    {"renderer", PresentChoice::Renderer, false},
-    {"window-surface", PresentChoice::WindowSurface, false},
-    {"window_surface", PresentChoice::Automatic, true},
-    {"Renderer", PresentChoice::Automatic, true},
+    {nullptr, PresentChoice::Automatic, false},         {"", PresentChoice::Automatic, false},
+    {"renderer", PresentChoice::Renderer, false},       {"window-surface", PresentChoice::WindowSurface, false},
+    {"window_surface", PresentChoice::Automatic, true}, {"Renderer", PresentChoice::Automatic, true},
     {"renderer ", PresentChoice::Automatic, true},
 };
 
