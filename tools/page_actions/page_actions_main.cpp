@@ -3,6 +3,7 @@
 // so that the page and the program never name them differently. Run by the
 // page's build.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,18 @@ std::string actionsModule() {
     return text + "];\n";
 }
 
+int writeModule(const char* path) {
+    const std::string text = actionsModule();
+    tarnwick::AtomicFile out;
+    std::string error;
+    if (!out.open(path, error) || !out.write(text.data(), text.size()) ||
+        !out.commit(tarnwick::AtomicFile::Placement::Replace, error)) {
+        std::fprintf(stderr, "tarnwick-page-actions: %s\n", error.empty() ? "cannot write the module" : error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,13 +57,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tarnwick-page-actions OUT.js\n");
         return 2;
     }
-    const std::string text = actionsModule();
-    tarnwick::AtomicFile out;
-    std::string error;
-    if (!out.open(argv[1], error) || !out.write(text.data(), text.size()) ||
-        !out.commit(tarnwick::AtomicFile::Placement::Replace, error)) {
-        std::fprintf(stderr, "tarnwick-page-actions: %s\n", error.empty() ? "cannot write the module" : error.c_str());
+    // The module's few hundred bytes of text are all that can throw.
+    try {
+        return writeModule(argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarnwick-page-actions: %s\n", error.what());
         return 1;
     }
-    return 0;
 }
