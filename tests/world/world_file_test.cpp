@@ -38,7 +38,7 @@ std::string repeated(const std::string& record, int times) {
 TEST(WorldFile, TheBuiltInWorldWrittenOutReadsBackAsTheSameValues) {
     const std::span<const int32_t> builtIn = worldData();
     const WorldFile file = read(commentedWorld(builtIn));
-    ASSERT_TRUE(file.ok()) << file.problem.line << ':' << file.problem.column << ": " << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().line << ':' << file.refusal().column << ": " << file.refusal().reason;
     EXPECT_EQ(file.values, std::vector<int32_t>(builtIn.begin(), builtIn.end()));
 }
 
@@ -46,7 +46,7 @@ TEST(WorldFile, CommentsLineEndsAByteOrderMarkAndSignsAreReadAsText) {
     const WorldFile file = read(
         "\xEF\xBB\xBF# a world\r\n2 0 0 1 2\r0 0 1 2 # two dials\n+0\f\v\t1 +5 -5 +0003 # one vertex\n"
         "0 0#no faces, no objects");
-    ASSERT_TRUE(file.ok()) << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().reason;
     EXPECT_EQ(file.values, (std::vector<int32_t>{2, 0, 0, 1, 2, 0, 0, 1, 2, 0, 1, 5, -5, 3, 0, 0}));
 }
 
@@ -60,7 +60,7 @@ TEST(WorldFile, AWorldAtEveryLimitIsAccepted) {
     world.objects = "800" + repeated("1 2 3 10 1 2 3 4 5 6 7 8 9 800 26754", 79) + " 0 0 0 9 1 2 3 4 5 6 7 8 9 -26754" +
                     repeated("0 0 0 0 0", 720);
     const WorldFile file = read(world.text());
-    ASSERT_TRUE(file.ok()) << file.problem.line << ':' << file.problem.column << ": " << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().line << ':' << file.refusal().column << ": " << file.refusal().reason;
     EXPECT_EQ(file.values.size(), 1u + 40 + 1 + 15 + 1 + 2400 + 1 + 800 * 16 + 1 + 79 * 15 + 14 + 720 * 5);
 }
 
@@ -113,10 +113,10 @@ TEST(WorldFile, EachBrokenRuleIsNamedWhereItIsBroken) {
         const WorldFile file = read(world.text());
         EXPECT_FALSE(file.ok()) << bad.rule;
         EXPECT_TRUE(file.values.empty()) << bad.rule;
-        EXPECT_EQ(file.problem.line, bad.line) << bad.rule;
-        EXPECT_EQ(file.problem.column, bad.column) << bad.rule;
-        EXPECT_EQ(file.problem.reason.substr(0, bad.reason.size()), bad.reason)
-            << bad.rule << ": " << file.problem.reason;
+        EXPECT_EQ(file.refusal().line, bad.line) << bad.rule;
+        EXPECT_EQ(file.refusal().column, bad.column) << bad.rule;
+        EXPECT_EQ(file.refusal().reason.substr(0, bad.reason.size()), bad.reason)
+            << bad.rule << ": " << file.refusal().reason;
     }
 }
 
@@ -124,9 +124,9 @@ TEST(WorldFile, AWordThatIsNoNumberIsGivenAsWrittenAndColumnsCountCharacters) {
     Sections world;
     world.palette = "# é\n1 \xC3\xA9t\xC3\xA9";
     const WorldFile file = read(world.text());
-    EXPECT_EQ(file.problem.line, 3);
-    EXPECT_EQ(file.problem.column, 3);
-    EXPECT_EQ(file.problem.found, "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(file.refusal().line, 3);
+    EXPECT_EQ(file.refusal().column, 3);
+    EXPECT_EQ(file.refusal().found, "\xC3\xA9t\xC3\xA9");
 }
 
 TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
@@ -134,9 +134,9 @@ TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
     const std::string text = world.text();
     EXPECT_TRUE(read(text + std::string(maxWorldFileBytes - text.size(), ' ')).ok());
     const WorldFile file = read(text + std::string(maxWorldFileBytes - text.size() + 1, ' '));
-    EXPECT_EQ(file.problem.line, 6);
-    EXPECT_EQ(file.problem.column, static_cast<int64_t>(maxWorldFileBytes - text.size()) + 1);
-    EXPECT_EQ(file.problem.reason, "the file is larger than 1048576 bytes, the most a world file may hold");
+    EXPECT_EQ(file.refusal().line, 6);
+    EXPECT_EQ(file.refusal().column, static_cast<int64_t>(maxWorldFileBytes - text.size()) + 1);
+    EXPECT_EQ(file.refusal().reason, "the file is larger than 1048576 bytes, the most a world file may hold");
 }
 
 TEST(WorldFile, AReadErrorIsTheReasonNotTheWorldsEnd) {
@@ -154,7 +154,7 @@ TEST(WorldFile, AReadErrorIsTheReasonNotTheWorldsEnd) {
     };
     FailingSource source;
     const WorldFile file = readWorldFile(source);
-    EXPECT_EQ(file.problem.reason.rfind("cannot read the file: ", 0), 0u) << file.problem.reason;
+    EXPECT_EQ(file.refusal().reason.rfind("cannot read the file: ", 0), 0u) << file.refusal().reason;
 }
 
 }  // namespace

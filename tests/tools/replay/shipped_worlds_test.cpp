@@ -129,7 +129,7 @@ TEST(ShippedLimitsWorld, FillsEveryTableToItsLimit) {
     FileSource source;
     ASSERT_TRUE(source.open(worldPath("limits")));
     const WorldFile file = readWorldFile(source);
-    ASSERT_TRUE(file.ok()) << file.problem.line << ":" << file.problem.column << ": " << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().line << ":" << file.refusal().column << ": " << file.refusal().reason;
     const WorldCounts c = countWorld(file.values);
     EXPECT_EQ(c.dials, dialCapacity);
     EXPECT_EQ(c.palette, 15);
