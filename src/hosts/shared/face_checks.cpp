@@ -37,20 +37,33 @@ public:
     FaceVerdict run() {
         FaceVerdict verdict;
         const Point3 normal = spanNormal(corners_);
-        const bool encloses = normal != Point3{0, 0, 0};
-        if (auto repeat = repeatedCorner(encloses)) {
-            verdict.problem = refusal(*repeat);
-            return verdict;
-        }
-        if (!encloses) {
-            verdict.problem = refusal(name_ + "'s corners all lie on one line: it encloses no area, so " + floods);
+        const std::optional<std::string> repeat = repeatedCorner();
+        if (normal == Point3{0, 0, 0}) {
+            const std::string what = repeat ? *repeat : name_ + "'s corners all lie on one line";
+            verdict.problem =
+                refusal(what + ": the face encloses no area, " +
+                        (baseOnCornersLine() ? "and is drawn as a line through its normal base, never filled"
+                                             : std::string("so ") + floods));
             return verdict;
         }
         const int dropped = droppedAxis(normal);
         std::vector<Point2> outline;
         for (const Point3& corner : corners_) outline.push_back(inPlane(corner, dropped));
+        const PointPlacing base = placePoint(inPlane(base_, dropped), outline);
+        if (repeat) {
+            verdict.problem = refusal(*repeat + ": " +
+                                      (base.placing == Placing::Inside
+                                           ? "the face still fills, but a corner given twice is most likely a slip "
+                                             "for another vertex"
+                                           : baseConsequence(base.placing)));
+            return verdict;
+        }
         if (const auto meeting = sidesMeeting(outline)) {
-            verdict.problem = refusal(sidesText(*meeting));
+            verdict.problem = refusal(sidesText(*meeting) + ": " +
+                                      (base.placing == Placing::Inside
+                                           ? "its fill from the normal base would cover only the part of the face "
+                                             "around it"
+                                           : baseConsequence(base.placing)));
             return verdict;
         }
         const FacePlane plane = planeOf();
@@ -67,11 +80,11 @@ public:
             verdict.problem = refusal(name_ + "'s normal base (vertex " + std::to_string(face_.normalBase) + ") lies " +
                                       oneDecimal(baseOff) + " units off the face's plane, more than the " +
                                       oneDecimal(std::max(plane.tolerance, offPlane)) +
-                                      " allowed: seen at a slant, its fill would start outside the outline, and "
+                                      " allowed: seen at a slant, its fill can start outside the outline, and "
                                       "run over the whole picture");
             return verdict;
         }
-        if (auto placing = baseProblem(placePoint(inPlane(base_, dropped), outline))) {
+        if (auto placing = baseProblem(base)) {
             verdict.problem = refusal(*placing);
             return verdict;
         }
@@ -93,22 +106,43 @@ private:
         return WorldProblem{face_.place.line, face_.place.column, reason, {}};
     }
 
-    std::optional<std::string> repeatedCorner(bool encloses) const {
+    std::optional<std::string> repeatedCorner() const {
         for (size_t i = 0; i < corners_.size(); ++i) {
             for (size_t j = i + 1; j < corners_.size(); ++j) {
                 const int64_t a = face_.corners[i], b = face_.corners[j];
                 if (a != b && corners_[i] != corners_[j]) continue;
-                std::string reason = name_ + "'s corners " + std::to_string(i + 1) + " and " + std::to_string(j + 1);
-                reason += a == b ? " are the same vertex (" + std::to_string(a) + ")"
-                                 : " are the same point: vertices " + std::to_string(a) + " and " + std::to_string(b) +
-                                       " both lie at " + pointText(corners_[i]);
-                reason += encloses ? ": most likely a slip for another vertex, which moves the outline that bounds the "
-                                     "fill from the normal base"
-                                   : ": with it the face encloses no area, so " + std::string(floods);
-                return reason;
+                return name_ + "'s corners " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                       (a == b ? " are the same vertex (" + std::to_string(a) + ")"
+                               : " are the same point: vertices " + std::to_string(a) + " and " + std::to_string(b) +
+                                     " both lie at " + pointText(corners_[i]));
             }
         }
         return std::nullopt;
+    }
+
+    // For corners that all lie on one line: whether the base lies on it,
+    // between the corners at its ends.
+    bool baseOnCornersLine() const {
+        const auto other =
+            std::find_if(corners_.begin(), corners_.end(), [&](const Point3& corner) { return corner != corners_[0]; });
+        if (other == corners_.end()) return base_ == corners_[0];
+        const Point3 along = minus(*other, corners_[0]);
+        if (cross(along, minus(base_, corners_[0])) != Point3{0, 0, 0}) return false;
+        int64_t low = 0, high = 0;
+        for (const Point3& corner : corners_) {
+            const int64_t at = dot(along, minus(corner, corners_[0]));
+            low = std::min(low, at), high = std::max(high, at);
+        }
+        const int64_t at = dot(along, minus(base_, corners_[0]));
+        return low <= at && at <= high;
+    }
+
+    // What the fill does from a base that is not inside the outline.
+    static std::string baseConsequence(Placing placing) {
+        return placing == Placing::OnOutline
+                   ? "its normal base lies on its outline, so the face is left unfilled, or, where the fill starts "
+                     "just outside, it runs over the whole picture"
+                   : std::string("its normal base lies outside its outline, so ") + floods;
     }
 
     std::string side(int k) const {
@@ -120,8 +154,7 @@ private:
         const bool neighbours = meeting.second == meeting.first + 1 ||
                                 (meeting.first == 0 && meeting.second == static_cast<int>(corners_.size()) - 1);
         const char* how = meeting.cross ? " cross (a bow tie)" : neighbours ? " run back along each other" : " meet";
-        return name_ + "'s sides " + side(meeting.first) + " and " + side(meeting.second) + how +
-               ": its fill from the normal base would cover one part of the face at most";
+        return name_ + "'s sides " + side(meeting.first) + " and " + side(meeting.second) + how;
     }
 
     std::optional<std::string> baseProblem(const PointPlacing& placing) const {
@@ -136,8 +169,8 @@ private:
                           "), on its outline"
                     : "(vertex " + base + ") lies on its outline, on its side " + side(placing.side);
             return name_ + "'s normal base " + where +
-                   ": the fill starts on the outline or just outside it, and from outside it "
-                   "would run over the whole picture";
+                   ": the face is left unfilled, or, where the fill starts just outside the outline, it runs "
+                   "over the whole picture";
         }
         case Placing::Outside:
             return name_ + "'s normal base (vertex " + base +
