@@ -120,6 +120,33 @@ TEST(WorldFile, EachBrokenRuleIsNamedWhereItIsBroken) {
     }
 }
 
+TEST(WorldFile, ReadingGoesOnPastAValueOutOfRangeAndStopsAtACount) {
+    Sections world;
+    world.dials = "2  0 0 1 16  0 40000 1 2";
+    world.faces = "2  3 1 2 9 1 4 15  13";
+    const WorldFile file = read(world.text());
+    EXPECT_FALSE(file.ok());
+    EXPECT_TRUE(file.values.empty());
+    std::vector<std::string> told;
+    for (const WorldProblem& problem : file.problems) {
+        EXPECT_TRUE(problem.refuses());
+        told.push_back(std::to_string(problem.line) + ":" + std::to_string(problem.column) + " " +
+                       problem.reason.substr(0, problem.reason.find(" must")));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"1:10 dial 1's colour attribute", "1:16 dial 2's centre y",
+                                              "4:10 face 1's corner 3", "4:16 face 1's colour attribute",
+                                              "4:20 face 2's corner count"}));
+    // What was read whole is kept, with where each record starts, sound or not.
+    ASSERT_EQ(file.records.dials.size(), 2u);
+    EXPECT_FALSE(file.records.dials[0].sound);
+    EXPECT_EQ(file.records.dials[1].place.column, 14);
+    ASSERT_EQ(file.records.faces.size(), 1u);
+    EXPECT_FALSE(file.records.faces[0].sound);
+    EXPECT_EQ(file.records.faces[0].place.line, 4);
+    EXPECT_EQ(file.records.faces[0].place.column, 4);
+    EXPECT_TRUE(file.records.objects.empty());
+}
+
 TEST(WorldFile, AWordThatIsNoNumberIsGivenAsWrittenAndColumnsCountCharacters) {
     Sections world;
     world.palette = "# é\n1 \xC3\xA9t\xC3\xA9";

@@ -14,9 +14,12 @@
 
 #include "common/attributes_and_limits.h"
 #include "hosts/shared/file_source.h"
+#include "hosts/shared/loaded_world.h"
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
+#include "world/world_data.h"
 #include "world/world_file.h"
+#include "world/world_printing.h"
 #include "world/world_tables.h"
 
 namespace tarnwick::replay {
@@ -87,6 +90,23 @@ TEST_F(ShippedWorldsTest, TheLimitsTourStartsWithTheVisibleFaceTableFull) {
     const std::vector<std::string> trace = flown(shippedFlights[2]);
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(visibleFaces(trace.front()), visibleFaceLimit) << trace.front();
+}
+
+// Nothing a world file's checks find, refusal or warning, in any world that
+// comes with the program, nor in the built-in world written out.
+TEST(ShippedWorlds, PassEveryCheckWithoutAWarning) {
+    for (const ShippedFlight& shipped : shippedFlights) {
+        LoadedWorld world;
+        std::string error;
+        EXPECT_TRUE(loadWorldFile(worldPath(shipped.world), world, error)) << error;
+        for (const WorldMessage& message : world.messages) ADD_FAILURE() << message.text;
+    }
+    const std::string builtIn = commentedWorld(worldData());
+    MemorySource source(builtIn);
+    LoadedWorld world;
+    std::string error;
+    EXPECT_TRUE(loadWorld(source, "built-in.world", world, error)) << error;
+    for (const WorldMessage& message : world.messages) ADD_FAILURE() << message.text;
 }
 
 // What a world holds, counted from its stream.
