@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hosts/shared/outline_geometry.h"
@@ -50,6 +51,11 @@ struct FaceVerdict {
     std::optional<FacePlane> plane;
 };
 FaceVerdict checkFace(int64_t number, const FaceRecord& face, std::span<const VertexRecord> vertices);
+
+// A point as doubles, for measuring off a plane.
+std::array<double, 3> toVector(const Point3& p);
+// A length as a message gives it: one decimal.
+std::string oneDecimal(double value);
 
 // Where vertex number lies, or nothing when it is unsound or was not read.
 std::optional<Point3> vertexPoint(int64_t number, std::span<const VertexRecord> vertices);

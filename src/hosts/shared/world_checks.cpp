@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,16 +18,6 @@ namespace tarnwick {
 namespace {
 
 using Vector = std::array<double, 3>;
-
-Vector toVector(const Point3& p) {
-    return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
-}
-
-std::string oneDecimal(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
-}
 
 WorldProblem warningAt(const RecordPlace& place, const std::string& reason) {
     return WorldProblem{place.line, place.column, reason, {}, WorldProblem::Kind::Warning};
