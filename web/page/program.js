@@ -9,7 +9,7 @@ import { playFlight, playingName, offerRecording } from './recording.js';
 import { isFlightLink, sharedFlightName } from './flight_links.js';
 import { sharedFromLink } from './link_form.js';
 import { forgetWorld, recordedWorld, useWorld, worldInForce } from './kept_world.js';
-import { refusedWorldWords, showWorld } from './open_world.js';
+import { refusedWorldWords, showWorld, showWorldWarnings } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
 import { flightEnded, flightStarted } from './wake_lock.js';
@@ -86,6 +86,7 @@ window.Module = {
     forgetWorld();
   },
   onWorld: showWorld,
+  onWorldWarnings: showWorldWarnings,
   onFlightEnded: (exitStatus, framesRecorded) => {
     flightOver(exitStatus);
     window.tarnwick.exitStatus = exitStatus;

@@ -29,6 +29,7 @@ bool loadRequestedWorld(const tarnwick::web::PageRequest& request, tarnwick::Loa
         return false;
     }
     tarnwick::web::announceWorld(world.identity.name);
+    if (!world.messages.empty()) tarnwick::web::announceWorldWarnings(world.messages.size(), world.warnings);
     return true;
 }
 
