@@ -175,6 +175,10 @@ TEST_F(ReplayWorldTest, CheckingAWorldFliesNothingSoGoesWithNothingElse) {
                   std::string::npos)
             << errorText;
     }
+    // A FILE it must have, and not an option taken for one.
+    EXPECT_EQ(run({"--check-world"}), 2);
+    EXPECT_EQ(run({"--check-world", "--trace"}), 2);
+    EXPECT_EQ(output, "");
 }
 
 TEST_F(ReplayWorldTest, PrintingTheWorldFliesNothingSoGoesWithNoFlight) {
