@@ -85,8 +85,8 @@ private:
         problems_.push_back(warningAt(dial.place, reason));
     }
 
-    // The faces of a sound object whose corners are all known, with each
-    // one's corners.
+    // A sound object: whether its sphere holds the start and, when every
+    // corner of its faces is known, which of them point into it.
     void object(int64_t number, const ObjectRecord& object) {
         if (!object.sound) return;
         startInSphere(number, object);
