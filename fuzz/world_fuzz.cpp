@@ -1,8 +1,9 @@
-// libFuzzer target: the world file reader on any text, whole and read in
-// pieces. It never crashes; a refusal points into the text; a world it
-// accepts reads back the same from its own commented form, and loads and
-// flies through the whole program without reaching past any table (the
-// sanitizers watch every access) and without "Illegal function call".
+// libFuzzer target: the world file reader and the checks of what its
+// records make, on any text, whole and read in pieces. They never crash;
+// every refusal and warning points into the text; a world they accept reads
+// back the same from its own commented form, and loads and flies through
+// the whole program without reaching past any table (the sanitizers watch
+// every access) and without "Illegal function call".
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,7 @@
 #include "app/program.h"
 #include "hosts/recording/flight_script.h"
 #include "replay/scripted_backend.h"
-#include "world/world_file.h"
+#include "hosts/shared/loaded_world.h"
 #include "world/world_printing.h"
 
 namespace {
@@ -46,15 +47,21 @@ std::string where(const tarnwick::WorldProblem& problem) {
     return std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " + problem.reason;
 }
 
+std::string where(const std::vector<tarnwick::WorldProblem>& problems) {
+    std::string text;
+    for (const tarnwick::WorldProblem& problem : problems) text += where(problem) + "\n";
+    return text;
+}
+
 // A problem lies on a line of the text, at most one column past its end.
-void checkRefusal(const tarnwick::WorldProblem& problem, std::string_view text) {
+void checkPlace(const tarnwick::WorldProblem& problem, std::string_view text) {
     int64_t lines = 1;
     for (size_t k = 0; k < text.size(); ++k) {
         if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n'))) ++lines;
     }
     if (problem.line < 1 || problem.line > lines || problem.column < 1 ||
         problem.column > static_cast<int64_t>(text.size()) + 1) {
-        fault("a refusal points outside the text", where(problem));
+        fault("a problem points outside the text", where(problem));
     }
 }
 
@@ -89,17 +96,15 @@ void fly(const std::vector<int32_t>& values, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     tarnwick::MemorySource whole(text);
-    const tarnwick::WorldFile file = tarnwick::readWorldFile(whole);
+    const tarnwick::WorldFile file = tarnwick::readCheckedWorld(whole);
     // Where a read ends changes nothing.
     ChunkedSource chunked(text);
-    const tarnwick::WorldFile pieces = tarnwick::readWorldFile(chunked);
-    if (pieces.values != file.values || where(pieces.problem) != where(file.problem)) {
-        fault("a text read in pieces reads otherwise", where(file.problem) + " / " + where(pieces.problem));
+    const tarnwick::WorldFile pieces = tarnwick::readCheckedWorld(chunked);
+    if (pieces.values != file.values || where(pieces.problems) != where(file.problems)) {
+        fault("a text read in pieces reads otherwise", where(file.problems) + " / " + where(pieces.problems));
     }
-    if (!file.ok()) {
-        checkRefusal(file.problem, text);
-        return 0;
-    }
+    for (const tarnwick::WorldProblem& problem : file.problems) checkPlace(problem, text);
+    if (!file.ok()) return 0;
     const std::string commented = tarnwick::commentedWorld(file.values);
     tarnwick::MemorySource printed(commented);
     if (tarnwick::readWorldFile(printed).values != file.values) fault("an accepted world reads back otherwise", "");

@@ -159,6 +159,9 @@ test('a broken world is refused with its file, line and column as the native too
     ['a word that is no number', towersText.replace('-600 150 400', '-600 x 400')],
     ['a face of 13 corners', towersText.replace('4  5 6 7 8  17 18  7', '13  5 6 7 8 5 6 7 8 5 6 7 8 5  17 18  7')],
     ['something after the last object', towersText + '7\n'],
+    ['a face whose sides cross', towersText.replace('4  5 6 7 8  17 18  7', '4  5 7 6 8  17 18  7')],
+    ['two faces refused, one a line', towersText.replace('4  5 6 7 8  17 18  7', '4  5 7 6 8  17 18  7')
+      .replace('4  3 4 8 7  15 16  8', '3  3 3 8  15 16  8')],
   ];
   for (const [what, text] of cases) {
     const path = file('broken.world', text);
@@ -181,6 +184,26 @@ test('a broken world is refused with its file, line and column as the native too
     assert.deepEqual(errors, [], what);
     await context.close();
   }
+});
+
+test('a world that flies with warnings names their count on its line and lists them in the console', async () => {
+  // Fourteen palette entries: attribute 15 keeps the display's white.
+  const text = towersText.replace('15  1 2 3 4 5 6 7 8 14 10 11 12 9 2 0', '14  1 2 3 4 5 6 7 8 14 10 11 12 9 2');
+  const path = file('pale.world', text);
+  const told = native('--world', 'pale.world', '--print-world');
+  assert.equal(told.status, 0, told.stderr);
+  assert.match(told.stderr, /^pale\.world:3:1: warning: the palette sets attributes 1 to 14 of the 15/);
+  const { context, page, errors } = await open(site.url);
+  const warned = [];
+  page.on('console', (message) => { if (message.type() === 'warning') warned.push(message.text()); });
+  await running(page);
+  await choose(page, '#world-file', path);
+  await running(page);
+  assert.deepEqual(await worldShown(page), { world: 'pale', line: 'pale' });
+  assert.equal(await page.textContent('#world-warnings'), " (1 warning, listed in the browser's console)");
+  assert.ok(warned.includes(told.stderr.trimEnd()), warned.join('\n'));
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 // Counts how often the page reads a file's contents.

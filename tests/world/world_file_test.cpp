@@ -39,7 +39,7 @@ std::string repeated(const std::string& record, int times) {
 TEST(WorldFile, TheBuiltInWorldWrittenOutReadsBackAsTheSameValues) {
     const std::span<const int32_t> builtIn = worldData();
     const WorldFile file = read(commentedWorld(builtIn));
-    ASSERT_TRUE(file.ok()) << file.problem.line << ':' << file.problem.column << ": " << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().line << ':' << file.refusal().column << ": " << file.refusal().reason;
     EXPECT_EQ(file.values, std::vector<int32_t>(builtIn.begin(), builtIn.end()));
 }
 
@@ -47,7 +47,7 @@ TEST(WorldFile, CommentsLineEndsAByteOrderMarkAndSignsAreReadAsText) {
     const WorldFile file = read(
         "\xEF\xBB\xBF# a world\r\n2 0 0 1 2\r0 0 1 2 # two dials\n+0\f\v\t1 +5 -5 +0003 # one vertex\n"
         "0 0#no faces, no objects");
-    ASSERT_TRUE(file.ok()) << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().reason;
     EXPECT_EQ(file.values, (std::vector<int32_t>{2, 0, 0, 1, 2, 0, 0, 1, 2, 0, 1, 5, -5, 3, 0, 0}));
 }
 
@@ -61,7 +61,7 @@ TEST(WorldFile, AWorldAtEveryLimitIsAccepted) {
     world.objects = "800" + repeated("1 2 3 10 1 2 3 4 5 6 7 8 9 800 26754", 79) + " 0 0 0 9 1 2 3 4 5 6 7 8 9 -26754" +
                     repeated("0 0 0 0 0", 720);
     const WorldFile file = read(world.text());
-    ASSERT_TRUE(file.ok()) << file.problem.line << ':' << file.problem.column << ": " << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().line << ':' << file.refusal().column << ": " << file.refusal().reason;
     EXPECT_EQ(file.values.size(), 1u + 40 + 1 + 15 + 1 + 2400 + 1 + 800 * 16 + 1 + 79 * 15 + 14 + 720 * 5);
 }
 
@@ -114,20 +114,47 @@ TEST(WorldFile, EachBrokenRuleIsNamedWhereItIsBroken) {
         const WorldFile file = read(world.text());
         EXPECT_FALSE(file.ok()) << bad.rule;
         EXPECT_TRUE(file.values.empty()) << bad.rule;
-        EXPECT_EQ(file.problem.line, bad.line) << bad.rule;
-        EXPECT_EQ(file.problem.column, bad.column) << bad.rule;
-        EXPECT_EQ(file.problem.reason.substr(0, bad.reason.size()), bad.reason)
-            << bad.rule << ": " << file.problem.reason;
+        EXPECT_EQ(file.refusal().line, bad.line) << bad.rule;
+        EXPECT_EQ(file.refusal().column, bad.column) << bad.rule;
+        EXPECT_EQ(file.refusal().reason.substr(0, bad.reason.size()), bad.reason)
+            << bad.rule << ": " << file.refusal().reason;
     }
+}
+
+TEST(WorldFile, ReadingGoesOnPastAValueOutOfRangeAndStopsAtACount) {
+    Sections world;
+    world.dials = "2  0 0 1 16  0 40000 1 2";
+    world.faces = "2  3 1 2 9 1 4 15  13";
+    const WorldFile file = read(world.text());
+    EXPECT_FALSE(file.ok());
+    EXPECT_TRUE(file.values.empty());
+    std::vector<std::string> told;
+    for (const WorldProblem& problem : file.problems) {
+        EXPECT_TRUE(problem.refuses());
+        told.push_back(std::to_string(problem.line) + ":" + std::to_string(problem.column) + " " +
+                       problem.reason.substr(0, problem.reason.find(" must")));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"1:10 dial 1's colour attribute", "1:16 dial 2's centre y",
+                                              "4:10 face 1's corner 3", "4:16 face 1's colour attribute",
+                                              "4:20 face 2's corner count"}));
+    // What was read whole is kept, with where each record starts, sound or not.
+    ASSERT_EQ(file.records.dials.size(), 2u);
+    EXPECT_FALSE(file.records.dials[0].sound);
+    EXPECT_EQ(file.records.dials[1].place.column, 14);
+    ASSERT_EQ(file.records.faces.size(), 1u);
+    EXPECT_FALSE(file.records.faces[0].sound);
+    EXPECT_EQ(file.records.faces[0].place.line, 4);
+    EXPECT_EQ(file.records.faces[0].place.column, 4);
+    EXPECT_TRUE(file.records.objects.empty());
 }
 
 TEST(WorldFile, AWordThatIsNoNumberIsGivenAsWrittenAndColumnsCountCharacters) {
     Sections world;
     world.palette = "# é\n1 \xC3\xA9t\xC3\xA9";
     const WorldFile file = read(world.text());
-    EXPECT_EQ(file.problem.line, 3);
-    EXPECT_EQ(file.problem.column, 3);
-    EXPECT_EQ(file.problem.found, "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(file.refusal().line, 3);
+    EXPECT_EQ(file.refusal().column, 3);
+    EXPECT_EQ(file.refusal().found, "\xC3\xA9t\xC3\xA9");
 }
 
 // The word is kept to its first 40 bytes, and a message shows that it was cut.
@@ -135,13 +162,13 @@ TEST(WorldFile, AWordOfMoreThanFortyBytesIsGivenCutWithAMark) {
     Sections world;
     world.objects = std::string(41, '9');
     EXPECT_EQ(
-        read(world.text()).problem.reason,
+        read(world.text()).refusal().reason,
         "the object count must be 0 to 800 (the object table holds 800), found " + std::string(40, '9') + "\u2026");
     world.objects = std::string(40, '9');
-    EXPECT_EQ(read(world.text()).problem.reason,
+    EXPECT_EQ(read(world.text()).refusal().reason,
               "the object count must be 0 to 800 (the object table holds 800), found " + std::string(40, '9'));
     world.objects = std::string(41, 'x');
-    EXPECT_EQ(read(world.text()).problem.found, std::string(40, 'x') + "\u2026");
+    EXPECT_EQ(read(world.text()).refusal().found, std::string(40, 'x') + "\u2026");
 }
 
 TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
@@ -149,15 +176,15 @@ TEST(WorldFile, AFileOverTheLimitIsRefusedWhereTheLimitIsPassed) {
     const std::string text = world.text();
     EXPECT_TRUE(read(text + std::string(maxWorldFileBytes - text.size(), ' ')).ok());
     const WorldFile file = read(text + std::string(maxWorldFileBytes - text.size() + 1, ' '));
-    EXPECT_EQ(file.problem.line, 6);
-    EXPECT_EQ(file.problem.column, static_cast<int64_t>(maxWorldFileBytes - text.size()) + 1);
-    EXPECT_EQ(file.problem.reason, "the file is larger than 1048576 bytes, the most a world file may hold");
+    EXPECT_EQ(file.refusal().line, 6);
+    EXPECT_EQ(file.refusal().column, static_cast<int64_t>(maxWorldFileBytes - text.size()) + 1);
+    EXPECT_EQ(file.refusal().reason, "the file is larger than 1048576 bytes, the most a world file may hold");
 }
 
 TEST(WorldFile, AReadErrorIsTheReasonNotTheWorldsEnd) {
     testing::FailingSource source("2 0 0 1 2");
     const WorldFile file = readWorldFile(source);
-    EXPECT_EQ(file.problem.reason.rfind("cannot read the file: ", 0), 0u) << file.problem.reason;
+    EXPECT_EQ(file.refusal().reason.rfind("cannot read the file: ", 0), 0u) << file.refusal().reason;
 }
 
 }  // namespace

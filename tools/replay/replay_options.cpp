@@ -24,16 +24,18 @@ constexpr const char* description =
 
 #if TARNWICK_REPLAY_GIF
 constexpr const char* footer =
-    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument, a malformed script (FILE:LINE: reason) or world (FILE:LINE:COLUMN:\n"
-    "reason), or a recording flown in another world, 3 when a dump, the GIF, the\n"
-    "map or the standard output cannot be written, or memory runs out.";
+    "Exit status: 0 when the flight ends after the script's last frame (or the world\n"
+    "--check-world checks would fly), 2 for a bad argument, a malformed script\n"
+    "(FILE:LINE: reason) or world (FILE:LINE:COLUMN: reason), or a recording flown in\n"
+    "another world, 3 when a dump, the GIF, the map or the standard output cannot be\n"
+    "written, or memory runs out.";
 #else
 constexpr const char* footer =
-    "Exit status: 0 when the flight ends after the script's last frame, 2 for a bad\n"
-    "argument, a malformed script (FILE:LINE: reason) or world (FILE:LINE:COLUMN:\n"
-    "reason), or a recording flown in another world, 3 when a dump or the standard\n"
-    "output cannot be written, or memory runs out.";
+    "Exit status: 0 when the flight ends after the script's last frame (or the world\n"
+    "--check-world checks would fly), 2 for a bad argument, a malformed script\n"
+    "(FILE:LINE: reason) or world (FILE:LINE:COLUMN: reason), or a recording flown in\n"
+    "another world, 3 when a dump or the standard output cannot be written, or memory\n"
+    "runs out.";
 #endif
 
 bool parseFrameList(const std::string& list, std::vector<int64_t>& frames) {
@@ -122,6 +124,25 @@ std::optional<int> checkPrintWorldAlone(const CLI::App& app, std::ostream& error
                            "--print-world flies nothing", errors);
 }
 
+void addCheckWorldOption(CLI::App& app, ReplayOptions& options) {
+    app.add_option("--check-world", options.checkWorldPath,
+                   "fly nothing; list every refusal and warning of FILE,\n"
+                   "a world file, one a line in the order of the file\n"
+                   "(FILE:LINE:COLUMN: reason, or FILE:LINE:COLUMN:\n"
+                   "warning: reason), then a line that counts them; exit\n"
+                   "0 when the world would fly, 2 when it is refused")
+        ->type_name("FILE")
+        ->check(notAnOption());
+}
+
+// --check-world reads its own file and flies nothing, so nothing else goes
+// with it.
+std::optional<int> checkCheckWorldAlone(const CLI::App& app, std::ostream& errors) {
+    return refuseAlongside(
+        app, {"SCRIPT", "--trace", "--dump", "--bench", "--gif", "--link", "--world", "--print-world", "--world-map"},
+        "--check-world checks its own FILE and flies nothing", errors);
+}
+
 #if TARNWICK_REPLAY_PNG
 void addWorldMapOption(CLI::App& app, ReplayOptions& options) {
     app.add_option("--world-map", options.worldMapPath,
@@ -178,7 +199,8 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
     describeProgram(app,
                     "tarnwick-replay [OPTION]... SCRIPT\n"
                     "  or:  tarnwick-replay [--world FILE] --print-world\n"
-                    "  or:  tarnwick-replay [--world FILE] --world-map FILE.png [SCRIPT]",
+                    "  or:  tarnwick-replay [--world FILE] --world-map FILE.png [SCRIPT]\n"
+                    "  or:  tarnwick-replay --check-world FILE",
                     footer);
     // Checked after parsing, so that an unknown option is named first.
     app.add_option("SCRIPT", options.scriptPath, "the flight script to fly");
@@ -199,7 +221,9 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
 #if TARNWICK_REPLAY_PNG
     addWorldMapOption(app, options);
 #endif
+    addCheckWorldOption(app, options);
     if (const auto status = parseCommandLine(app, args, out, errors)) return status;
+    if (!options.checkWorldPath.empty()) return checkCheckWorldAlone(app, errors);
 #if TARNWICK_REPLAY_PNG
     if (!options.worldMapPath.empty()) return checkWorldMapAlone(app, errors);
 #endif

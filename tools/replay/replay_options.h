@@ -17,10 +17,11 @@ struct ReplayOptions {
     bool bench = false;
     std::string gifPath;  // empty: no GIF
     int gifEvery = 2;
-    std::string linkUrl;       // empty: fly the script rather than print its link
-    std::string worldPath;     // empty: the built-in world
-    bool printWorld = false;   // print the world as a world file, fly nothing
-    std::string worldMapPath;  // empty: no map; else draw it, flying only for the track
+    std::string linkUrl;         // empty: fly the script rather than print its link
+    std::string worldPath;       // empty: the built-in world
+    bool printWorld = false;     // print the world as a world file, fly nothing
+    std::string worldMapPath;    // empty: no map; else draw it, flying only for the track
+    std::string checkWorldPath;  // empty: fly; else list the problems of that world file, fly nothing
 };
 
 // Parses the arguments after the program's name into options. Returns the

@@ -23,6 +23,7 @@
 #include "replay/flight_track.h"
 #include "replay/replay_options.h"
 #include "replay/scripted_backend.h"
+#include "replay/world_check.h"
 #include "replay/world_map.h"
 #include "world/world_printing.h"
 
@@ -68,6 +69,7 @@ int readLinkWorld(const std::string& path, FlightLink& link, LoadedWorld& world,
         errors << error << '\n';
         return exitUsage;
     }
+    for (const std::string& warning : world.warnings) errors << warning << '\n';
     if (isBuiltIn(world.identity)) {
         link.leaveOutWorld();
     } else {
@@ -222,6 +224,11 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         FileBuffer usageBuffer(out);
         std::ostream usageOut(&usageBuffer);
         if (const auto status = parseReplayOptions(args, options, usageOut, errors)) return *status;
+    }
+    if (!options.checkWorldPath.empty()) {
+        activity = "checking the world";
+        const int status = checkWorld(options.checkWorldPath, out, errors);
+        return flushOut(out, errors) ? status : exitOutput;
     }
 #if TARNWICK_REPLAY_LINK
     if (!options.linkUrl.empty()) {

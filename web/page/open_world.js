@@ -11,6 +11,7 @@ const stage = document.getElementById('stage');
 const picker = document.getElementById('world-file');
 const worldLine = document.getElementById('world');
 const worldName = document.getElementById('world-name');
+const worldWarnings = document.getElementById('world-warnings');
 
 export const refusedWorldWords = 'That world cannot be flown: ';
 
@@ -63,6 +64,15 @@ export function showWorld(name) {
   window.tarnwick.world = name;
   worldName.textContent = name;
   worldLine.hidden = false;
+  layout();
+}
+
+// A world that flies but was warned of: how many warnings, on the world's
+// line, and each of them in the console, as the native programs print them.
+export function showWorldWarnings(count, text) {
+  for (const line of text.split('\n')) console.warn(line);
+  worldWarnings.textContent = ` (${count} warning${count === 1 ? '' : 's'}, listed in the browser's console)`;
+  worldWarnings.hidden = false;
   layout();
 }
 

@@ -9,7 +9,7 @@ import { playFlight, playingName, offerRecording } from './recording.js';
 import { isFlightLink, sharedFlightName } from './flight_links.js';
 import { sharedFromLink } from './link_form.js';
 import { forgetWorld, nameSharedWorld, sharedWorldName, useWorld, worldInForce } from './kept_world.js';
-import { refusedWorldWords, showWorld } from './open_world.js';
+import { refusedWorldWords, showWorld, showWorldWarnings } from './open_world.js';
 import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
 import { flightEnded, flightStarted } from './wake_lock.js';
@@ -89,6 +89,7 @@ window.Module = {
     if (Module.tarnwickWorld?.fromLink) nameSharedWorld(name);
     showWorld(name);
   },
+  onWorldWarnings: showWorldWarnings,
   onFlightEnded: (exitStatus, framesRecorded) => {
     flightOver(exitStatus);
     window.tarnwick.exitStatus = exitStatus;

@@ -20,9 +20,12 @@ CLI::Option* addWorldOption(CLI::App& app, std::string& path) {
 int loadWorldOption(const std::string& path, LoadedWorld& world, std::ostream& errors) {
     if (path.empty()) return 0;
     std::string error;
-    if (loadWorldFile(path, world, error)) return 0;
-    errors << error << '\n';
-    return exitUsage;
+    if (!loadWorldFile(path, world, error)) {
+        errors << error << '\n';
+        return exitUsage;
+    }
+    for (const std::string& warning : world.warnings) errors << warning << '\n';
+    return 0;
 }
 
 int checkFlightWorld(const char* program, const std::string& scriptPath, const ParseResult& script,

@@ -13,8 +13,9 @@ namespace tarnwick {
 // --world FILE, the same in both programs.
 CLI::Option* addWorldOption(CLI::App& app, std::string& path);
 
-// The world of --world, or the built-in one when path is empty. 0, or
-// exitUsage after one line ("FILE:LINE:COLUMN: reason") on errors.
+// The world of --world, or the built-in one when path is empty. 0, after
+// its warnings one a line ("FILE:LINE:COLUMN: warning: reason"), or
+// exitUsage after its refusals ("FILE:LINE:COLUMN: reason").
 int loadWorldOption(const std::string& path, LoadedWorld& world, std::ostream& errors);
 
 // A recording played in another world than the one it was flown in would

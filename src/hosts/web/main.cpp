@@ -95,6 +95,7 @@ int main() {
     if (request.playedName) played = parseScript(request.playedText, *request.playedName);
     if (request.worldFromLink) nameLinkWorld(played, world);
     if (request.worldName) web::announceWorld(world.identity.name);
+    if (request.worldName && !world.messages.empty()) web::announceWorldWarnings(world.messages.size(), world.warnings);
     if (request.playedName) {
         if (const std::string why = whyNotPlayable(played, *request.playedName, world); !why.empty()) {
             web::announceRefusedScript(why);

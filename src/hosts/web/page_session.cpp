@@ -124,6 +124,12 @@ EM_JS(void, tarnwick_world_named, (const char* name), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, tarnwick_world_warned, (int count, const char* text), {
+    if (Module.onWorldWarnings) Module.onWorldWarnings(count, UTF8ToString(text));
+});
+// clang-format on
+
 std::optional<std::string> played(int field) {
     const int length = tarnwick_played_length(field);
     if (length < 0) return std::nullopt;
@@ -181,5 +187,11 @@ void announcePlayedScript(int64_t frames, int framesPerSecond) {
 void announceRefusedWorld(const std::string& message) { tarnwick_world_refused(message.c_str()); }
 
 void announceWorld(const std::string& name) { tarnwick_world_named(name.c_str()); }
+
+void announceWorldWarnings(size_t count, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    tarnwick_world_warned(static_cast<int>(count), text.c_str());
+}
 
 }  // namespace tarnwick::web

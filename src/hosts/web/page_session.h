@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/recording/flight_recorder.h"
 
@@ -47,5 +49,8 @@ void announcePlayedScript(int64_t frames, int framesPerSecond);
 // flight, or the name of the world it flies in.
 void announceRefusedWorld(const std::string& message);
 void announceWorld(const std::string& name);
+// The warnings of the world it flies in, count of them in all and the lines
+// shown (Module.onWorldWarnings).
+void announceWorldWarnings(size_t count, const std::vector<std::string>& lines);
 
 }  // namespace tarnwick::web

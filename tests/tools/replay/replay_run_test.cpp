@@ -202,8 +202,8 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenWhereTheHelpIs)
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
-    for (const char* option :
-         {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--world-map", "--version"}) {
+    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--world-map",
+                               "--check-world", "--version"}) {
         EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(stderrText.empty());

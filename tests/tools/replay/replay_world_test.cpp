@@ -116,6 +116,71 @@ TEST_F(ReplayWorldTest, ARecordingPlaysOnlyInTheWorldItWasFlownIn) {
     EXPECT_EQ(run({"--world", world, write("flight.txt", flight)}), 0) << errorText;
 }
 
+TEST_F(ReplayWorldTest, CheckingAWorldListsEveryRefusalAndWarningInTheOrderOfTheFile) {
+    const std::string good = write("good.world", builtInText());
+    EXPECT_EQ(run({"--check-world", good}), 0) << errorText;
+    EXPECT_EQ(output, good + ": 0 refusals, 0 warnings: it flies\n");
+    EXPECT_EQ(errorText, "");
+
+    // A short palette (a warning), a face colour out of range and a bow tie
+    // (refusals), told in the order of the file whatever found them.
+    std::string text = builtInText();
+    text.replace(text.find("4  5 6 7 8  17 18  7"), 20, "4  5 7 6 8  17 18  7");
+    text.replace(text.find("4  2 3 7 6  9 10  8"), 19, "4  2 3 7 6  9 10  15");
+    text.replace(text.find("15  # palette entries"), 2, "14");
+    text.erase(text.find("0  # attribute 15\n"), 18);
+    const std::string bad = write("bad.world", text);
+    EXPECT_EQ(run({"--check-world", bad}), 2);
+    const std::vector<std::string> told = {
+        bad + ":18:1: warning: the palette sets attributes 1 to 14 of the 15",
+        bad + ":75:1: face 1's sides from corner 1 to 2 and from corner 3 to 4 cross (a bow tie)",
+        bad + ":78:19: face 4's colour attribute must be 1 to 14",
+        bad + ": 2 refusals, 1 warning: refused",
+    };
+    std::istringstream lines(output);
+    std::string line;
+    for (const std::string& start : told) {
+        ASSERT_TRUE(std::getline(lines, line)) << output;
+        EXPECT_EQ(line.substr(0, start.size()), start);
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
+
+    // A world that flies with warnings tells them as it flies, and the
+    // check says it flies.
+    text = builtInText();
+    text.replace(text.find("15  # palette entries"), 2, "14");
+    text.erase(text.find("0  # attribute 15\n"), 18);
+    const std::string warned = write("warned.world", text);
+    EXPECT_EQ(run({"--check-world", warned}), 0);
+    EXPECT_EQ(run({"--world", warned, write("flight.txt", flight)}), 0);
+    EXPECT_EQ(errorText.substr(0, warned.size() + 25), warned + ":18:1: warning: the palet") << errorText;
+
+    EXPECT_EQ(run({"--check-world", (dir / "missing.world").string()}), 2);
+    EXPECT_EQ(output, "");
+    EXPECT_NE(errorText.find("missing.world: cannot read the file"), std::string::npos) << errorText;
+}
+
+TEST_F(ReplayWorldTest, CheckingAWorldFliesNothingSoGoesWithNothingElse) {
+    const std::string world = write("w.world", builtInText());
+    const std::string script = write("flight.txt", flight);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--check-world", world, script},
+             {"--check-world", world, "--world", world},
+             {"--check-world", world, "--trace"},
+             {"--check-world", world, "--print-world"},
+         }) {
+        EXPECT_EQ(run(args), 2) << args.back();
+        EXPECT_EQ(output.find("it flies"), std::string::npos);
+        EXPECT_NE(errorText.find("--check-world checks its own FILE and flies nothing, so it cannot go with"),
+                  std::string::npos)
+            << errorText;
+    }
+    // A FILE it must have, and not an option taken for one.
+    EXPECT_EQ(run({"--check-world"}), 2);
+    EXPECT_EQ(run({"--check-world", "--trace"}), 2);
+    EXPECT_EQ(output, "");
+}
+
 TEST_F(ReplayWorldTest, PrintingTheWorldFliesNothingSoGoesWithNoFlight) {
     EXPECT_EQ(run({"--print-world", write("flight.txt", flight)}), 2);
     EXPECT_NE(errorText.find("--print-world flies nothing, so it cannot go with SCRIPT"), std::string::npos)

@@ -14,9 +14,12 @@
 
 #include "common/attributes_and_limits.h"
 #include "hosts/shared/file_source.h"
+#include "hosts/shared/loaded_world.h"
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
+#include "world/world_data.h"
 #include "world/world_file.h"
+#include "world/world_printing.h"
 #include "world/world_tables.h"
 
 namespace tarnwick::replay {
@@ -89,6 +92,23 @@ TEST_F(ShippedWorldsTest, TheLimitsTourStartsWithTheVisibleFaceTableFull) {
     EXPECT_EQ(visibleFaces(trace.front()), visibleFaceLimit) << trace.front();
 }
 
+// Nothing a world file's checks find, refusal or warning, in any world that
+// comes with the program, nor in the built-in world written out.
+TEST(ShippedWorlds, PassEveryCheckWithoutAWarning) {
+    for (const ShippedFlight& shipped : shippedFlights) {
+        LoadedWorld world;
+        std::string error;
+        EXPECT_TRUE(loadWorldFile(worldPath(shipped.world), world, error)) << error;
+        for (const WorldMessage& message : world.messages) ADD_FAILURE() << message.text;
+    }
+    const std::string builtIn = commentedWorld(worldData());
+    MemorySource source(builtIn);
+    LoadedWorld world;
+    std::string error;
+    EXPECT_TRUE(loadWorld(source, "built-in.world", world, error)) << error;
+    for (const WorldMessage& message : world.messages) ADD_FAILURE() << message.text;
+}
+
 // What a world holds, counted from its stream.
 struct WorldCounts {
     int32_t dials = 0, palette = 0, vertices = 0, faces = 0, objects = 0;
@@ -129,7 +149,7 @@ TEST(ShippedLimitsWorld, FillsEveryTableToItsLimit) {
     FileSource source;
     ASSERT_TRUE(source.open(worldPath("limits")));
     const WorldFile file = readWorldFile(source);
-    ASSERT_TRUE(file.ok()) << file.problem.line << ":" << file.problem.column << ": " << file.problem.reason;
+    ASSERT_TRUE(file.ok()) << file.refusal().line << ":" << file.refusal().column << ": " << file.refusal().reason;
     const WorldCounts c = countWorld(file.values);
     EXPECT_EQ(c.dials, dialCapacity);
     EXPECT_EQ(c.palette, 15);
