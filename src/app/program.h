@@ -4,7 +4,6 @@
 #include <span>
 
 #include "app/backend.h"
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "cockpit/instrument_panel.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
@@ -42,7 +41,6 @@ struct Program {
     FrameTables frame;
     AngleTables angles;
     PanelImage panel{};
-    CockpitShortcuts cockpit;
     FlightState flight;
     // The page the next page swap makes the drawing page, always 0 or 1. It
     // starts at 1, so the first frame is drawn on the shown page 0.

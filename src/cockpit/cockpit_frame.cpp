@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
 
@@ -24,6 +23,8 @@ StrutPass strutPass(int16_t c) {
     };
     // clang-format on
 }
+
+namespace {
 
 void drawFrameOutline(RasterDisplay& display) {
     // The first side names the frame attribute, the others ask for the
@@ -56,20 +57,12 @@ void drawStruts(RasterDisplay& display) {
     }
 }
 
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, CockpitShortcuts& shortcuts) {
-    if (writeFrameAndPanel(shortcuts, display, queue)) return;
-    const FrameOverlay& overlay = shortcuts.frame;
-    if (overlay.linesMade) {
-        applyFrameOverlay(overlay.outline, display.drawing());
-    } else {
-        drawFrameOutline(display);
-    }
+}  // namespace
+
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
+    drawFrameOutline(display);
     fillSurround(display, queue);
-    if (overlay.linesMade) {
-        applyFrameOverlay(overlay.struts, display.drawing());
-    } else {
-        drawStruts(display);
-    }
+    drawStruts(display);
 }
 
 }  // namespace tarnwick

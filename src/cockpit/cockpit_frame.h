@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 
-#include "cockpit/shortcuts/frame_overlay.h"
 #include "common/attributes_and_limits.h"
 #include "drawing/line.h"
 
@@ -11,7 +10,6 @@ namespace tarnwick {
 
 class RasterDisplay;
 class FillQueue;
-struct CockpitShortcuts;
 
 // The window's corners in drawing order; the outline closes back to the
 // first. It keeps a margin on every side of the page, so the outside of the
@@ -45,19 +43,9 @@ struct StrutPass {
 
 StrutPass strutPass(int16_t c);
 
-// The window outline, the solid surround outside it and the two canopy
-// struts, over whatever the frame has drawn so far: the three steps below,
-// in turn. Where the overlay fits the page (writeFrameAndPanel) the frame,
-// and the panel strip with it, are written from it; else the fills run, and
-// the outline and the struts, lines that cover the same pixels on every
-// page, come from the overlay.
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, CockpitShortcuts& shortcuts);
-
-void drawFrameOutline(RasterDisplay& display);
-void fillSurround(RasterDisplay& display, FillQueue& queue);
-void drawStruts(RasterDisplay& display);
-
-// The three steps, for the overlay to be made from.
-constexpr FrameSteps frameSteps{drawFrameOutline, fillSurround, drawStruts};
+// The window outline in 15, the solid surround outside it filled in 0 from
+// two seeds with the outline as its border, and the two canopy struts in 0,
+// over whatever the frame has drawn so far.
+void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
 
 }  // namespace tarnwick

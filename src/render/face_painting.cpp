@@ -1,6 +1,5 @@
 #include "render/face_painting.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "common/conversions.h"
@@ -31,28 +30,12 @@ void outline(RasterDisplay& display, const ScreenFace& face, LineRecord& record)
     }
 }
 
-// A line clipped to the page keeps to the box of its two ends, so both
-// outlines keep to the box of the corners. (The fills are in the queue's
-// reach.)
-void includeCorners(PixelBox& changed, const ScreenFace& face) {
-    int left = face.pointX[1], right = left, top = face.pointY[1], bottom = top;
-    for (int k = 2; k <= face.pointCount; ++k) {
-        left = std::min<int>(left, face.pointX[k]);
-        right = std::max<int>(right, face.pointX[k]);
-        top = std::min<int>(top, face.pointY[k]);
-        bottom = std::max<int>(bottom, face.pointY[k]);
-    }
-    changed.includeOnPage(left, top, right, bottom);
-}
-
-void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, const ScreenFace& face,
-               PixelBox& changed) {
+void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, const ScreenFace& face) {
     const int n = face.pointCount;
     const int16_t cx = face.pointX[n + 1];
     const int16_t cy = face.pointY[n + 1];
 
     outline(display, face, record);
-    includeCorners(changed, face);
 
     // A centre on or beside its own outline (a face edge-on or very small)
     // would let the fill escape, so such a face stays an outline.
@@ -81,15 +64,10 @@ void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, con
 
 }  // namespace
 
-PixelBox paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame) {
-    PixelBox changed;
-    queue.clearReach();
+void paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame) {
     for (int i = 1; i <= frame.visibleFaceCount; ++i) {
-        paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]], changed);
+        paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]]);
     }
-    changed.include(queue.reach());
-    queue.addReach(changed);
-    return changed;
 }
 
 }  // namespace tarnwick
