@@ -188,14 +188,15 @@ struct FirstFrame : StartedProgram {
         startFaceList(p.frame);
         basis = takeViewBasis(p.angles, p.flight);
         scenePass(p.flight, p.world, p.angles, basis, p.frame);
-        p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
+        drawnOver =
+            drawHorizon(p.display, p.fillQueue, p.angles, p.horizonTable, p.flight.bankAngle, p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
-        paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
+        drawnOver.include(paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame));
         afterFaces = p.display.drawing();
     }
 
     ViewBasis basis;
+    PixelBox drawnOver;
     Page afterHorizon;
     Page afterFaces;
 };
@@ -225,13 +226,26 @@ void BM_DrawHorizon(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
+        drawHorizon(p.display, p.fillQueue, p.angles, p.horizonTable, p.flight.bankAngle, p.flight.pitchAngle);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("from the table");
+}
+BENCHMARK(BM_DrawHorizon);
+
+// The clear, the line and the two fills, as for an attitude the table does
+// not hold.
+void BM_DrawHorizonFills(benchmark::State& state) {
+    FirstFrame first;
+    Program& p = *first.program;
+    for (auto _ : state) {
         p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
+        drawHorizonByFills(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
     state.SetLabel("with clearPage");
 }
-BENCHMARK(BM_DrawHorizon);
+BENCHMARK(BM_DrawHorizonFills);
 
 void BM_PaintFacesFirstFrame(benchmark::State& state) {
     FirstFrame first;
@@ -246,20 +260,32 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintFacesFirstFrame);
 
-// The cockpit frame drawn on the page the first frame left, put back before
-// each run.
-void BM_DrawCockpitFrame(benchmark::State& state) {
+// The cockpit frame drawn on a page the first frame left, put back before
+// each run, told where the frame drew: through the overlay where it fits
+// (writing the panel strip along), else by the steps.
+void cockpitFrame(benchmark::State& state, const Page FirstFrame::*start, bool facesDrawn) {
     FirstFrame first;
     Program& p = *first.program;
+    const PixelBox drawnOver = facesDrawn ? first.drawnOver : PixelBox{};
+    bool overlay = false;
     for (auto _ : state) {
         state.PauseTiming();
-        p.display.drawing() = first.afterFaces;
+        p.display.drawing() = first.*start;
         state.ResumeTiming();
-        drawCockpitFrame(p.display, p.fillQueue);
+        overlay = drawCockpitFrame(p.display, p.fillQueue, p.frameOverlay, drawnOver);
         benchmark::ClobberMemory();
     }
+    state.SetLabel(overlay ? "overlay" : "drawn");
 }
+
+void BM_DrawCockpitFrame(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterFaces, true); }
 BENCHMARK(BM_DrawCockpitFrame);
+
+// The same over the horizon alone (no face in the way), where the overlay
+// fits as it does on most frames of a flight: the start view has a face edge
+// in 0 along the strip beside the window, and is drawn.
+void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterHorizon, false); }
+BENCHMARK(BM_DrawCockpitFrameOverHorizon);
 
 void BM_DrawPanel(benchmark::State& state) {
     FirstFrame first;

@@ -4,7 +4,7 @@
 
 # The core's folders, lowest first. A folder includes only folders before it;
 # the hosts and the tools include any of them (tests/layout checks this).
-set(TARNWICK_CORE_FOLDERS common display drawing input world flight render cockpit app)
+set(TARNWICK_CORE_FOLDERS common display drawing input world flight render cockpit/shortcuts cockpit app)
 
 # A fused multiply-add rounds once where the program rounds twice, and that
 # moves pixels: contraction stays off and fast-math is never used.

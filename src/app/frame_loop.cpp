@@ -38,11 +38,15 @@ bool runFrame(Program& program) {
     startFaceList(program.frame);
     const ViewBasis basis = takeViewBasis(program.angles, flight);
     scenePass(flight, program.world, program.angles, basis, program.frame);
-    display.clearPage();
-    drawHorizon(display, queue, program.angles, flight.bankAngle, flight.pitchAngle);
-    if (program.frame.visibleFaceCount != 0) paintFaces(display, queue, program.faceOutline, program.frame);
-    drawCockpitFrame(display, queue);
-    drawPanel(display, program.panel, program.world, basis);
+    // Where the page may differ from the horizon table's sky and ground:
+    // every step that draws before the cockpit frame adds its box to it.
+    PixelBox drawnOver =
+        drawHorizon(display, queue, program.angles, program.horizonTable, flight.bankAngle, flight.pitchAngle);
+    if (program.frame.visibleFaceCount != 0) {
+        drawnOver.include(paintFaces(display, queue, program.faceOutline, program.frame));
+    }
+    const bool panelStripWritten = drawCockpitFrame(display, queue, program.frameOverlay, drawnOver);
+    drawPanel(display, program.panel, program.world, basis, panelStripWritten);
     setPages(program);
     keepPreviousPosition(flight);
     if (pollKey(display, program.keyboard).view() == " " || program.keyboard.endRequested()) return false;

@@ -24,8 +24,6 @@ StrutPass strutPass(int16_t c) {
     // clang-format on
 }
 
-namespace {
-
 void drawFrameOutline(RasterDisplay& display) {
     // The first side names the frame attribute, the others ask for the
     // foreground; both give 15.
@@ -35,12 +33,12 @@ void drawFrameOutline(RasterDisplay& display) {
     }
 }
 
-void fillSurround(RasterDisplay& display, FillQueue& queue) {
+void fillSurround(RasterDisplay& display, FillQueue& queue, std::vector<FillScan>* changedScans) {
     // The second seed covers the part below the window in case the first
     // fill stopped at a run already black, such as a face edge lying across
     // the narrow strip beside the window.
     for (const PixelPoint& seed : surroundSeeds) {
-        floodFill(display, queue, seed.x, seed.y, coverAttribute, borderAttribute);
+        floodFill(display, queue, seed.x, seed.y, coverAttribute, borderAttribute, changedScans);
     }
 }
 
@@ -57,12 +55,16 @@ void drawStruts(RasterDisplay& display) {
     }
 }
 
-}  // namespace
-
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue) {
+bool drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
+                      const PixelBox& drawnOver) {
+    if (frameOverlayFits(overlay, display.drawing(), drawnOver)) {
+        applyFrameOverlay(overlay.frameAndPanel, display.drawing());
+        return true;
+    }
     drawFrameOutline(display);
     fillSurround(display, queue);
     drawStruts(display);
+    return false;
 }
 
 }  // namespace tarnwick

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "cockpit/shortcuts/frame_overlay.h"
 #include "common/attributes_and_limits.h"
 #include "drawing/line.h"
+#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
@@ -45,7 +48,19 @@ StrutPass strutPass(int16_t c);
 
 // The window outline in 15, the solid surround outside it filled in 0 from
 // two seeds with the outline as its border, and the two canopy struts in 0,
-// over whatever the frame has drawn so far.
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue);
+// over whatever the frame has drawn so far: the three steps below, in turn.
+// Outside drawnOver the page holds nothing but the horizon table's sky and
+// ground. Where the overlay gives exactly what the steps would draw on this
+// page (frameOverlayFits), the frame and the panel strip below it are
+// written from it and the result is true; else the steps run.
+bool drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay, const PixelBox& drawnOver);
+
+void drawFrameOutline(RasterDisplay& display);
+// Given a list, the fills add each test that answered "changed" to it.
+void fillSurround(RasterDisplay& display, FillQueue& queue, std::vector<FillScan>* changedScans = nullptr);
+void drawStruts(RasterDisplay& display);
+
+// The three steps, for the overlay to be made from.
+constexpr FrameSteps frameSteps{drawFrameOutline, fillSurround, drawStruts};
 
 }  // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "cockpit/horizon.h"
 
+#include "cockpit/shortcuts/horizon_table.h"
 #include "common/angle_tables.h"
 #include "common/conversions.h"
 #include "display/raster_display.h"
@@ -24,8 +25,21 @@ int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle) {
     return roundTo16(static_cast<double>(tables.tanTable[pitchAngle]) * focalLength);
 }
 
-void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, int16_t bankAngle,
-                 int16_t pitchAngle) {
+PixelBox drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, HorizonTable& table,
+                     int16_t bankAngle, int16_t pitchAngle) {
+    const int slot = HorizonTable::slotOf(bankAngle, pitchAngle);
+    if (slot >= 0 && table.slot(slot) == HorizonTable::Slot::remembered) {
+        writeHorizonRows(display.drawing(), table.rows(slot));
+        return PixelBox{};
+    }
+    display.clearPage();
+    drawHorizonByFills(display, queue, tables, bankAngle, pitchAngle);
+    if (slot >= 0 && table.slot(slot) == HorizonTable::Slot::unseen) table.learn(slot, display.drawing());
+    return wholePage;
+}
+
+void drawHorizonByFills(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, int16_t bankAngle,
+                        int16_t pitchAngle) {
     const int16_t bank = bankOffset(tables, bankAngle);
     const int16_t pitch = pitchOffset(tables, pitchAngle);
     drawLine(display, PixelPoint{0, wrap16(horizonRow - pitch - bank)},

@@ -41,8 +41,9 @@ void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTab
     captureRect(display, panelLeft, panelTop, panelRight, panelBottom, panel);
 }
 
-void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis) {
-    putImage(display, panelLeft, panelTop, panel, putReplace);
+void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis,
+               bool stripWritten) {
+    if (!stripWritten) putImage(display, panelLeft, panelTop, panel, putReplace);
     // The needle points away from the rim dot of the heading: up at 0, left
     // at 90, so it always shows where +z lies relative to the nose.
     const DialSpec& dial = world.dials[needleDial];

@@ -26,7 +26,9 @@ constexpr int16_t needleDial = 2;
 // cleared), then captures the panel rectangle into the image. Once, at
 // start-up.
 void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables, PanelImage& panel);
-// Puts the captured panel back over the frame and draws the heading needle.
-void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis);
+// Puts the captured panel back over the frame, unless the frame's overlay
+// has written the strip already, and draws the heading needle.
+void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis,
+               bool stripWritten = false);
 
 }  // namespace tarnwick

@@ -1,12 +1,12 @@
 #include "drawing/fill.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "common/illegal_function_call.h"
 #include "display/raster_display.h"
-#include "drawing/fill_queue.h"
 
 namespace tarnwick {
 
@@ -37,10 +37,25 @@ bool differs(const uint8_t* p, int count, uint8_t fill) {
 // left of r back, if longer than a pixel and changed; for the last run its
 // part right of r back, if longer than a pixel, changed or not. A run that
 // already held the fill throughout so stops the spread in its direction.
-void scan(uint8_t* page, FillQueue& queue, const FillScan r, uint8_t fill, uint8_t border) {
+struct Fill {
+    uint8_t* page;
+    FillQueue& queue;
+    std::vector<FillScan>* changedScans;
+    uint8_t fill;
+    uint8_t border;
+
+    // A scan queued because a pixel of its run changed.
+    void pushChanged(FillScan scan) const {
+        if (changedScans) changedScans->push_back(scan);
+        queue.push(scan);
+    }
+};
+
+void scan(const Fill& f, const FillScan r) {
+    const uint8_t fill = f.fill, border = f.border;
     const int y = r.y + r.direction;
     if (y < 0 || y >= pageHeight) return;
-    uint8_t* row = page + y * pageWidth;
+    uint8_t* row = f.page + y * pageWidth;
     const int back = -r.direction;
 
     // The first run holds r's left end, or starts after it.
@@ -60,26 +75,26 @@ void scan(uint8_t* page, FillQueue& queue, const FillScan r, uint8_t fill, uint8
         const bool changed = differs(row + x, end - x, fill);
         std::memset(row + x, fill, static_cast<size_t>(end - x));
         const int last = end - 1;
-        if (changed) queue.push(scanOf(y, x, last, r.direction));
-        if (overhangChanged) queue.push(scanOf(y, x, r.left - 1, back));
+        if (changed) f.pushChanged(scanOf(y, x, last, r.direction));
+        if (overhangChanged) f.pushChanged(scanOf(y, x, r.left - 1, back));
         first = false;
         // The next run, if one starts within r.
         x = end + 1;
         while (x <= r.right && row[x] == border) ++x;
-        if (x > r.right && last - r.right > 1) queue.push(scanOf(y, r.right + 1, last, back));
+        if (x > r.right && last - r.right > 1) f.queue.push(scanOf(y, r.right + 1, last, back));
     }
 }
 
 }  // namespace
 
-void floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, int16_t fillAttribute,
-               int16_t borderAttribute) {
+PixelBox floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, int16_t fillAttribute,
+                   int16_t borderAttribute, std::vector<FillScan>* changedScans) {
     if (fillAttribute < 0 || fillAttribute >= attributeCount) illegalFunctionCall();
     if (borderAttribute < 0 || borderAttribute >= attributeCount) illegalFunctionCall();
     Page& page = display.drawing();
     const uint8_t fill = static_cast<uint8_t>(fillAttribute);
     const uint8_t border = static_cast<uint8_t>(borderAttribute);
-    if (!onPage(x, y) || page[pixelIndex(x, y)] == border) return;
+    if (!onPage(x, y) || page[pixelIndex(x, y)] == border) return {};
 
     // The seed run is filled and queued both ways, whatever it held.
     uint8_t* row = page.data() + y * pageWidth;
@@ -90,7 +105,20 @@ void floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t y, i
     queue.clear();
     queue.push(scanOf(y, left, right, -1));
     queue.push(scanOf(y, left, right, 1));
-    while (!queue.empty()) scan(page.data(), queue, queue.pop(), fill, border);
+    // Every pixel changed lies in a run that was queued, and so taken off
+    // the queue: the box of the scans taken holds them all.
+    const Fill f{page.data(), queue, changedScans, fill, border};
+    int top = y, bottom = y, leftmost = left, rightmost = right;
+    while (!queue.empty()) {
+        const FillScan r = queue.pop();
+        top = std::min(top, int{r.y});
+        bottom = std::max(bottom, int{r.y});
+        leftmost = std::min(leftmost, int{r.left});
+        rightmost = std::max(rightmost, int{r.right});
+        scan(f, r);
+    }
+    return PixelBox{static_cast<int16_t>(leftmost), static_cast<int16_t>(top), static_cast<int16_t>(rightmost),
+                    static_cast<int16_t>(bottom)};
 }
 
 }  // namespace tarnwick

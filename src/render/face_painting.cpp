@@ -1,5 +1,6 @@
 #include "render/face_painting.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/conversions.h"
@@ -30,12 +31,27 @@ void outline(RasterDisplay& display, const ScreenFace& face, LineRecord& record)
     }
 }
 
-void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, const ScreenFace& face) {
+// A line clipped to the page keeps to the box of its two ends, so both
+// outlines keep to the box of the corners. (The fills give their own.)
+void includeCorners(PixelBox& changed, const ScreenFace& face) {
+    int left = face.pointX[1], right = left, top = face.pointY[1], bottom = top;
+    for (int k = 2; k <= face.pointCount; ++k) {
+        left = std::min<int>(left, face.pointX[k]);
+        right = std::max<int>(right, face.pointX[k]);
+        top = std::min<int>(top, face.pointY[k]);
+        bottom = std::max<int>(bottom, face.pointY[k]);
+    }
+    changed.includeOnPage(left, top, right, bottom);
+}
+
+void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, const ScreenFace& face,
+               PixelBox& changed) {
     const int n = face.pointCount;
     const int16_t cx = face.pointX[n + 1];
     const int16_t cy = face.pointY[n + 1];
 
     outline(display, face, record);
+    includeCorners(changed, face);
 
     // A centre on or beside its own outline (a face edge-on or very small)
     // would let the fill escape, so such a face stays an outline.
@@ -51,10 +67,10 @@ void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, con
     // A fill does not spread through rows already wholly of its attribute,
     // so an area showing the face's colour is first turned to another.
     if (centreReading == face.colour) {
-        floodFill(display, queue, cx, cy, scratchAttribute, borderAttribute);
+        changed.include(floodFill(display, queue, cx, cy, scratchAttribute, borderAttribute));
     }
     if (centreReading < borderAttribute) {
-        floodFill(display, queue, cx, cy, face.colour, borderAttribute);
+        changed.include(floodFill(display, queue, cx, cy, face.colour, borderAttribute));
     }
 
     // The same edges drawn again would cover exactly the pixels noted, and
@@ -64,10 +80,12 @@ void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, con
 
 }  // namespace
 
-void paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame) {
+PixelBox paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame) {
+    PixelBox changed;
     for (int i = 1; i <= frame.visibleFaceCount; ++i) {
-        paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]]);
+        paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]], changed);
     }
+    return changed;
 }
 
 }  // namespace tarnwick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/attributes_and_limits.h"
+#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
@@ -17,7 +18,9 @@ constexpr int faceOutlineLines = drawableCornerLimit;
 // attribute 15, flood-filled in its colour from its centre within that
 // outline, then outlined again in 0, so no 15 is left behind. The outline
 // record (room for faceOutlineLines lines) keeps the pixels of the face in
-// hand between its two outlines.
-void paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame);
+// hand between its two outlines. Gives the box of the page holding every
+// pixel it may have changed, for the steps after it to know where the page
+// may differ from what they left.
+PixelBox paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame);
 
 }  // namespace tarnwick

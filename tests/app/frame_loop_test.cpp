@@ -100,7 +100,7 @@ TEST(FrameLoop, TheStepsRunOneByOneGiveRunFramesFrames) {
     bool flying = true;
     while (flying) {
         flying = whole.runFrame();
-        ASSERT_EQ(testing::runFrameSteps(stepped.program(), [](const Program&) {}), flying) << frames;
+        ASSERT_EQ(testing::runFrameSteps(stepped.program(), [](const Program&, const PixelBox&) {}), flying) << frames;
         ++frames;
         const Program& a = whole.program();
         const Program& b = stepped.program();

@@ -115,8 +115,8 @@ TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
     const Picture clean = strip();
 
     display.clearPage();
-    drawHorizon(display, queue, tables, 14, 19);
-    drawCockpitFrame(display, queue);
+    drawHorizonByFills(display, queue, tables, 14, 19);
+    drawCockpitFrame(display, queue, FrameOverlay{}, wholePage);
     drawPanel(display, panel, world, basisAt(90));
     EXPECT_EQ(strip(), clean);
     // Outside the strip the frame is untouched.

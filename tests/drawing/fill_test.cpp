@@ -242,6 +242,36 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
     RecordProperty("fillQueueHighWater", overallHighWater);
 }
 
+// The frame overlay is vouched for from these notes, so they must be the
+// rules' own: each scan a changed pixel queued, in order, and nothing else.
+// The box a fill gives holds every pixel it changed.
+TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueuedAndBoxesWhatItChanged) {
+    std::mt19937 random(4242);
+    for (const NamedPattern& p : patterns) {
+        Page start;
+        for (int y = 0; y < pageHeight; ++y)
+            for (int x = 0; x < pageWidth; ++x)
+                start[pixelIndex(x, y)] = p.pattern(x, y, static_cast<uint32_t>(random()));
+        for (int seed = 0; seed < 3; ++seed) {
+            const int16_t x = static_cast<int16_t>(random() % pageWidth);
+            const int16_t y = static_cast<int16_t>(random() % pageHeight);
+            const testing::ReferenceResult expected = testing::referenceFill(start, x, y, fill, border);
+            std::vector<FillScan> noted;
+            display.drawing() = start;
+            const PixelBox changed = floodFill(display, queue, x, y, fill, border, &noted);
+            ASSERT_TRUE(display.drawing() == expected.page) << p.name;
+            std::vector<testing::ReferenceScan> got;
+            for (const FillScan& s : noted) got.push_back({s.y, s.left, s.right, s.direction});
+            ASSERT_EQ(got, expected.changedScans) << p.name << " from " << x << ',' << y;
+            for (int i = 0; i < pagePixels; ++i) {
+                if (start[i] == expected.page[i]) continue;
+                ASSERT_TRUE(changed.holds(i % pageWidth, i / pageWidth))
+                    << p.name << ": pixel " << i % pageWidth << ',' << i / pageWidth << " changed outside the box";
+            }
+        }
+    }
+}
+
 // Random pages, random seeds and attributes, against the rules read
 // literally. Pixels come in horizontal stretches of random length, so runs
 // of every length start and end everywhere; the densities go from a few

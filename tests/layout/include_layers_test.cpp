@@ -35,8 +35,9 @@ std::vector<std::string> listOf(const std::string& text) {
     return items;
 }
 
-// Every layer, lowest first: a folder inside a core folder, if listed, is a
-// layer of its own.
+// Every layer, lowest first: a folder inside a core folder is a layer of
+// its own (the cockpit's shortcuts sit below the cockpit steps they stand
+// in for).
 const std::vector<std::string>& layers() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> list = listOf(TARNWICK_CORE_FOLDERS);
@@ -94,7 +95,7 @@ std::vector<Include> includesUnder(const fs::path& src) {
     return found;
 }
 
-// The folder a path under src/ lies in: "render", "render/NAME", or
+// The folder a path under src/ lies in: "render", "cockpit/shortcuts", or
 // "hosts/sdl" for the hosts.
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find('/');
@@ -200,10 +201,10 @@ TEST(IncludeLayers, TheRulesCatchWhatTheyAreFor) {
         {{"hosts/native/atomic_file.cpp", 1, "hosts/web/web_video.h", false}, true},
         {{"hosts/sdl/desktop.cpp", 1, "version.h", false}, false},
         {{"hosts/web/rgba_page.cpp", 1, "png.h", true}, true},
-        {{"cockpit/horizon.cpp", 1, "render/view_transform.h", false}, false},
-        {{"cockpit/cockpit_frame.cpp", 1, "drawing/fill_queue.h", false}, false},
-        {{"render/face_painting.cpp", 1, "cockpit/cockpit_frame.h", false}, true},
-        {{"cockpit/horizon.cpp", 1, "app/program.h", false}, true},
+        {{"cockpit/horizon.cpp", 1, "cockpit/shortcuts/horizon_table.h", false}, false},
+        {{"cockpit/shortcuts/frame_overlay.cpp", 1, "drawing/fill_queue.h", false}, false},
+        {{"cockpit/shortcuts/frame_overlay.cpp", 1, "cockpit/cockpit_frame.h", false}, true},
+        {{"render/face_painting.cpp", 1, "cockpit/shortcuts/cockpit_shortcuts.h", false}, true},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -180,7 +180,8 @@ void referencePaintFace(RasterDisplay& display, FillQueue& queue, const ScreenFa
 // Random faces of 3 to 12 corners, many of them reaching far off the page,
 // each painted over the last: the second outline drawn from the record
 // leaves the page as drawing every edge again does. The last faces zigzag
-// from edge to edge, the longest outlines the record must hold.
+// from edge to edge, the longest outlines the record must hold. Each time
+// the box paintFaces gives holds every pixel it changed.
 TEST_F(FacePainting, SecondOutlineCoversWhatDrawingItAgainWould) {
     std::mt19937 random(1221);
     auto coordinate = [&](int extent) {
@@ -204,9 +205,17 @@ TEST_F(FacePainting, SecondOutlineCoversWhatDrawingItAgainWould) {
         f.colour = static_cast<int16_t>(random() % 16);
         frame.visibleFaceCount = 1;
         frame.depthOrder[1] = 1;
-        paintFaces(*display, queue, outline, frame);
+        const Page before = display->drawing();
+        const PixelBox changed = paintFaces(*display, queue, outline, frame);
         referencePaintFace(expected, queue, f);
         ASSERT_TRUE(display->drawing() == expected.drawing()) << "face " << face;
+        // What it says it may have changed holds all it did change.
+        for (int i = 0; i < pagePixels; ++i) {
+            if (before[i] == display->drawing()[i]) continue;
+            const int x = i % pageWidth, y = i / pageWidth;
+            ASSERT_TRUE(changed.holds(x, y))
+                << "face " << face << ": pixel " << x << ',' << y << " changed outside the box";
+        }
     }
 }
 

@@ -550,7 +550,7 @@ int flySoak(const SoakWorld& soakWorld) {
         const Bounces bounces = predictBounces(flight, program->world);
         const FlightState before = flight;
         check.expect(bounces);
-        flying = testing::runFrameSteps(*program, [&](const Program& p) { check(p); });
+        flying = testing::runFrameSteps(*program, [&](const Program& p, const PixelBox&) { check(p); });
         ++frames;
 
         coverage.bounces += bounces.count;
