@@ -230,13 +230,16 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
             // The last seed fills with the border attribute.
             const uint8_t fillAttribute = seed == 5 ? border : fill;
             const testing::ReferenceResult expected = testing::referenceFill(start, x, y, fillAttribute, border);
-            display.drawing() = start;
-            queue.clear();
-            floodFill(display, queue, x, y, fillAttribute, border);
-            ASSERT_TRUE(display.drawing() == expected.page) << p.name << " from " << x << ',' << y;
-            // The queue holds exactly what the rules keep pending.
-            ASSERT_EQ(static_cast<size_t>(queue.highWater()), expected.longestQueue) << p.name;
-            overallHighWater = std::max(overallHighWater, queue.highWater());
+            for (const bool noted : {false, true}) {
+                std::vector<FillScan> notes;
+                display.drawing() = start;
+                queue.clear();
+                floodFill(display, queue, x, y, fillAttribute, border, noted ? &notes : nullptr);
+                ASSERT_TRUE(display.drawing() == expected.page) << p.name << " from " << x << ',' << y;
+                // The queue holds exactly what the rules keep pending.
+                ASSERT_EQ(static_cast<size_t>(queue.highWater()), expected.longestQueue) << p.name;
+                overallHighWater = std::max(overallHighWater, queue.highWater());
+            }
         }
     }
     RecordProperty("fillQueueHighWater", overallHighWater);
@@ -272,8 +275,8 @@ TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueuedAndBoxesWhatItChang
     }
 }
 
-// Random pages, random seeds and attributes, against the rules read
-// literally. Pixels come in horizontal stretches of random length, so runs
+// Random pages, random seeds and attributes, both ways of scanning against
+// the rules read literally. Pixels come in horizontal stretches of random length, so runs
 // of every length start and end everywhere; the densities go from a few
 // border pixels to mostly border.
 TEST_F(FloodFill, MatchesTheRulesOnRandomPages) {
@@ -306,12 +309,17 @@ TEST_F(FloodFill, MatchesTheRulesOnRandomPages) {
                 constexpr uint8_t fills[] = {fill, other, 0, border};
                 const uint8_t fillAttribute = fills[seed];
                 const Page expected = testing::referenceFill(start, x, y, fillAttribute, border).page;
-                display.drawing() = start;
-                floodFill(display, queue, x, y, fillAttribute, border);
-                ASSERT_TRUE(display.drawing() == expected)
-                    << "border " << d.borderPercent << "% fill " << d.fillPercent << "% stretches up to "
-                    << d.longestStretch << ", page " << page << ", from " << x << ',' << y << " in "
-                    << int{fillAttribute};
+                // Asked for its notes, the fill runs the rule itself; else,
+                // where the target has them, sixteen pixels at a step.
+                for (const bool noted : {false, true}) {
+                    std::vector<FillScan> notes;
+                    display.drawing() = start;
+                    floodFill(display, queue, x, y, fillAttribute, border, noted ? &notes : nullptr);
+                    ASSERT_TRUE(display.drawing() == expected)
+                        << "border " << d.borderPercent << "% fill " << d.fillPercent << "% stretches up to "
+                        << d.longestStretch << ", page " << page << ", from " << x << ',' << y << " in "
+                        << int{fillAttribute} << (noted ? ", noted" : "");
+                }
             }
         }
     }
