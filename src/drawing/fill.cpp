@@ -300,10 +300,11 @@ PixelBox floodFill(RasterDisplay& display, FillQueue& queue, int16_t x, int16_t 
 
     // The seed run is filled and queued both ways, whatever it held.
     uint8_t* row = page.data() + y * pageWidth;
-    int left = x, right = x;
+    int left = x, end = x + 1;
     while (left > 0 && row[left - 1] != border) --left;
-    while (right < pageWidth - 1 && row[right + 1] != border) ++right;
-    std::memset(row + left, fill, static_cast<size_t>(right - left + 1));
+    while (end < pageWidth && row[end] != border) ++end;
+    std::memset(row + left, fill, static_cast<size_t>(end - left));
+    const int right = end - 1;
     queue.clear();
     queue.push(scanOf(y, left, right, -1));
     queue.push(scanOf(y, left, right, 1));
