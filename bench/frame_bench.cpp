@@ -22,9 +22,6 @@
 #include "cockpit/cockpit_frame.h"
 #include "cockpit/horizon.h"
 #include "cockpit/instrument_panel.h"
-#include "cockpit/prepare_cockpit.h"
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
-#include "cockpit/shortcuts/frame_overlay.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
 #include "drawing/line.h"
@@ -191,14 +188,15 @@ struct FirstFrame : StartedProgram {
         startFaceList(p.frame);
         basis = takeViewBasis(p.angles, p.flight);
         scenePass(p.flight, p.world, p.angles, basis, p.frame);
-        p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle, p.flight.pitchAngle);
+        drawnOver =
+            drawHorizon(p.display, p.fillQueue, p.angles, p.horizonTable, p.flight.bankAngle, p.flight.pitchAngle);
         afterHorizon = p.display.drawing();
-        paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame);
+        drawnOver.include(paintFaces(p.display, p.fillQueue, p.faceOutline, p.frame));
         afterFaces = p.display.drawing();
     }
 
     ViewBasis basis;
+    PixelBox drawnOver;
     Page afterHorizon;
     Page afterFaces;
 };
@@ -228,21 +226,21 @@ void BM_DrawHorizon(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
-        p.display.clearPage();
-        drawHorizon(p.display, p.fillQueue, p.angles, p.cockpit, p.flight.bankAngle, p.flight.pitchAngle);
+        drawHorizon(p.display, p.fillQueue, p.angles, p.horizonTable, p.flight.bankAngle, p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
-    state.SetLabel("with clearPage, from the table");
+    state.SetLabel("from the table");
 }
 BENCHMARK(BM_DrawHorizon);
 
-// The line and the two fills, as for an attitude the table does not hold.
+// The clear, the line and the two fills, as for an attitude the table does
+// not hold.
 void BM_DrawHorizonFills(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
         p.display.clearPage();
-        drawHorizonByFills(p.display, p.fillQueue, horizonFigure(p.angles, p.flight.bankAngle, p.flight.pitchAngle));
+        drawHorizonByFills(p.display, p.fillQueue, p.angles, p.flight.bankAngle, p.flight.pitchAngle);
         benchmark::ClobberMemory();
     }
     state.SetLabel("with clearPage");
@@ -263,26 +261,21 @@ void BM_PaintFacesFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_PaintFacesFirstFrame);
 
 // The cockpit frame drawn on a page the first frame left, put back before
-// each run: as the frame loop draws it (through the overlay where it fits,
-// which writes the panel strip along), or always the long way.
-void cockpitFrame(benchmark::State& state, const Page FirstFrame::*start, bool overlay) {
+// each run, told where the frame drew: through the overlay where it fits
+// (writing the panel strip along), else by the steps.
+void cockpitFrame(benchmark::State& state, const Page FirstFrame::*start, bool facesDrawn) {
     FirstFrame first;
     Program& p = *first.program;
+    const PixelBox drawnOver = facesDrawn ? first.drawnOver : PixelBox{};
+    bool overlay = false;
     for (auto _ : state) {
         state.PauseTiming();
         p.display.drawing() = first.*start;
         state.ResumeTiming();
-        if (overlay) {
-            p.cockpit.clearLeftOut = false;
-            drawCockpitFrame(p.display, p.fillQueue, p.cockpit);
-        } else {
-            drawFrameOutline(p.display);
-            fillSurround(p.display, p.fillQueue);
-            drawStruts(p.display);
-        }
+        overlay = drawCockpitFrame(p.display, p.fillQueue, p.frameOverlay, drawnOver);
         benchmark::ClobberMemory();
     }
-    if (overlay) state.SetLabel(frameOverlayFits(p.cockpit.frame, first.*start) ? "overlay" : "drawn");
+    state.SetLabel(overlay ? "overlay" : "drawn");
 }
 
 void BM_DrawCockpitFrame(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterFaces, true); }
@@ -291,35 +284,18 @@ BENCHMARK(BM_DrawCockpitFrame);
 // The same over the horizon alone (no face in the way), where the overlay
 // fits as it does on most frames of a flight: the start view has a face edge
 // in 0 along the strip beside the window, and is drawn.
-void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterHorizon, true); }
+void BM_DrawCockpitFrameOverHorizon(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterHorizon, false); }
 BENCHMARK(BM_DrawCockpitFrameOverHorizon);
-
-// The outline, the fills and the struts, as for a page the overlay does not
-// fit.
-void BM_DrawCockpitFrameFills(benchmark::State& state) { cockpitFrame(state, &FirstFrame::afterFaces, false); }
-BENCHMARK(BM_DrawCockpitFrameFills);
 
 void BM_DrawPanel(benchmark::State& state) {
     FirstFrame first;
     Program& p = *first.program;
     for (auto _ : state) {
-        drawPanel(p.display, p.cockpit, p.world, first.basis);
+        drawPanel(p.display, p.panel, p.world, first.basis);
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_DrawPanel);
-
-// What start-up adds for the cockpit: the panel unpacked and the frame
-// overlay made (each horizon is worked out when its attitude is first flown).
-void BM_PrepareCockpit(benchmark::State& state) {
-    FirstFrame first;
-    Program& p = *first.program;
-    for (auto _ : state) {
-        prepareCockpit(p.cockpit, p.panel, p.fillQueue);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_PrepareCockpit);
 
 // Corner to corner, and the level horizon's line run one past the right edge.
 void BM_DrawLineAcrossPage(benchmark::State& state) {
@@ -335,9 +311,9 @@ void BM_DrawLineAcrossPage(benchmark::State& state) {
 BENCHMARK(BM_DrawLineAcrossPage);
 
 // Every pixel of an empty page, in a new attribute each time.
-void floodFillWholePage(benchmark::State& state, FillKernel kernel) {
+void BM_FloodFillWholePage(benchmark::State& state) {
     RasterDisplay display;
-    FillQueue queue(kernel);
+    FillQueue queue;
     display.setMode();
     int16_t fill = 1;
     for (auto _ : state) {
@@ -346,20 +322,13 @@ void floodFillWholePage(benchmark::State& state, FillKernel kernel) {
         benchmark::ClobberMemory();
     }
 }
-void BM_FloodFillWholePage(benchmark::State& state) { floodFillWholePage(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillWholePage);
-// The kernels used where the processor has no AVX2, and where the target
-// has no vector unit.
-void BM_FloodFillWholePageVectors(benchmark::State& state) { floodFillWholePage(state, FillKernel::vectors); }
-BENCHMARK(BM_FloodFillWholePageVectors);
-void BM_FloodFillWholePageWords(benchmark::State& state) { floodFillWholePage(state, FillKernel::words); }
-BENCHMARK(BM_FloodFillWholePageWords);
 
 // A large four-sided face outlined on the level horizon, filled from its
 // centre in a new colour each time.
-void floodFillFace(benchmark::State& state, FillKernel kernel) {
+void BM_FloodFillFace(benchmark::State& state) {
     RasterDisplay display;
-    FillQueue queue(kernel);
+    FillQueue queue;
     display.setMode();
     drawLine(display, PixelPoint{0, 100}, PixelPoint{320, 100}, 14);
     floodFill(display, queue, 160, 190, 14, 14);
@@ -373,12 +342,7 @@ void floodFillFace(benchmark::State& state, FillKernel kernel) {
         benchmark::ClobberMemory();
     }
 }
-void BM_FloodFillFace(benchmark::State& state) { floodFillFace(state, fastestFillKernel()); }
 BENCHMARK(BM_FloodFillFace);
-void BM_FloodFillFaceVectors(benchmark::State& state) { floodFillFace(state, FillKernel::vectors); }
-BENCHMARK(BM_FloodFillFaceVectors);
-void BM_FloodFillFaceWords(benchmark::State& state) { floodFillFace(state, FillKernel::words); }
-BENCHMARK(BM_FloodFillFaceWords);
 
 // Prints the figures as usual and, at the end, each whole frame against the
 // floor.

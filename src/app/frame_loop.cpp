@@ -30,7 +30,7 @@ void keepPreviousPosition(FlightState& flight) {
 
 }  // namespace
 
-bool runFrame(Program& program, FrameObserver* observer) {
+bool runFrame(Program& program) {
     FlightState& flight = program.flight;
     RasterDisplay& display = program.display;
     FillQueue& queue = program.fillQueue;
@@ -38,12 +38,15 @@ bool runFrame(Program& program, FrameObserver* observer) {
     startFaceList(program.frame);
     const ViewBasis basis = takeViewBasis(program.angles, flight);
     scenePass(flight, program.world, program.angles, basis, program.frame);
-    clearPage(display, program.cockpit, flight.bankAngle, flight.pitchAngle);
-    drawHorizon(display, queue, program.angles, program.cockpit, flight.bankAngle, flight.pitchAngle);
-    if (program.frame.visibleFaceCount != 0) paintFaces(display, queue, program.faceOutline, program.frame);
-    if (observer) observer->facesPainted(program);
-    drawCockpitFrame(display, queue, program.cockpit);
-    drawPanel(display, program.cockpit, program.world, basis);
+    // Where the page may differ from the horizon table's sky and ground:
+    // every step that draws before the cockpit frame adds its box to it.
+    PixelBox drawnOver =
+        drawHorizon(display, queue, program.angles, program.horizonTable, flight.bankAngle, flight.pitchAngle);
+    if (program.frame.visibleFaceCount != 0) {
+        drawnOver.include(paintFaces(display, queue, program.faceOutline, program.frame));
+    }
+    const bool panelStripWritten = drawCockpitFrame(display, queue, program.frameOverlay, drawnOver);
+    drawPanel(display, program.panel, program.world, basis, panelStripWritten);
     setPages(program);
     keepPreviousPosition(flight);
     if (pollKey(display, program.keyboard).view() == " " || program.keyboard.endRequested()) return false;

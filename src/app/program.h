@@ -4,8 +4,9 @@
 #include <span>
 
 #include "app/backend.h"
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "cockpit/instrument_panel.h"
+#include "cockpit/shortcuts/frame_overlay.h"
+#include "cockpit/shortcuts/horizon_table.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
@@ -42,7 +43,8 @@ struct Program {
     FrameTables frame;
     AngleTables angles;
     PanelImage panel{};
-    CockpitShortcuts cockpit;
+    HorizonTable horizonTable;
+    FrameOverlay frameOverlay;
     FlightState flight;
     // The page the next page swap makes the drawing page, always 0 or 1. It
     // starts at 1, so the first frame is drawn on the shown page 0.

@@ -2,7 +2,8 @@
 
 #include "app/program.h"
 #include "app/title_screen.h"
-#include "cockpit/prepare_cockpit.h"
+#include "cockpit/cockpit_frame.h"
+#include "cockpit/instrument_panel.h"
 #include "common/angle_tables.h"
 #include "render/frame_tables.h"
 #include "world/world_tables.h"
@@ -18,7 +19,7 @@ bool startUp(Program& program) {
     // The dials are drawn over what the title left on the page, and
     // captured before the loading printout scrolls it.
     buildPanel(program.display, program.world, program.angles, program.panel);
-    prepareCockpit(program.cockpit, program.panel, program.fillQueue);
+    buildFrameOverlay(program.frameOverlay, program.fillQueue, frameSteps, program.panel);
     loadShapes(program.reader, program.world, program.display);
     program.flight = FlightState{};
     program.nextDrawPage = 1;

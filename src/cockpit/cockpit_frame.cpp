@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
 
@@ -34,12 +33,12 @@ void drawFrameOutline(RasterDisplay& display) {
     }
 }
 
-void fillSurround(RasterDisplay& display, FillQueue& queue) {
+void fillSurround(RasterDisplay& display, FillQueue& queue, std::vector<FillScan>* changedScans) {
     // The second seed covers the part below the window in case the first
     // fill stopped at a run already black, such as a face edge lying across
     // the narrow strip beside the window.
     for (const PixelPoint& seed : surroundSeeds) {
-        floodFill(display, queue, seed.x, seed.y, coverAttribute, borderAttribute);
+        floodFill(display, queue, seed.x, seed.y, coverAttribute, borderAttribute, changedScans);
     }
 }
 
@@ -56,20 +55,16 @@ void drawStruts(RasterDisplay& display) {
     }
 }
 
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, CockpitShortcuts& shortcuts) {
-    if (writeFrameAndPanel(shortcuts, display, queue)) return;
-    const FrameOverlay& overlay = shortcuts.frame;
-    if (overlay.linesMade) {
-        applyFrameOverlay(overlay.outline, display.drawing());
-    } else {
-        drawFrameOutline(display);
+bool drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay,
+                      const PixelBox& drawnOver) {
+    if (frameOverlayFits(overlay, display.drawing(), drawnOver)) {
+        applyFrameOverlay(overlay.frameAndPanel, display.drawing());
+        return true;
     }
+    drawFrameOutline(display);
     fillSurround(display, queue);
-    if (overlay.linesMade) {
-        applyFrameOverlay(overlay.struts, display.drawing());
-    } else {
-        drawStruts(display);
-    }
+    drawStruts(display);
+    return false;
 }
 
 }  // namespace tarnwick

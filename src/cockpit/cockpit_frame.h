@@ -2,16 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "cockpit/shortcuts/frame_overlay.h"
 #include "common/attributes_and_limits.h"
 #include "drawing/line.h"
+#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
 class RasterDisplay;
 class FillQueue;
-struct CockpitShortcuts;
 
 // The window's corners in drawing order; the outline closes back to the
 // first. It keeps a margin on every side of the page, so the outside of the
@@ -45,16 +46,18 @@ struct StrutPass {
 
 StrutPass strutPass(int16_t c);
 
-// The window outline, the solid surround outside it and the two canopy
-// struts, over whatever the frame has drawn so far: the three steps below,
-// in turn. Where the overlay fits the page (writeFrameAndPanel) the frame,
-// and the panel strip with it, are written from it; else the fills run, and
-// the outline and the struts, lines that cover the same pixels on every
-// page, come from the overlay.
-void drawCockpitFrame(RasterDisplay& display, FillQueue& queue, CockpitShortcuts& shortcuts);
+// The window outline in 15, the solid surround outside it filled in 0 from
+// two seeds with the outline as its border, and the two canopy struts in 0,
+// over whatever the frame has drawn so far: the three steps below, in turn.
+// Outside drawnOver the page holds nothing but the horizon table's sky and
+// ground. Where the overlay gives exactly what the steps would draw on this
+// page (frameOverlayFits), the frame and the panel strip below it are
+// written from it and the result is true; else the steps run.
+bool drawCockpitFrame(RasterDisplay& display, FillQueue& queue, const FrameOverlay& overlay, const PixelBox& drawnOver);
 
 void drawFrameOutline(RasterDisplay& display);
-void fillSurround(RasterDisplay& display, FillQueue& queue);
+// Given a list, the fills add each test that answered "changed" to it.
+void fillSurround(RasterDisplay& display, FillQueue& queue, std::vector<FillScan>* changedScans = nullptr);
 void drawStruts(RasterDisplay& display);
 
 // The three steps, for the overlay to be made from.

@@ -1,6 +1,6 @@
 #include "cockpit/horizon.h"
 
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
+#include "cockpit/shortcuts/horizon_table.h"
 #include "common/angle_tables.h"
 #include "common/conversions.h"
 #include "display/raster_display.h"
@@ -25,34 +25,29 @@ int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle) {
     return roundTo16(static_cast<double>(tables.tanTable[pitchAngle]) * focalLength);
 }
 
-HorizonFigure horizonFigure(const AngleTables& tables, int16_t bankAngle, int16_t pitchAngle) {
+PixelBox drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, HorizonTable& table,
+                     int16_t bankAngle, int16_t pitchAngle) {
+    const int slot = HorizonTable::slotOf(bankAngle, pitchAngle);
+    if (slot >= 0 && table.slot(slot) == HorizonTable::Slot::remembered) {
+        writeHorizonRows(display.drawing(), table.rows(slot));
+        return PixelBox{};
+    }
+    display.clearPage();
+    drawHorizonByFills(display, queue, tables, bankAngle, pitchAngle);
+    if (slot >= 0 && table.slot(slot) == HorizonTable::Slot::unseen) table.learn(slot, display.drawing());
+    return wholePage;
+}
+
+void drawHorizonByFills(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, int16_t bankAngle,
+                        int16_t pitchAngle) {
     const int16_t bank = bankOffset(tables, bankAngle);
     const int16_t pitch = pitchOffset(tables, pitchAngle);
-    return {PixelPoint{0, wrap16(horizonRow - pitch - bank)},
-            PixelPoint{lineRightEnd, wrap16(horizonRow - pitch + bank)}, groundSeed, skySeed};
-}
-
-void clearPage(RasterDisplay& display, CockpitShortcuts& shortcuts, int16_t bankAngle, int16_t pitchAngle) {
-    shortcuts.clearLeftOut = clearIsWrittenOver(shortcuts, bankAngle, pitchAngle);
-    if (!shortcuts.clearLeftOut) display.clearPage();
-}
-
-void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, CockpitShortcuts& shortcuts,
-                 int16_t bankAngle, int16_t pitchAngle) {
-    const auto figure = [&] { return horizonFigure(tables, bankAngle, pitchAngle); };
-    if (writeHorizonFromTable(shortcuts.horizon, display, bankAngle, pitchAngle, figure)) {
-        noteHorizonFromTable(queue);
-        return;
-    }
-    drawHorizonByFills(display, queue, figure());
-}
-
-void drawHorizonByFills(RasterDisplay& display, FillQueue& queue, const HorizonFigure& figure) {
-    drawLine(display, figure.from, figure.to, groundAttribute);
+    drawLine(display, PixelPoint{0, wrap16(horizonRow - pitch - bank)},
+             PixelPoint{lineRightEnd, wrap16(horizonRow - pitch + bank)}, groundAttribute);
     // The ground fill takes the line's attribute as its border and so merges
     // with it; the sky fill then stops at the line.
-    floodFill(display, queue, figure.groundSeed.x, figure.groundSeed.y, groundAttribute, groundAttribute);
-    floodFill(display, queue, figure.skySeed.x, figure.skySeed.y, skyAttribute, groundAttribute);
+    floodFill(display, queue, groundSeed.x, groundSeed.y, groundAttribute, groundAttribute);
+    floodFill(display, queue, skySeed.x, skySeed.y, skyAttribute, groundAttribute);
 }
 
 }  // namespace tarnwick

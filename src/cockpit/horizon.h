@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "cockpit/shortcuts/horizon_rows.h"
 #include "common/attributes_and_limits.h"
 #include "drawing/line.h"
+#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
 class FillQueue;
+class HorizonTable;
 class RasterDisplay;
 struct AngleTables;
-struct CockpitShortcuts;
 
 // Half the page width: the line rises tan(bank) x 160 from the centre column
 // to either end.
@@ -27,20 +27,18 @@ int16_t bankOffset(const AngleTables& tables, int16_t bankAngle);
 // How far the pitch raises the line where it crosses the centre column.
 int16_t pitchOffset(const AngleTables& tables, int16_t pitchAngle);
 
-// The line's ends and the fills' seeds for an attitude.
-HorizonFigure horizonFigure(const AngleTables& tables, int16_t bankAngle, int16_t pitchAngle);
+// The background of every frame: the drawing page cleared, the horizon line,
+// then ground below it and sky above it. For an attitude the table holds it
+// writes the table's rows instead, which cover every pixel, so the clear is
+// left out too (the clear also homes the text cursor, which nothing prints
+// with in flight); an attitude is learnt the first time it is drawn. Gives
+// the box outside which the page holds nothing but the table's sky and
+// ground: empty where the rows were written, else the whole page.
+PixelBox drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, HorizonTable& table,
+                     int16_t bankAngle, int16_t pitchAngle);
 
-// The clear of the drawing page before the horizon, left out where the
-// horizon will cover every pixel (clearIsWrittenOver).
-void clearPage(RasterDisplay& display, CockpitShortcuts& shortcuts, int16_t bankAngle, int16_t pitchAngle);
-
-// The background of every frame, on a cleared page: the horizon line, then
-// ground below it and sky above it. Written from the horizon table where it
-// holds the attitude (which gives the same picture on any page).
-void drawHorizon(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, CockpitShortcuts& shortcuts,
-                 int16_t bankAngle, int16_t pitchAngle);
-
-// The line and the two fills themselves, which need a cleared page.
-void drawHorizonByFills(RasterDisplay& display, FillQueue& queue, const HorizonFigure& figure);
+// The line and the two fills themselves, on a cleared page.
+void drawHorizonByFills(RasterDisplay& display, FillQueue& queue, const AngleTables& tables, int16_t bankAngle,
+                        int16_t pitchAngle);
 
 }  // namespace tarnwick

@@ -1,6 +1,5 @@
 #include "cockpit/instrument_panel.h"
 
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "common/angle_tables.h"
 #include "common/illegal_function_call.h"
 #include "display/raster_display.h"
@@ -12,7 +11,8 @@
 
 namespace tarnwick {
 
-static_assert(rasterImageBytes(panelWidth, panelHeight) <= panelImageBytes, "the panel's capture fits its buffer");
+static_assert(rasterImageBytes(panelRight - panelLeft + 1, panelBottom - panelTop + 1) <= panelImageBytes,
+              "the panel's capture fits its buffer");
 
 namespace {
 
@@ -41,12 +41,9 @@ void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTab
     captureRect(display, panelLeft, panelTop, panelRight, panelBottom, panel);
 }
 
-void drawPanel(RasterDisplay& display, CockpitShortcuts& shortcuts, const WorldTables& world, const ViewBasis& basis) {
-    if (!takePanelWritten(shortcuts)) putPanel(display, shortcuts.panel);
-    drawNeedle(display, world, basis);
-}
-
-void drawNeedle(RasterDisplay& display, const WorldTables& world, const ViewBasis& basis) {
+void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis,
+               bool stripWritten) {
+    if (!stripWritten) putImage(display, panelLeft, panelTop, panel, putReplace);
     // The needle points away from the rim dot of the heading: up at 0, left
     // at 90, so it always shows where +z lies relative to the nose.
     const DialSpec& dial = world.dials[needleDial];

@@ -3,14 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "cockpit/shortcuts/panel_pixels.h"
 #include "common/attributes_and_limits.h"
 
 namespace tarnwick {
 
 class RasterDisplay;
 struct AngleTables;
-struct CockpitShortcuts;
 struct ViewBasis;
 struct WorldTables;
 
@@ -28,9 +26,9 @@ constexpr int16_t needleDial = 2;
 // cleared), then captures the panel rectangle into the image. Once, at
 // start-up.
 void buildPanel(RasterDisplay& display, const WorldTables& world, const AngleTables& tables, PanelImage& panel);
-// Puts the panel back over the frame, unless the overlay wrote it with the
-// frame, and draws the heading needle.
-void drawPanel(RasterDisplay& display, CockpitShortcuts& shortcuts, const WorldTables& world, const ViewBasis& basis);
-void drawNeedle(RasterDisplay& display, const WorldTables& world, const ViewBasis& basis);
+// Puts the captured panel back over the frame, unless the frame's overlay
+// has written the strip already, and draws the heading needle.
+void drawPanel(RasterDisplay& display, const PanelImage& panel, const WorldTables& world, const ViewBasis& basis,
+               bool stripWritten = false);
 
 }  // namespace tarnwick

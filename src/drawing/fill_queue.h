@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
-
-#include "drawing/pixel_box.h"
 
 namespace tarnwick {
 
@@ -18,19 +15,8 @@ struct FillScan {
     int16_t direction;
 };
 
-// How the fill searches and writes a row: eight pixels at a time in a 64-bit
-// word (any target), sixteen with the compiler's portable vectors (SSE2 on
-// x86-64, WebAssembly SIMD when the page is built for it), or thirty-two
-// with AVX2 where the processor has it. All give the same pixels.
-enum class FillKernel : uint8_t { words, vectors, avx2 };
-
-// Whether this build and this processor can run the kernel.
-bool fillKernelSupported(FillKernel kernel);
-// The fastest kernel this processor supports.
-FillKernel fastestFillKernel();
-
 // First-in, first-out ring of pending scans with a fixed capacity, allocated
-// once when the display is made, and the kernel the fills that use it run.
+// once, when whoever runs the fills makes it.
 class FillQueue {
 public:
     // The most scans a fill of a 320x200 page can have pending at once, for
@@ -53,12 +39,7 @@ public:
     // share, one more at most: 200 rows of 160, plus one.
     static constexpr int capacity = 200 * ((320 + 1) / 2) + 1;  // 32001
 
-    // The fastest kernel unless one is asked for; asking for one this
-    // processor lacks is a fatal argument error.
     FillQueue();
-    explicit FillQueue(FillKernel kernel);
-
-    FillKernel kernel() const { return kernel_; }
 
     // Empties the queue and starts a new high-water mark.
     void clear() { head_ = tail_ = highWater_ = 0; }
@@ -66,20 +47,6 @@ public:
     int size() const { return static_cast<int>(tail_ - head_); }
     // The longest the queue has been since the last clear.
     int highWater() const { return static_cast<int>(highWater_); }
-    // The box holding every pixel the fills run on this queue changed since
-    // the last clearReach (each fill adds the scans it took off the queue:
-    // every run it changed was queued). A caller that draws more between
-    // the fills adds it too (the face painting its outlines), so that the
-    // reach tells a later step where the page may have changed.
-    const PixelBox& reach() const { return reach_; }
-    void clearReach() { reach_ = PixelBox{}; }
-    void addReach(const PixelBox& box) { reach_.include(box); }
-    // While a list is given, the fills run on this queue add to it every
-    // scan they queue because a pixel of its run held another attribute
-    // before: each test that answered "changed". The frame overlay is
-    // vouched for from them. Null stops the noting.
-    void noteChangedScans(std::vector<FillScan>* changed) { changed_ = changed; }
-    std::vector<FillScan>* noting() const { return changed_; }
     // Throws std::length_error when full: the bound above says it never is,
     // and a fault must stop the program rather than overwrite a scan.
     // Head and tail only count up; the ring has a power of two of slots, so
@@ -104,9 +71,6 @@ private:
     uint32_t head_ = 0;
     uint32_t tail_ = 0;
     uint32_t highWater_ = 0;
-    PixelBox reach_;
-    std::vector<FillScan>* changed_ = nullptr;
-    FillKernel kernel_;
 };
 
 }  // namespace tarnwick

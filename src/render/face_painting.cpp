@@ -32,8 +32,7 @@ void outline(RasterDisplay& display, const ScreenFace& face, LineRecord& record)
 }
 
 // A line clipped to the page keeps to the box of its two ends, so both
-// outlines keep to the box of the corners. (The fills are in the queue's
-// reach.)
+// outlines keep to the box of the corners. (The fills give their own.)
 void includeCorners(PixelBox& changed, const ScreenFace& face) {
     int left = face.pointX[1], right = left, top = face.pointY[1], bottom = top;
     for (int k = 2; k <= face.pointCount; ++k) {
@@ -68,10 +67,10 @@ void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, con
     // A fill does not spread through rows already wholly of its attribute,
     // so an area showing the face's colour is first turned to another.
     if (centreReading == face.colour) {
-        floodFill(display, queue, cx, cy, scratchAttribute, borderAttribute);
+        changed.include(floodFill(display, queue, cx, cy, scratchAttribute, borderAttribute));
     }
     if (centreReading < borderAttribute) {
-        floodFill(display, queue, cx, cy, face.colour, borderAttribute);
+        changed.include(floodFill(display, queue, cx, cy, face.colour, borderAttribute));
     }
 
     // The same edges drawn again would cover exactly the pixels noted, and
@@ -83,12 +82,9 @@ void paintFace(RasterDisplay& display, FillQueue& queue, LineRecord& record, con
 
 PixelBox paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame) {
     PixelBox changed;
-    queue.clearReach();
     for (int i = 1; i <= frame.visibleFaceCount; ++i) {
         paintFace(display, queue, outline, frame.screenFaces[frame.depthOrder[i]], changed);
     }
-    changed.include(queue.reach());
-    queue.addReach(changed);
     return changed;
 }
 

@@ -19,8 +19,8 @@ constexpr int faceOutlineLines = drawableCornerLimit;
 // outline, then outlined again in 0, so no 15 is left behind. The outline
 // record (room for faceOutlineLines lines) keeps the pixels of the face in
 // hand between its two outlines. Gives the box of the page holding every
-// pixel it may have changed, and leaves it as the queue's reach, for the
-// steps after it to know where the page may differ from what they left.
+// pixel it may have changed, for the steps after it to know where the page
+// may differ from what they left.
 PixelBox paintFaces(RasterDisplay& display, FillQueue& queue, LineRecord& outline, const FrameTables& frame);
 
 }  // namespace tarnwick

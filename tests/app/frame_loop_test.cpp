@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -10,6 +11,8 @@
 #include "app/start_up.h"
 #include "support/fake_backend.h"
 #include "support/fake_joystick.h"
+#include "support/scripted_flight.h"
+#include "support/stepped_frame.h"
 
 namespace tarnwick {
 namespace {
@@ -84,6 +87,28 @@ TEST(FrameLoop, PreviousPositionIsSavedAfterTheSwapBeforeTheControls) {
     EXPECT_EQ(f.prevZ, 400);
     EXPECT_EQ(f.posX, -992);
     EXPECT_EQ(f.posZ, 400);
+}
+
+// The soak test looks between the steps through runFrameSteps: it must be
+// the frame runFrame runs, page for page and state for state.
+TEST(FrameLoop, TheStepsRunOneByOneGiveRunFramesFrames) {
+    testing::ScriptedFlight whole(testing::flightScript("world-tour.txt"));
+    testing::ScriptedFlight stepped(testing::flightScript("world-tour.txt"));
+    ASSERT_TRUE(whole.startUp());
+    ASSERT_TRUE(stepped.startUp());
+    int64_t frames = 0;
+    bool flying = true;
+    while (flying) {
+        flying = whole.runFrame();
+        ASSERT_EQ(testing::runFrameSteps(stepped.program(), [](const Program&, const PixelBox&) {}), flying) << frames;
+        ++frames;
+        const Program& a = whole.program();
+        const Program& b = stepped.program();
+        ASSERT_TRUE(a.display.shown() == b.display.shown()) << "frame " << frames;
+        ASSERT_EQ(a.nextDrawPage, b.nextDrawPage) << frames;
+        ASSERT_TRUE(std::memcmp(&a.flight, &b.flight, sizeof a.flight) == 0) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, whole.scriptFrames());
 }
 
 }  // namespace

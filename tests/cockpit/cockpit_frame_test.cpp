@@ -12,7 +12,6 @@
 #include "drawing/fill_queue.h"
 #include "drawing/pixel.h"
 #include "support/picture.h"
-#include "support/reference_cockpit.h"
 
 namespace tarnwick {
 namespace {
@@ -28,7 +27,7 @@ protected:
     // when no face is visible.
     void horizon(int16_t bank, int16_t pitch) {
         display.clearPage();
-        testing::referenceHorizon(display, queue, tables, bank, pitch);
+        drawHorizonByFills(display, queue, tables, bank, pitch);
     }
 
     int at(int x, int y) const { return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
@@ -103,7 +102,7 @@ TEST(CockpitFrameStruts, CrossbarRowsAreQuarterStepsAbove130) {
 
 TEST_F(CockpitFrame, CrossbarIsThreeRowsThickFrom128To130) {
     horizon(0, 0);
-    testing::referenceCockpitFrame(display, queue);
+    drawCockpitFrame(display, queue, FrameOverlay{}, wholePage);
     // clang-format off
     const Picture expected = {
         "eeeee",
@@ -120,7 +119,7 @@ TEST_F(CockpitFrame, CrossbarIsThreeRowsThickFrom128To130) {
 
 TEST_F(CockpitFrame, EachStrutIsABandOfTwoLinesAGapOfTwoAndThreeLines) {
     horizon(0, 0);
-    testing::referenceCockpitFrame(display, queue);
+    drawCockpitFrame(display, queue, FrameOverlay{}, wholePage);
     // Row 100 crosses the upper part of both struts inside the window.
     std::vector<int> left, right;
     for (int x = 20; x < 300; ++x) {
@@ -143,7 +142,7 @@ TEST_F(CockpitFrame, SurroundCoversEverythingOutsideTheClosedOutline) {
     constexpr Attitude attitudes[] = {{0, 0}, {14, 19}, {346, 348}, {6, 5}};
     for (const Attitude& attitude : attitudes) {
         horizon(attitude.bank, attitude.pitch);
-        testing::referenceCockpitFrame(display, queue);
+        drawCockpitFrame(display, queue, FrameOverlay{}, wholePage);
         for (int y = 0; y < pageHeight; ++y) {
             for (int x = 0; x < pageWidth; ++x) {
                 const Placement place = placeOf(x, y);
@@ -180,7 +179,7 @@ TEST_F(CockpitFrame, SecondSeedCoversTheLowerSurroundWhenBlackRunsCutTheSideStri
     // in 0 can leave them: the fill from the top stops at them.
     for (int x = 0; x <= 8; ++x) display.drawing()[pixelIndex(x, 120)] = 0;
     for (int x = 311; x < pageWidth; ++x) display.drawing()[pixelIndex(x, 120)] = 0;
-    testing::referenceCockpitFrame(display, queue);
+    drawCockpitFrame(display, queue, FrameOverlay{}, wholePage);
     for (int y = 121; y < pageHeight; ++y) {
         for (int x : {0, 4, 8, 311, 315, 319}) ASSERT_EQ(at(x, y), 0) << x << "," << y;
     }

@@ -4,12 +4,11 @@
 
 #include <memory>
 
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
+#include "cockpit/shortcuts/horizon_table.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill_queue.h"
 #include "drawing/pixel.h"
-#include "support/reference_cockpit.h"
 
 namespace tarnwick {
 namespace {
@@ -21,18 +20,18 @@ protected:
         display.setMode();
     }
 
-    // The page drawHorizon leaves on a cleared page.
+    // The page drawHorizonByFills leaves on a cleared page.
     Page drawn(int16_t bank, int16_t pitch) {
         display.clearPage();
-        testing::referenceHorizon(display, queue, tables, bank, pitch);
+        drawHorizonByFills(display, queue, tables, bank, pitch);
         return display.drawing();
     }
 
-    // The same through the table, on a cleared page unless told otherwise.
-    Page fromTable(int16_t bank, int16_t pitch, bool clear = true) {
-        if (clear) display.clearPage();
-        drawHorizon(display, queue, tables, *shortcuts, bank, pitch);
-        return display.drawing();
+    // The step, over a page of 7: cleared and drawn by the fills, or
+    // written from the table. Says whether it was written from the table.
+    bool step(int16_t bank, int16_t pitch) {
+        display.drawing().fill(7);
+        return drawHorizon(display, queue, tables, *table, bank, pitch).empty();
     }
 
     int at(int x, int y) const { return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
@@ -40,8 +39,7 @@ protected:
     AngleTables tables;
     RasterDisplay display;
     FillQueue queue;
-    std::unique_ptr<CockpitShortcuts> shortcuts = std::make_unique<CockpitShortcuts>();
-    HorizonTable& table = shortcuts->horizon;
+    std::unique_ptr<HorizonTable> table = std::make_unique<HorizonTable>();
 };
 
 bool inFlightRanges(int bank, int pitch) {
@@ -49,7 +47,7 @@ bool inFlightRanges(int bank, int pitch) {
 }
 
 TEST_F(Horizon, LevelViewPutsSkyAboveRow100AndGroundFromIt) {
-    testing::referenceHorizon(display, queue, tables, 0, 0);
+    drawHorizonByFills(display, queue, tables, 0, 0);
     for (int y = 0; y < pageHeight; ++y) {
         for (int x = 0; x < pageWidth; ++x) {
             ASSERT_EQ(at(x, y), y < 100 ? 13 : 14) << x << "," << y;
@@ -71,7 +69,7 @@ TEST_F(Horizon, OffsetsAtTheEndsOfTheFlightRanges) {
 TEST_F(Horizon, SteepestClimbingLeftBankFillsTheTopLeftCornerAsGround) {
     // yLeft = 100 - 69 - 40 = -9, yRight = 100 - 69 + 40 = 71: the line
     // leaves the top edge near x = 36.
-    testing::referenceHorizon(display, queue, tables, 14, 19);
+    drawHorizonByFills(display, queue, tables, 14, 19);
     for (int y = 0; y < pageHeight; ++y) EXPECT_EQ(at(0, y), 14) << y;
     for (int x = 0; x <= 34; ++x) EXPECT_EQ(at(x, 0), 14) << x;
     for (int x = 40; x < pageWidth; ++x) EXPECT_EQ(at(x, 0), 13) << x;
@@ -88,7 +86,7 @@ TEST_F(Horizon, EveryAttitudeOfTheFlightModelSplitsEachColumnIntoSkyThenGround) 
         for (int pitch = 0; pitch < 360; ++pitch) {
             if (pitch > 19 && pitch < 348) continue;
             display.clearPage();
-            testing::referenceHorizon(display, queue, tables, static_cast<int16_t>(bank), static_cast<int16_t>(pitch));
+            drawHorizonByFills(display, queue, tables, static_cast<int16_t>(bank), static_cast<int16_t>(pitch));
             const int crossing = 100 - pitchOffset(tables, static_cast<int16_t>(pitch));
             ASSERT_EQ(at(160, crossing), 14) << bank << "/" << pitch;
             ASSERT_EQ(at(160, crossing - 1), 13) << bank << "/" << pitch;
@@ -104,6 +102,8 @@ TEST_F(Horizon, EveryAttitudeOfTheFlightModelSplitsEachColumnIntoSkyThenGround) 
     }
 }
 
+// Every attitude: drawn by the fills and learnt the first time, written from
+// the rows after, exactly as drawn, over whatever the page held.
 TEST_F(Horizon, TableGivesBackEveryAttitudeOfTheFlightModelExactlyAsDrawn) {
     int slots = 0;
     for (int bank = 0; bank < 360; ++bank) {
@@ -114,14 +114,11 @@ TEST_F(Horizon, TableGivesBackEveryAttitudeOfTheFlightModelExactlyAsDrawn) {
             ASSERT_GE(slot, 0) << bank << "/" << pitch;
             ++slots;
             const Page expected = drawn(b, p);
-            // Drawn and remembered the first time, written from the rows
-            // after, which cover every pixel whatever the page held.
-            ASSERT_FALSE(table.covers(b, p));
-            ASSERT_TRUE(fromTable(b, p) == expected) << "first time " << bank << "/" << pitch;
-            ASSERT_EQ(table.slot(slot), HorizonTable::Slot::remembered) << bank << "/" << pitch;
-            ASSERT_TRUE(table.covers(b, p));
-            display.drawing().fill(7);
-            ASSERT_TRUE(fromTable(b, p, false) == expected) << "from the rows " << bank << "/" << pitch;
+            ASSERT_FALSE(step(b, p)) << "first time " << bank << "/" << pitch;
+            ASSERT_TRUE(display.drawing() == expected) << "first time " << bank << "/" << pitch;
+            ASSERT_EQ(table->slot(slot), HorizonTable::Slot::remembered) << bank << "/" << pitch;
+            ASSERT_TRUE(step(b, p)) << "from the rows " << bank << "/" << pitch;
+            ASSERT_TRUE(display.drawing() == expected) << "from the rows " << bank << "/" << pitch;
         }
     }
     EXPECT_EQ(slots, HorizonTable::slotCount);
@@ -135,23 +132,11 @@ TEST_F(Horizon, AttitudesOutsideTheTableAreDrawnEveryTime) {
     for (const Attitude& a : outside) {
         EXPECT_EQ(HorizonTable::slotOf(a.bank, a.pitch), -1) << a.bank << "/" << a.pitch;
         const Page expected = drawn(a.bank, a.pitch);
-        EXPECT_TRUE(fromTable(a.bank, a.pitch) == expected) << a.bank << "/" << a.pitch;
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_FALSE(step(a.bank, a.pitch)) << a.bank << "/" << a.pitch;
+            EXPECT_TRUE(display.drawing() == expected) << a.bank << "/" << a.pitch;
+        }
     }
-}
-
-TEST_F(Horizon, TheTableGivesAnAttitudesPictureOnAnyPageFromTheFirstTime) {
-    // A stray ground pixel in the sky: drawn by the fills, the sky would go
-    // round it; the table gives the cleared page's picture.
-    auto longWay = std::make_unique<RasterDisplay>();
-    longWay->drawing()[pixelIndex(5, 5)] = groundAttribute;
-    testing::referenceHorizon(*longWay, queue, tables, 4, 2);
-    const Page expected = drawn(4, 2);
-    ASSERT_FALSE(longWay->drawing() == expected);
-    display.clearPage();
-    display.drawing()[pixelIndex(5, 5)] = groundAttribute;
-    EXPECT_EQ(table.slot(HorizonTable::slotOf(4, 2)), HorizonTable::Slot::unseen);
-    EXPECT_TRUE(fromTable(4, 2, false) == expected);
-    EXPECT_EQ(table.slot(HorizonTable::slotOf(4, 2)), HorizonTable::Slot::remembered);
 }
 
 }  // namespace

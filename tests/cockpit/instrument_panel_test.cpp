@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
+#include "cockpit/cockpit_frame.h"
+#include "cockpit/horizon.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "common/illegal_function_call.h"
@@ -14,7 +13,6 @@
 #include "flight/flight_state.h"
 #include "render/view_transform.h"
 #include "support/picture.h"
-#include "support/reference_cockpit.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
@@ -41,13 +39,6 @@ protected:
 
     int at(int x, int y) const { return readPixel(display, static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
-    // The shortcuts with the panel as the frame puts it back, unpacked from
-    // the capture.
-    CockpitShortcuts& unpacked() {
-        unpackPanel(panel, shortcuts->panel);
-        return *shortcuts;
-    }
-
     Picture strip() const {
         return readPicture(display, panelLeft, panelTop, panelRight - panelLeft + 1, panelBottom - panelTop + 1);
     }
@@ -57,7 +48,6 @@ protected:
     FillQueue queue;
     WorldTables world;
     PanelImage panel{};
-    std::unique_ptr<CockpitShortcuts> shortcuts = std::make_unique<CockpitShortcuts>();
 };
 
 struct Box {
@@ -114,20 +104,20 @@ TEST_F(InstrumentPanel, CaptureTakesWhatThePageAlreadyHeld) {
     display.drawing()[pixelIndex(90, 170)] = 15;
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, unpacked(), world, basisAt(0));
+    drawPanel(display, panel, world, basisAt(0));
     EXPECT_EQ(at(90, 170), 15);
     EXPECT_EQ(at(100, 199), 2);  // a rim dot of dial 1
 }
 
 TEST_F(InstrumentPanel, NothingDrawnInTheStripSurvivesThePanel) {
     buildPanel(display, world, tables, panel);
-    drawPanel(display, unpacked(), world, basisAt(90));
+    drawPanel(display, panel, world, basisAt(90));
     const Picture clean = strip();
 
     display.clearPage();
-    testing::referenceHorizon(display, queue, tables, 14, 19);
-    testing::referenceCockpitFrame(display, queue);
-    drawPanel(display, unpacked(), world, basisAt(90));
+    drawHorizonByFills(display, queue, tables, 14, 19);
+    drawCockpitFrame(display, queue, FrameOverlay{}, wholePage);
+    drawPanel(display, panel, world, basisAt(90));
     EXPECT_EQ(strip(), clean);
     // Outside the strip the frame is untouched.
     EXPECT_EQ(at(panelLeft - 1, 150), 14);  // the view inside the window
@@ -146,7 +136,7 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
     // clang-format on
     buildPanel(display, world, tables, panel);
     for (const NeedleCase& c : needleCases) {
-        drawPanel(display, unpacked(), world, basisAt(c.heading));
+        drawPanel(display, panel, world, basisAt(c.heading));
         // The needle pixel farthest from the centre is its end.
         int farthest = -1, endX = 0, endY = 0;
         for (int y = panelTop; y <= panelBottom; ++y) {
@@ -165,28 +155,10 @@ TEST_F(InstrumentPanel, NeedleEndsHalfTheRadiusFromTheCentreOppositeTheHeading) 
 TEST_F(InstrumentPanel, Heading360DrawsTheSameNeedleAs0) {
     buildPanel(display, world, tables, panel);
     display.clearPage();
-    drawPanel(display, unpacked(), world, basisAt(0));
+    drawPanel(display, panel, world, basisAt(0));
     const Picture atZero = strip();
-    drawPanel(display, unpacked(), world, basisAt(360));
+    drawPanel(display, panel, world, basisAt(360));
     EXPECT_EQ(strip(), atZero);
-}
-
-TEST_F(InstrumentPanel, DrawPanelPutsThePanelBackAsTheCaptureDoesUnlessTheFrameWroteIt) {
-    buildPanel(display, world, tables, panel);
-    display.drawing().fill(7);
-    testing::referencePanel(display, panel, world, basisAt(45));
-    const Page expected = display.drawing();
-    display.drawing().fill(7);
-    drawPanel(display, unpacked(), world, basisAt(45));
-    EXPECT_TRUE(display.drawing() == expected);
-    // Written with the frame: only the needle is drawn, and only this once.
-    display.drawing().fill(7);
-    shortcuts->panelWritten = true;
-    drawPanel(display, *shortcuts, world, basisAt(45));
-    EXPECT_EQ(at(panelLeft, panelTop), 7);
-    EXPECT_EQ(at(150, 180), needleAttribute);
-    drawPanel(display, *shortcuts, world, basisAt(45));
-    EXPECT_TRUE(display.drawing() == expected);
 }
 
 }  // namespace

@@ -216,18 +216,6 @@ const NamedPattern patterns[] = {
 };
 // clang-format on
 
-// Every kernel this build and processor can run; the word kernel always.
-std::vector<FillKernel> supportedKernels() {
-    std::vector<FillKernel> kernels;
-    for (FillKernel k : {FillKernel::words, FillKernel::vectors, FillKernel::avx2})
-        if (fillKernelSupported(k)) kernels.push_back(k);
-    return kernels;
-}
-
-const char* kernelName(FillKernel k) {
-    return k == FillKernel::avx2 ? "avx2" : k == FillKernel::vectors ? "vectors" : "words";
-}
-
 TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
     std::mt19937 random(1987);
     int overallHighWater = 0;
@@ -242,15 +230,15 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
             // The last seed fills with the border attribute.
             const uint8_t fillAttribute = seed == 5 ? border : fill;
             const testing::ReferenceResult expected = testing::referenceFill(start, x, y, fillAttribute, border);
-            for (FillKernel kernel : supportedKernels()) {
-                FillQueue kernelQueue(kernel);
+            for (const bool noted : {false, true}) {
+                std::vector<FillScan> notes;
                 display.drawing() = start;
-                floodFill(display, kernelQueue, x, y, fillAttribute, border);
-                ASSERT_TRUE(display.drawing() == expected.page)
-                    << p.name << " from " << x << ',' << y << " with " << kernelName(kernel);
+                queue.clear();
+                floodFill(display, queue, x, y, fillAttribute, border, noted ? &notes : nullptr);
+                ASSERT_TRUE(display.drawing() == expected.page) << p.name << " from " << x << ',' << y;
                 // The queue holds exactly what the rules keep pending.
-                ASSERT_EQ(static_cast<size_t>(kernelQueue.highWater()), expected.longestQueue) << p.name;
-                overallHighWater = std::max(overallHighWater, kernelQueue.highWater());
+                ASSERT_EQ(static_cast<size_t>(queue.highWater()), expected.longestQueue) << p.name;
+                overallHighWater = std::max(overallHighWater, queue.highWater());
             }
         }
     }
@@ -259,7 +247,8 @@ TEST_F(FloodFill, MatchesTheRulesAndStaysWithinItsQueue) {
 
 // The frame overlay is vouched for from these notes, so they must be the
 // rules' own: each scan a changed pixel queued, in order, and nothing else.
-TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueued) {
+// The box a fill gives holds every pixel it changed.
+TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueuedAndBoxesWhatItChanged) {
     std::mt19937 random(4242);
     for (const NamedPattern& p : patterns) {
         Page start;
@@ -272,29 +261,25 @@ TEST_F(FloodFill, NotesExactlyTheScansThatChangedPixelsQueued) {
             const testing::ReferenceResult expected = testing::referenceFill(start, x, y, fill, border);
             std::vector<FillScan> noted;
             display.drawing() = start;
-            queue.noteChangedScans(&noted);
-            floodFill(display, queue, x, y, fill, border);
-            queue.noteChangedScans(nullptr);
+            const PixelBox changed = floodFill(display, queue, x, y, fill, border, &noted);
             ASSERT_TRUE(display.drawing() == expected.page) << p.name;
             std::vector<testing::ReferenceScan> got;
             for (const FillScan& s : noted) got.push_back({s.y, s.left, s.right, s.direction});
             ASSERT_EQ(got, expected.changedScans) << p.name << " from " << x << ',' << y;
+            for (int i = 0; i < pagePixels; ++i) {
+                if (start[i] == expected.page[i]) continue;
+                ASSERT_TRUE(changed.holds(i % pageWidth, i / pageWidth))
+                    << p.name << ": pixel " << i % pageWidth << ',' << i / pageWidth << " changed outside the box";
+            }
         }
     }
-    // Once the noting stops, a fill notes nothing.
-    std::vector<FillScan> noted;
-    queue.noteChangedScans(&noted);
-    queue.noteChangedScans(nullptr);
-    display.clearPage();
-    floodFill(display, queue, 10, 10, fill, border);
-    EXPECT_TRUE(noted.empty());
 }
 
-// Random pages, random seeds and attributes, every kernel against the rules
-// read literally, and every pixel changed within the queue's reach. Pixels come in horizontal stretches of random
-// length, so runs start and end at every place within a block and cross blocks; the densities go from a few border
-// pixels to mostly border.
-TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
+// Random pages, random seeds and attributes, both ways of scanning against
+// the rules read literally. Pixels come in horizontal stretches of random length, so runs
+// of every length start and end everywhere; the densities go from a few
+// border pixels to mostly border.
+TEST_F(FloodFill, MatchesTheRulesOnRandomPages) {
     struct Density {
         int borderPercent, fillPercent, longestStretch;
     };
@@ -305,8 +290,6 @@ TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
     };
     // clang-format on
     std::mt19937 random(20261221);
-    const std::vector<FillKernel> kernels = supportedKernels();
-    std::vector<FillQueue> queues(kernels.begin(), kernels.end());
     for (const Density& d : densities) {
         for (int page = 0; page < 3; ++page) {
             Page start;
@@ -326,23 +309,16 @@ TEST_F(FloodFill, EveryKernelMatchesTheRulesOnRandomPages) {
                 constexpr uint8_t fills[] = {fill, other, 0, border};
                 const uint8_t fillAttribute = fills[seed];
                 const Page expected = testing::referenceFill(start, x, y, fillAttribute, border).page;
-                for (size_t k = 0; k < kernels.size(); ++k) {
+                // Asked for its notes, the fill runs the rule itself; else,
+                // where the target has them, sixteen pixels at a step.
+                for (const bool noted : {false, true}) {
+                    std::vector<FillScan> notes;
                     display.drawing() = start;
-                    queues[k].clearReach();
-                    floodFill(display, queues[k], x, y, fillAttribute, border);
+                    floodFill(display, queue, x, y, fillAttribute, border, noted ? &notes : nullptr);
                     ASSERT_TRUE(display.drawing() == expected)
                         << "border " << d.borderPercent << "% fill " << d.fillPercent << "% stretches up to "
                         << d.longestStretch << ", page " << page << ", from " << x << ',' << y << " in "
-                        << int{fillAttribute} << " with " << kernelName(kernels[k]);
-                    // The queue's reach holds every pixel the fill changed.
-                    const PixelBox& reach = queues[k].reach();
-                    for (int i = 0; i < pagePixels; ++i) {
-                        if (start[i] == expected[i]) continue;
-                        const int px = i % pageWidth, py = i / pageWidth;
-                        ASSERT_TRUE(reach.holds(px, py))
-                            << "pixel " << px << ',' << py << " changed outside the reach, with "
-                            << kernelName(kernels[k]);
-                    }
+                        << int{fillAttribute} << (noted ? ", noted" : "");
                 }
             }
         }
@@ -354,16 +330,6 @@ TEST_F(FloodFill, FillsTheWholeBlankPage) {
     EXPECT_TRUE(std::all_of(display.drawing().begin(), display.drawing().end(), [](uint8_t a) { return a == fill; }));
     EXPECT_LE(queue.highWater(), FillQueue::capacity);
     EXPECT_TRUE(queue.empty());
-}
-
-TEST(FillQueue, TakesTheFastestKernelUnlessToldAndRefusesOneTheProcessorLacks) {
-    EXPECT_EQ(FillQueue().kernel(), fastestFillKernel());
-    EXPECT_EQ(FillQueue(FillKernel::words).kernel(), FillKernel::words);
-    if (fillKernelSupported(FillKernel::avx2)) {
-        EXPECT_EQ(FillQueue(FillKernel::avx2).kernel(), FillKernel::avx2);
-    } else {
-        EXPECT_THROW(FillQueue{FillKernel::avx2}, IllegalFunctionCall);
-    }
 }
 
 TEST(FillQueue, IsFirstInFirstOutAcrossTheWrapAndRefusesToOverflow) {

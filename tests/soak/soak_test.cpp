@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_loop.h"
 #include "app/program.h"
 #include "app/start_up.h"
 #include "common/conversions.h"
@@ -29,6 +28,7 @@
 #include "hosts/shared/loaded_world.h"
 #include "render/frame_tables.h"
 #include "render/scene_pass.h"
+#include "support/stepped_frame.h"
 #include "world/world_tables.h"
 
 namespace tarnwick {
@@ -457,11 +457,11 @@ private:
 };
 
 // Checks the frame between face painting and the cockpit frame.
-class MidFrameCheck final : public FrameObserver {
+class MidFrameCheck {
 public:
     void expect(const Bounces& bounces) { expected_ = &bounces; }
 
-    void facesPainted(const Program& program) override {
+    void operator()(const Program& program) {
         const FlightState& f = program.flight;
         const Bounces& b = *expected_;
         if (f.posX != b.after.posX || f.posY != b.after.posY || f.posZ != b.after.posZ || f.speed != b.after.speed) {
@@ -550,7 +550,7 @@ int flySoak(const SoakWorld& soakWorld) {
         const Bounces bounces = predictBounces(flight, program->world);
         const FlightState before = flight;
         check.expect(bounces);
-        flying = runFrame(*program, &check);
+        flying = testing::runFrameSteps(*program, [&](const Program& p, const PixelBox&) { check(p); });
         ++frames;
 
         coverage.bounces += bounces.count;

@@ -30,7 +30,7 @@ public:
     // Title screen, loading and the initial FlightState.
     bool startUp() { return tarnwick::startUp(*program_); }
     // One frame of the real frame loop; false after the script's last frame.
-    bool runFrame(FrameObserver* observer = nullptr) { return tarnwick::runFrame(*program_, observer); }
+    bool runFrame() { return tarnwick::runFrame(*program_); }
 
     Program& program() { return *program_; }
     int64_t scriptFrames() const { return parsed_.script.frameCount(); }

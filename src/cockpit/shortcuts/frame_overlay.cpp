@@ -10,12 +10,24 @@
 #include <vector>
 
 #include "common/attributes_and_limits.h"
-#include "drawing/fill_queue.h"
-#include "drawing/pixel_block.h"
+#include "drawing/image.h"
 
 namespace tarnwick {
 
 namespace {
+
+// Sixteen pixels in the compiler's portable vectors (SSE2, or WebAssembly
+// SIMD in the page), for the writes and checks that go a block at a time.
+// Loads and stores take any address.
+typedef uint8_t Pixels16 __attribute__((vector_size(16)));
+
+Pixels16 load16(const uint8_t* p) {
+    Pixels16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store16(uint8_t* p, Pixels16 v) { std::memcpy(p, &v, sizeof v); }
 
 // Anything but the fill attribute and the border: what the reference page
 // holds outside the outline (and inside it, where the fills never look).
@@ -146,14 +158,12 @@ bool closed(const Page& filled) {
     return true;
 }
 
-// The surround fills on the outlined reference page, run with the queue
-// noting every test that answered "changed", in page order.
+// The surround fills on the outlined reference page, noting every test
+// that answered "changed", in page order.
 void fillNotingTests(RasterDisplay& reference, FillQueue& queue, const FrameSteps& steps,
                      std::vector<FrameOverlay::Stretch>& tested) {
     std::vector<FillScan> changed;
-    queue.noteChangedScans(&changed);
-    steps.fillSurround(reference, queue);
-    queue.noteChangedScans(nullptr);
+    steps.fillSurround(reference, queue, &changed);
     tested.clear();
     for (const FillScan& scan : changed) tested.push_back({pixelIndex(scan.left, scan.y), scan.right - scan.left + 1});
     std::sort(tested.begin(), tested.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
@@ -197,21 +207,14 @@ void takeDrawn(const Page& page, Drawn& drawn) {
     }
 }
 
-// The writes of what draw puts on a page of the stand-in.
-void writesOfLines(RasterDisplay& scratch, Drawn& drawn, FrameOverlay::Writes& writes, void (*draw)(RasterDisplay&)) {
-    scratch.drawing().fill(standIn);
-    draw(scratch);
-    takeDrawn(scratch.drawing(), drawn);
-    writes = {};
-    addWrites(writes, drawn.values, drawn.keep);
-}
-
-// The panel strip written over whatever was drawn there.
-void writePanelOver(Drawn& drawn, const PanelPixels& panel) {
-    for (int y = 0; y < panelHeight; ++y) {
-        for (int x = 0; x < panelWidth; ++x) {
-            const int i = pixelIndex(panelLeft + x, panelTop + y);
-            drawn.values[i] = panel[y * panelWidth + x];
+// The panel image put over the strip, written whatever was drawn there.
+void writePanelOver(RasterDisplay& scratch, Drawn& drawn, std::span<const uint8_t> panelImage) {
+    putImage(scratch, panelLeft, panelTop, panelImage, putReplace);
+    const Page& page = scratch.drawing();
+    for (int y = panelTop; y <= panelBottom; ++y) {
+        for (int x = panelLeft; x <= panelRight; ++x) {
+            const int i = pixelIndex(x, y);
+            drawn.values[i] = page[i];
             drawn.keep[i] = 0;
         }
     }
@@ -219,14 +222,12 @@ void writePanelOver(Drawn& drawn, const PanelPixels& panel) {
 
 }  // namespace
 
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps& steps, const PanelPixels& panel) {
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps& steps,
+                       std::span<const uint8_t> panelImage) {
     overlay = FrameOverlay{};
     const auto scratch = std::make_unique<RasterDisplay>();
     scratch->setMode();
     const auto drawn = std::make_unique<Drawn>();
-    writesOfLines(*scratch, *drawn, overlay.outline, steps.drawOutline);
-    writesOfLines(*scratch, *drawn, overlay.struts, steps.drawStruts);
-    overlay.linesMade = true;
 
     Page& page = scratch->drawing();
     page.fill(standIn);
@@ -236,8 +237,7 @@ void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps
 
     steps.drawStruts(*scratch);
     takeDrawn(page, *drawn);
-    addWrites(overlay.frame, drawn->values, drawn->keep);
-    writePanelOver(*drawn, panel);
+    writePanelOver(*scratch, *drawn, panelImage);
     addWrites(overlay.frameAndPanel, drawn->values, drawn->keep);
     overlay.usable = true;
 }

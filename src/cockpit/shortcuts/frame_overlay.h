@@ -2,15 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
-#include "cockpit/shortcuts/panel_pixels.h"
 #include "display/raster_display.h"
+#include "drawing/fill_queue.h"
 #include "drawing/pixel_box.h"
 
 namespace tarnwick {
-
-class FillQueue;
 
 // The cockpit frame as a fixed overlay: what drawCockpitFrame leaves on a
 // page, written in a few dozen runs and some hundreds of 16-pixel blocks,
@@ -24,16 +23,16 @@ class FillQueue;
 // and (b) each test that answered "changed" on a reference page sees a
 // pixel that is not 0 is filled at exactly R, whatever it holds elsewhere.
 // Start-up runs the frame's own steps on the reference page (the outline in
-// 15, a stand-in attribute everywhere else), with the fill queue noting
-// each test that answered "changed", and keeps R, those tests and the
-// pixels the steps wrote. The whole account: docs/frame-overlay.md.
+// 15, a stand-in attribute everywhere else), with the fills noting each
+// test that answered "changed", and keeps R, those tests and the pixels the
+// steps wrote, with the panel strip put over them. The whole account:
+// docs/frame-overlay.md.
 //
 // A page that fails (b), such as one with a face edge in 0 lying along the
-// narrow strip beside the window, is filled the long way (its outline and
-// struts, being lines, are still written from the overlay). The checks run
-// before anything is written, so such a page is drawn from the page as it
-// came. R covers the panel strip below the window too: the fills pass
-// through it, so it is checked and written like the rest.
+// narrow strip beside the window, is drawn by the steps themselves. The
+// checks run before anything is written, so such a page is drawn from the
+// page as it came. R covers the panel strip below the window too: the
+// fills pass through it, so it is checked like the rest.
 
 struct FrameOverlay {
     // Pixels from..from + length - 1 of the page. The rows follow each
@@ -75,40 +74,33 @@ struct FrameOverlay {
         std::vector<Run> runs;
         std::vector<Blend> blends;
     };
-    // The frame alone, as drawCockpitFrame draws it; and the frame with the
-    // panel strip put over it, as a frame of flight has it before the
-    // needle, so that the strip is written once.
-    Writes frame;
+    // The frame with the panel strip put over it, as a frame of flight has
+    // it before the needle, so that the strip is written once.
     Writes frameAndPanel;
-
-    // The outline and the struts alone, for a page the overlay does not
-    // fit: lines cover the same pixels on every page, so such a page gets
-    // these and the fills between them. Made whatever the fills' account
-    // gives; linesMade is false only before buildFrameOverlay.
-    bool linesMade = false;
-    Writes outline;
-    Writes struts;
 };
 
 // The three steps of drawCockpitFrame, in their order, which the overlay is
 // made from.
 struct FrameSteps {
     void (*drawOutline)(RasterDisplay&);
-    void (*fillSurround)(RasterDisplay&, FillQueue&);
+    // The fills add each test that answered "changed" to the list.
+    void (*fillSurround)(RasterDisplay&, FillQueue&, std::vector<FillScan>* changedScans);
     void (*drawStruts)(RasterDisplay&);
 };
 
 // Runs the steps on a page of the stand-in attribute, notes the fills'
-// tests there, and keeps what the overlay needs, with the panel strip's
-// pixels for frameAndPanel. Once, at start-up; the queue is only borrowed.
-void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps& steps, const PanelPixels& panel);
+// tests there, and keeps what the overlay needs, with the panel image put
+// over the strip for frameAndPanel. Once, at start-up; the queue is only
+// borrowed.
+void buildFrameOverlay(FrameOverlay& overlay, FillQueue& queue, const FrameSteps& steps,
+                       std::span<const uint8_t> panelImage);
 
 // Whether the overlay gives exactly what drawCockpitFrame draws on this page.
 // The page may be known to hold nothing but sky and ground outside a box,
 // drawnOver (as a horizon from its table leaves it before the faces draw
 // over part of it): such pixels pass every check, so only the stretches of R
 // inside the box are looked at.
-bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const PixelBox& drawnOver = wholePage);
+bool frameOverlayFits(const FrameOverlay& overlay, const Page& page, const PixelBox& drawnOver);
 // One of the overlay's writes.
 void applyFrameOverlay(const FrameOverlay::Writes& writes, Page& page);
 

@@ -1,5 +1,4 @@
-// Reproduces drawHorizon for the attitudes of the flight model, each from
-// the rows of its figure (why it is exact: horizon_table.h).
+// Where each attitude of the flight model has its slot (horizon_table.h).
 
 #include "cockpit/shortcuts/horizon_table.h"
 
@@ -33,10 +32,6 @@ int HorizonTable::slotOf(int16_t bankAngle, int16_t pitchAngle) {
     const int pitch = pitchSlot(pitchAngle);
     if (bank < 0 || pitch < 0) return -1;
     return bank * pitchSlots + pitch;
-}
-
-void HorizonTable::learn(int index, RasterDisplay& display, const HorizonFigure& figure) {
-    slots_[index] = traceHorizonRows(display, line_, figure, rows_[index]) ? Slot::remembered : Slot::drawnEveryTime;
 }
 
 }  // namespace tarnwick

@@ -8,21 +8,20 @@
 #include <random>
 #include <vector>
 
-#include "app/frame_loop.h"
+#include "app/program.h"
 #include "cockpit/cockpit_frame.h"
 #include "cockpit/horizon.h"
 #include "cockpit/instrument_panel.h"
-#include "cockpit/prepare_cockpit.h"
-#include "cockpit/shortcuts/cockpit_shortcuts.h"
 #include "common/angle_tables.h"
 #include "display/raster_display.h"
 #include "drawing/fill.h"
 #include "drawing/fill_queue.h"
+#include "drawing/image.h"
 #include "drawing/line.h"
 #include "drawing/pixel_box.h"
-#include "support/reference_cockpit.h"
 #include "support/reference_fill.h"
 #include "support/scripted_flight.h"
+#include "support/stepped_frame.h"
 
 namespace tarnwick {
 namespace {
@@ -32,36 +31,45 @@ constexpr uint8_t cover = 0;
 
 // A panel of every attribute but 15, so that no stretch of it looks like
 // the surround.
-const PanelPixels& panel() {
+const PanelImage& panel() {
     static const auto made = [] {
-        auto pixels = std::make_unique<PanelPixels>();
-        for (std::size_t i = 0; i < pixels->size(); ++i) (*pixels)[i] = static_cast<uint8_t>((i * 7 + i / 161) % 15);
-        return pixels;
+        auto display = std::make_unique<RasterDisplay>();
+        display->setMode();
+        for (int i = 0; i < pagePixels; ++i) display->drawing()[i] = static_cast<uint8_t>((i * 7 + i / 161) % 15);
+        auto image = std::make_unique<PanelImage>();
+        captureRect(*display, panelLeft, panelTop, panelRight, panelBottom, *image);
+        return image;
     }();
     return *made;
 }
 
-// One set of shortcuts for the whole file, with that panel: the overlay is
-// the same for every page.
-CockpitShortcuts& shortcuts() {
+void putPanel(RasterDisplay& display) { putImage(display, panelLeft, panelTop, panel(), putReplace); }
+
+// One overlay for the whole file, with that panel: it is the same for every
+// page.
+const FrameOverlay& overlay() {
     static const auto built = [] {
-        auto made = std::make_unique<CockpitShortcuts>();
+        auto made = std::make_unique<FrameOverlay>();
         FillQueue queue;
-        buildFrameOverlay(made->frame, queue, frameSteps, panel());
-        made->panel = panel();
+        buildFrameOverlay(*made, queue, frameSteps, panel());
         return made;
     }();
     return *built;
 }
 
-const FrameOverlay& overlay() { return shortcuts().frame; }
-
 // The page with the panel strip put over it.
 Page withPanel(const Page& page) {
     auto display = std::make_unique<RasterDisplay>();
     display->drawing() = page;
-    putPanel(*display, panel());
+    putPanel(*display);
     return display->drawing();
+}
+
+// The frame's three steps themselves.
+void plainFrame(RasterDisplay& display, FillQueue& queue) {
+    drawFrameOutline(display);
+    fillSurround(display, queue);
+    drawStruts(display);
 }
 
 class FrameOverlayTest : public ::testing::Test {
@@ -75,7 +83,7 @@ protected:
 
     Page horizon(int16_t bank, int16_t pitch) {
         plain->clearPage();
-        testing::referenceHorizon(*plain, queue, tables, bank, pitch);
+        drawHorizonByFills(*plain, queue, tables, bank, pitch);
         return plain->drawing();
     }
 
@@ -86,13 +94,11 @@ protected:
     bool bothWays(const Page& page, const char* what) {
         plain->drawing() = page;
         fast->drawing() = page;
-        testing::referenceCockpitFrame(*plain, queue);
-        putPanel(*plain, panel());
-        const bool fits = frameOverlayFits(overlay(), page);
-        shortcuts().clearLeftOut = false;
-        drawCockpitFrame(*fast, queue, shortcuts());
-        EXPECT_EQ(takePanelWritten(shortcuts()), fits) << what;
-        if (!fits) putPanel(*fast, panel());
+        plainFrame(*plain, queue);
+        putPanel(*plain);
+        const bool fits = frameOverlayFits(overlay(), page, wholePage);
+        EXPECT_EQ(drawCockpitFrame(*fast, queue, overlay(), wholePage), fits) << what;
+        if (!fits) putPanel(*fast);
         EXPECT_TRUE(plain->drawing() == fast->drawing()) << what << (fits ? " (overlay)" : " (drawn)");
         return fits;
     }
@@ -174,10 +180,10 @@ TEST_F(FrameOverlayTest, OverlayGivesWhatTheRulesReadLiterallyGive) {
         // run of it: the fills go on past it.
         drawLine(*plain, PixelPoint{0, 120}, PixelPoint{7, 121}, cover);
         page = plain->drawing();
-        ASSERT_TRUE(frameOverlayFits(overlay(), page)) << a.bank << "/" << a.pitch;
+        ASSERT_TRUE(frameOverlayFits(overlay(), page, wholePage)) << a.bank << "/" << a.pitch;
         fast->drawing() = page;
-        applyFrameOverlay(overlay().frame, fast->drawing());
-        EXPECT_TRUE(fast->drawing() == frameByTheRules(page)) << a.bank << "/" << a.pitch;
+        applyFrameOverlay(overlay().frameAndPanel, fast->drawing());
+        EXPECT_TRUE(fast->drawing() == withPanel(frameByTheRules(page))) << a.bank << "/" << a.pitch;
     }
 }
 
@@ -347,52 +353,34 @@ TEST_F(FrameOverlayTest, RandomPagesGiveThePictureDrawnTheLongWay) {
     RecordProperty("overlayPages", fitted);
 }
 
-// Looks at each frame of a flight just before its cockpit frame is drawn,
-// and draws the frame and the panel strip there both ways: drawCockpitFrame
-// with shortcuts of its own, told what the program's know (whether the
-// clear was left out, and where the faces drew), and the plain frame.
-class FrameWatch : public FrameObserver {
-public:
-    void facesPainted(const Program& program) override {
-        if (frames == 0) prepareCockpit(*shortcuts, program.panel, queue);
-        ++frames;
-        const Page& page = program.display.drawing();
-        plain->drawing() = page;
-        fast->drawing() = page;
-        testing::referenceCockpitFrame(*plain, queue);
-        putPanel(*plain, shortcuts->panel);
-        shortcuts->clearLeftOut = program.cockpit.clearLeftOut;
-        queue.clearReach();
-        queue.addReach(program.fillQueue.reach());
-        drawCockpitFrame(*fast, queue, *shortcuts);
-        if (takePanelWritten(*shortcuts)) {
-            ++fitted;
-        } else {
-            putPanel(*fast, shortcuts->panel);
-        }
-        if (!(plain->drawing() == fast->drawing())) ++differing;
-    }
-
-    int frames = 0;
-    int fitted = 0;
-    int differing = 0;
-
-private:
-    FillQueue queue;
-    std::unique_ptr<CockpitShortcuts> shortcuts = std::make_unique<CockpitShortcuts>();
-    std::unique_ptr<RasterDisplay> plain = std::make_unique<RasterDisplay>();
-    std::unique_ptr<RasterDisplay> fast = std::make_unique<RasterDisplay>();
-};
-
+// Each frame of the world tour, just before its cockpit frame is drawn, is
+// drawn on both ways: through the overlay where it fits, told where the
+// frame's steps drew (as runFrame tells it), and the plain steps.
 TEST(FrameOverlayInFlight, DrawsNearlyEveryFrameOfTheWorldTourAndEachAsTheFillsWould) {
     testing::ScriptedFlight flight(testing::flightScript("world-tour.txt"));
     ASSERT_TRUE(flight.startUp());
-    FrameWatch watch;
-    while (flight.runFrame(&watch)) {}
-    EXPECT_EQ(watch.frames, flight.scriptFrames());
-    EXPECT_EQ(watch.differing, 0);
-    EXPECT_GT(watch.fitted, watch.frames * 9 / 10);
-    RecordProperty("overlayFallbacks", watch.frames - watch.fitted);
+    FillQueue queue;
+    const auto plain = std::make_unique<RasterDisplay>();
+    const auto fast = std::make_unique<RasterDisplay>();
+    int frames = 0, fitted = 0, differing = 0;
+    const auto watch = [&](const Program& program, const PixelBox& drawnOver) {
+        ++frames;
+        plain->drawing() = program.display.drawing();
+        fast->drawing() = program.display.drawing();
+        plainFrame(*plain, queue);
+        putImage(*plain, panelLeft, panelTop, program.panel, putReplace);
+        if (drawCockpitFrame(*fast, queue, program.frameOverlay, drawnOver)) {
+            ++fitted;
+        } else {
+            putImage(*fast, panelLeft, panelTop, program.panel, putReplace);
+        }
+        if (!(plain->drawing() == fast->drawing())) ++differing;
+    };
+    while (testing::runFrameSteps(flight.program(), watch)) {}
+    EXPECT_EQ(frames, flight.scriptFrames());
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(fitted, frames * 9 / 10);
+    RecordProperty("overlayFallbacks", frames - fitted);
 }
 
 }  // namespace

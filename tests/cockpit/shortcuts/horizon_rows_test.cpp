@@ -26,11 +26,12 @@ protected:
         return fills.drawing();
     }
 
-    // The rows traced for the line and written over a page of 7, or false.
-    bool traced(PixelPoint from, PixelPoint to) {
+    // The rows scanned off the filled page and written over a page of 7,
+    // or false.
+    bool scanned(const Page& page) {
         traces.drawing().fill(7);
         HorizonRows rows;
-        if (!traceHorizonRows(traces, record, {from, to, groundSeed, skySeed}, rows)) return false;
+        if (!scanHorizonRows(page, rows)) return false;
         writeHorizonRows(traces.drawing(), rows);
         return true;
     }
@@ -38,30 +39,24 @@ protected:
     RasterDisplay fills;
     RasterDisplay traces;
     FillQueue queue;
-    LineRecord record{1};
 };
 
-// Every column sky down to some row and ground from it, the row rising or
-// falling along the page: the pictures the trace works out.
-bool skyOverGroundEverywhere(const Page& page) {
-    int previous = -1;
-    bool rising = true, falling = true;
-    for (int x = 0; x < pageWidth; ++x) {
-        int y = 0;
-        while (y < pageHeight && page[pixelIndex(x, y)] == skyAttribute) ++y;
-        const int turn = y;
-        while (y < pageHeight && page[pixelIndex(x, y)] == groundAttribute) ++y;
-        if (y != pageHeight) return false;
-        if (previous >= 0) {
-            rising = rising && turn <= previous;
-            falling = falling && turn >= previous;
+// Every row sky then ground or ground then sky: the pictures the rows hold.
+bool twoStretchesARow(const Page& page) {
+    for (int y = 0; y < pageHeight; ++y) {
+        int x = 0, stretches = 0;
+        while (x < pageWidth) {
+            const uint8_t a = page[pixelIndex(x, y)];
+            if (a != skyAttribute && a != groundAttribute) return false;
+            while (x < pageWidth && page[pixelIndex(x, y)] == a) ++x;
+            ++stretches;
         }
-        previous = turn;
+        if (stretches > 2) return false;
     }
-    return rising || falling;
+    return true;
 }
 
-TEST_F(HorizonRowsTest, LinesThatLeaveAPixelUnfilledOrCrossTheColumnsAreLeftToTheFills) {
+TEST_F(HorizonRowsTest, PagesWithAPixelUnfilledOrARowOfThreeStretchesAreLeftToTheFills) {
     struct Case {
         const char* what;
         PixelPoint from, to;
@@ -84,16 +79,14 @@ TEST_F(HorizonRowsTest, LinesThatLeaveAPixelUnfilledOrCrossTheColumnsAreLeftToTh
     // clang-format on
     for (const Case& c : cases) {
         const Page& expected = filled(c.from, c.to);
-        ASSERT_EQ(traced(c.from, c.to), c.traced) << c.what;
+        ASSERT_EQ(scanned(expected), c.traced) << c.what;
         if (c.traced) {
             EXPECT_TRUE(traces.drawing() == expected) << c.what;
-        } else {
-            EXPECT_FALSE(skyOverGroundEverywhere(expected)) << c.what;
         }
     }
 }
 
-TEST_F(HorizonRowsTest, TracedRowsAreTheFillsPictureAndServeWhereverThatIsSkyOverGround) {
+TEST_F(HorizonRowsTest, ScannedRowsAreTheFillsPictureAndServeWhereverThatIsTwoStretchesARow) {
     std::mt19937 random(1401);
     std::uniform_int_distribution<int> row(-150, 350);
     std::uniform_int_distribution<int> column(-100, 420);
@@ -105,8 +98,8 @@ TEST_F(HorizonRowsTest, TracedRowsAreTheFillsPictureAndServeWhereverThatIsSkyOve
         const PixelPoint from{static_cast<int16_t>(spanning ? 0 : column(random)), static_cast<int16_t>(row(random))};
         const PixelPoint to{static_cast<int16_t>(spanning ? 320 : column(random)), static_cast<int16_t>(row(random))};
         const Page& expected = filled(from, to);
-        const bool traceServes = traced(from, to);
-        ASSERT_EQ(traceServes, skyOverGroundEverywhere(expected))
+        const bool traceServes = scanned(expected);
+        ASSERT_EQ(traceServes, twoStretchesARow(expected))
             << from.x << "," << from.y << " to " << to.x << "," << to.y;
         if (!traceServes) continue;
         ++served;
