@@ -69,7 +69,6 @@ bool FlightGif::open(const std::string& path, std::string& error) {
         return false;
     }
     EGifSetGifVersion(gif_, true);
-    canvas_.assign(pagePixels, 0);
     pending_ = std::make_unique<Page>();
     return true;
 }
@@ -116,12 +115,17 @@ bool FlightGif::add(int64_t frame, const Page& page, const Palette& palette, std
     if (!havePending_) {
         if (!writeHeader(colours, error)) return false;
     } else {
-        // The rectangle around every pixel whose colour changes.
+        // The rectangle around every pixel whose colour changes from the
+        // pending picture's. Under the same palette a row of the same
+        // attributes has the same colours, and is passed over whole.
+        const bool samePalette = colours == pendingColours_;
         int left = pageWidth, right = -1, top = pageHeight, bottom = -1;
         for (int y = 0; y < pageHeight; ++y) {
-            const int row = y * pageWidth;
+            const uint8_t* now = &page[static_cast<size_t>(y) * pageWidth];
+            const uint8_t* before = &(*pending_)[static_cast<size_t>(y) * pageWidth];
+            if (samePalette && std::memcmp(now, before, pageWidth) == 0) continue;
             for (int x = 0; x < pageWidth; ++x) {
-                if (colours[page[row + x]] == canvas_[row + x]) continue;
+                if (colours[now[x]] == pendingColours_[before[x]]) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -132,7 +136,6 @@ bool FlightGif::add(int64_t frame, const Page& page, const Palette& palette, std
         rect = {left, top, right - left + 1, bottom - top + 1};
         if (!writePending(frame, error)) return false;
     }
-    for (int i = 0; i < pagePixels; ++i) canvas_[i] = colours[page[i]];
     *pending_ = page;
     pendingColours_ = colours;
     pendingRect_ = rect;

@@ -81,10 +81,8 @@ private:
     GifFileType* gif_ = nullptr;
     AttributeColours globalColours_{};
 
-    // What the picture shows once the pending frame is written, a colour
-    // per pixel, and the frame waiting for its delay (known only when the
-    // next change comes).
-    std::vector<uint32_t> canvas_;
+    // The frame waiting for its delay (known only when the next change
+    // comes): what the picture shows once it is written.
     std::unique_ptr<Page> pending_;
     AttributeColours pendingColours_{};
     Rect pendingRect_;
