@@ -48,8 +48,16 @@ void PageScaler::setOutput(int width, int height, ScaleMode mode) {
     height_ = height;
     layout_ = layoutFor(width, height, mode);
     const Rect& area = layout_.area;
-    columns_.resize(static_cast<size_t>(area.w));
-    for (int x = 0; x < area.w; ++x) columns_[x] = tapFor(x, area.w, pageWidth, layout_.multiple);
+    columns_.clear();
+    for (int x = 0; x < area.w; ++x) {
+        const Tap tap = tapFor(x, area.w, pageWidth, layout_.multiple);
+        Run* last = columns_.empty() ? nullptr : &columns_.back();
+        if (last && last->tap.first == tap.first && last->tap.second == tap.second && last->tap.weight == tap.weight) {
+            ++last->count;
+        } else {
+            columns_.push_back({tap, x, 1});
+        }
+    }
     rows_.resize(static_cast<size_t>(area.h));
     for (int y = 0; y < area.h; ++y) rows_[y] = tapFor(y, area.h, pageHeight, layout_.multipleDown);
     across_.assign(static_cast<size_t>(area.w) * pageHeight, 0);
@@ -59,11 +67,20 @@ void PageScaler::setOutput(int width, int height, ScaleMode mode) {
 }
 
 void PageScaler::scaleRow(const uint8_t* attributes, uint32_t* out) const {
-    for (size_t x = 0; x < columns_.size(); ++x) {
-        const Tap& tap = columns_[x];
-        const uint32_t a = colours_[attributes[tap.first] & 15];
-        const uint32_t b = colours_[attributes[tap.second] & 15];
-        out[x] = a == b ? a : blend(a, b, tap.weight);
+    for (const Run& run : columns_) {
+        const uint32_t a = colours_[attributes[run.tap.first] & 15];
+        const uint32_t b = colours_[attributes[run.tap.second] & 15];
+        fill(out + run.start, run.count, a == b ? a : blend(a, b, run.tap.weight));
+    }
+}
+
+// A row scaled across holds one value over each run, so the runs of two rows
+// blend down a run at a time.
+void PageScaler::blendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out) const {
+    for (const Run& run : columns_) {
+        const uint32_t a = top[run.start];
+        const uint32_t b = bottom[run.start];
+        fill(out + run.start, run.count, a == b ? a : blend(a, b, weight));
     }
 }
 
@@ -107,7 +124,7 @@ const std::vector<Rect>& PageScaler::draw(const Page& page, const PixelColours& 
         } else if (tap.weight == weightOne) {
             std::memcpy(out, bottom, sizeof(uint32_t) * area.w);
         } else {
-            for (int x = 0; x < area.w; ++x) out[x] = blend(top[x], bottom[x], tap.weight);
+            blendRows(top, bottom, tap.weight, out);
         }
         Rect* last = written_.empty() ? nullptr : &written_.back();
         if (last && last->y + last->h == area.y + y) {

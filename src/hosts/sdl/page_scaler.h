@@ -41,7 +41,8 @@ Tap tapFor(int out, int outSize, int pageSize, int multiple);
 // It keeps what it drew: a draw after the first redoes only the output rows
 // whose page rows changed (or everything after a palette change or
 // redrawAll), so the cockpit surround and the panel, which rarely change,
-// cost nothing once drawn.
+// cost nothing once drawn. Output columns with the same taps hold the same
+// value in every row, so each run of them is blended once and filled.
 class PageScaler {
 public:
     // The output's size and how the page fills it; the next draw redraws
@@ -60,12 +61,21 @@ public:
     const Layout& layout() const { return layout_; }
 
 private:
+    // Output columns start to start + count - 1, which all sample the page
+    // through tap.
+    struct Run {
+        Tap tap;
+        int start = 0;
+        int count = 0;
+    };
+
     void scaleRow(const uint8_t* attributes, uint32_t* out) const;
+    void blendRows(const uint32_t* top, const uint32_t* bottom, int weight, uint32_t* out) const;
 
     int width_ = 0;
     int height_ = 0;
     Layout layout_;
-    std::vector<Tap> columns_;
+    std::vector<Run> columns_;
     std::vector<Tap> rows_;
     // Each page row scaled across to the area's width, kept between draws.
     std::vector<uint32_t> across_;
