@@ -7,9 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,14 +70,24 @@ FlightState busyView() {
     return f;
 }
 
-// The limits world, read once; null, with the reason, when it cannot be.
-const LoadedWorld* limitsWorld(std::string& error) {
-    static LoadedWorld world;
-    static std::string problem;
-    static const bool loaded = loadWorldFile(TARNWICK_SOURCE_DIR "/scripts/worlds/limits.world", world, problem);
-    error = problem;
-    return loaded ? &world : nullptr;
+// A world of scripts/worlds, read once; null, with the reason, when it
+// cannot be.
+const LoadedWorld* shippedWorld(const std::string& name, std::string& error) {
+    struct Read {
+        LoadedWorld world;
+        std::string problem;
+        bool loaded = false;
+    };
+    static std::map<std::string, Read> read;
+    auto [kept, fresh] = read.try_emplace(name);
+    Read& r = kept->second;
+    if (fresh) r.loaded = loadWorldFile(TARNWICK_SOURCE_DIR "/scripts/worlds/" + name + ".world", r.world, r.problem);
+    error = r.problem;
+    return r.loaded ? &r.world : nullptr;
 }
+
+// The limits world, every table full.
+const LoadedWorld* limitsWorld(std::string& error) { return shippedWorld("limits", error); }
 
 // The program after start-up, held at one FlightState.
 struct StartedProgram {
@@ -122,9 +134,18 @@ void BM_WholeFrameLimitsStart(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameLimitsStart);
 
+std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // Every frame of a flight (a script in scripts/flights), flown as the
 // replay tool flies it; start-up is left out of the time. The reporter
-// divides by the frame count, so this is the mean frame of the flight.
+// divides by the frame count, so this is the mean frame of the flight;
+// beside it the mean of the faces in view and the worst frame of the last
+// flight (each frame timed on its own in the thread's CPU time, which a
+// busy machine's preemptions do not lengthen).
 void wholeFlight(benchmark::State& state, const char* script, std::span<const int32_t> world) {
     const ParseResult parsed = parseScriptFile(std::string(TARNWICK_SOURCE_DIR "/scripts/flights/") + script);
     if (!parsed.ok()) {
@@ -132,6 +153,8 @@ void wholeFlight(benchmark::State& state, const char* script, std::span<const in
         return;
     }
     int64_t frames = 0;
+    int64_t faces = 0;
+    std::chrono::nanoseconds worst{};
     for (auto _ : state) {
         state.PauseTiming();
         ScriptedInput input(parsed.script);
@@ -139,29 +162,46 @@ void wholeFlight(benchmark::State& state, const char* script, std::span<const in
         input.attach(program->joystick);
         startUp(*program);
         frames = 0;
+        faces = 0;
+        worst = {};
         state.ResumeTiming();
-        do {
+        bool more = true;
+        while (more) {
+            const std::chrono::nanoseconds start = threadCpuTime();
+            more = runFrame(*program);
+            worst = std::max(worst, threadCpuTime() - start);
             ++frames;
-        } while (runFrame(*program));
+            faces += program->frame.visibleFaceCount;
+        }
         benchmark::ClobberMemory();
     }
     state.counters["frames"] = static_cast<double>(frames);
+    state.counters["faces"] = static_cast<double>(faces) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["worst_us"] = std::chrono::duration<double, std::micro>(worst).count();
+}
+
+// A flight in a world of scripts/worlds.
+void shippedFlight(benchmark::State& state, const char* script, const char* worldName) {
+    std::string error;
+    const LoadedWorld* world = shippedWorld(worldName, error);
+    if (!world) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    wholeFlight(state, script, world->stream());
 }
 
 void BM_WholeFrameWorldTour(benchmark::State& state) { wholeFlight(state, "world-tour.txt", worldData()); }
 BENCHMARK(BM_WholeFrameWorldTour)->Unit(benchmark::kMillisecond);
 
-// The limits tour: the cloud whole at the start and at the end, a bounce,
-// the cloud from inside and from above.
-void BM_WholeFrameLimitsTour(benchmark::State& state) {
-    std::string error;
-    const LoadedWorld* world = limitsWorld(error);
-    if (!world) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    wholeFlight(state, "limits-tour.txt", world->stream());
-}
+// The shipped worlds from few faces to many: the gates, the city, and the
+// limits tour (the cloud whole at the start and at the end, a bounce, the
+// cloud from inside and from above).
+void BM_WholeFrameSlalomRun(benchmark::State& state) { shippedFlight(state, "slalom-run.txt", "slalom"); }
+BENCHMARK(BM_WholeFrameSlalomRun)->Unit(benchmark::kMillisecond);
+void BM_WholeFrameTowersTour(benchmark::State& state) { shippedFlight(state, "towers-tour.txt", "towers"); }
+BENCHMARK(BM_WholeFrameTowersTour)->Unit(benchmark::kMillisecond);
+void BM_WholeFrameLimitsTour(benchmark::State& state) { shippedFlight(state, "limits-tour.txt", "limits"); }
 BENCHMARK(BM_WholeFrameLimitsTour)->Unit(benchmark::kMillisecond);
 
 void BM_FloorFourPages(benchmark::State& state) {

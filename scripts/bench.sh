@@ -4,8 +4,9 @@
 #      the start view, a busy view and the mean frame of the world tour;
 #   2. the page's build against the native one: the replay tool under Node
 #      and natively on the world tour, frames per second and their ratio;
-#   3. the window under Xvfb: CPU per second of flight and of the title
-#      screen, read from /proc (bench/window_pace.sh);
+#   3. the window under Xvfb flying the world tour and the limits tour in
+#      every scale mode and both ways of drawing: CPU of every thread,
+#      threads, resident size, time to the first picture (bench/window_pace.sh);
 #   4. the page in headless Chromium: CPU on the title and flying.
 # Builds with optimisation into build-bench/ and the page into build/web/
 # first, installing what is missing.
@@ -76,7 +77,7 @@ if wanted wasm; then
 fi
 
 if wanted window; then
-    echo "== 3. the window under Xvfb, default size (bench/window_pace.sh)"
+    echo "== 3. the window under Xvfb, default size, flying the worlds (bench/window_pace.sh)"
     for tree in "${trees[@]}"; do
         echo "-- $(label "$tree")"
         TARNWICK="$tree/build-bench/tarnwick" "$tarnwick_root/bench/window_pace.sh"

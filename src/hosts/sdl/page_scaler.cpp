@@ -48,8 +48,27 @@ void PageScaler::setOutput(int width, int height, ScaleMode mode) {
     height_ = height;
     layout_ = layoutFor(width, height, mode);
     const Rect& area = layout_.area;
-    columns_.resize(static_cast<size_t>(area.w));
-    for (int x = 0; x < area.w; ++x) columns_[x] = tapFor(x, area.w, pageWidth, layout_.multiple);
+    columns_.clear();
+    for (int x = 0; x < area.w; ++x) {
+        const Tap tap = tapFor(x, area.w, pageWidth, layout_.multiple);
+        Run* last = columns_.empty() ? nullptr : &columns_.back();
+        if (last && last->tap.first == tap.first && last->tap.second == tap.second && last->tap.weight == tap.weight) {
+            ++last->count;
+        } else {
+            columns_.push_back({tap, x, 1});
+        }
+    }
+    // Taps only grow from run to run. A column no run samples (the picture
+    // shrunk) gets the empty range between its neighbours' runs, so that
+    // the runs of the columns from x to x' are touching_[x].first to
+    // touching_[x'].last.
+    for (int x = 0; x < pageWidth; ++x) {
+        const auto after =
+            std::partition_point(columns_.begin(), columns_.end(), [x](const Run& run) { return run.tap.second < x; });
+        const auto past =
+            std::partition_point(columns_.begin(), columns_.end(), [x](const Run& run) { return run.tap.first <= x; });
+        touching_[x] = {static_cast<int>(after - columns_.begin()), static_cast<int>(past - columns_.begin())};
+    }
     rows_.resize(static_cast<size_t>(area.h));
     for (int y = 0; y < area.h; ++y) rows_[y] = tapFor(y, area.h, pageHeight, layout_.multipleDown);
     across_.assign(static_cast<size_t>(area.w) * pageHeight, 0);
@@ -58,13 +77,47 @@ void PageScaler::setOutput(int width, int height, ScaleMode mode) {
     whole_ = true;
 }
 
-void PageScaler::scaleRow(const uint8_t* attributes, uint32_t* out) const {
-    for (size_t x = 0; x < columns_.size(); ++x) {
-        const Tap& tap = columns_[x];
-        const uint32_t a = colours_[attributes[tap.first] & 15];
-        const uint32_t b = colours_[attributes[tap.second] & 15];
-        out[x] = a == b ? a : blend(a, b, tap.weight);
+void PageScaler::scaleRow(const uint8_t* attributes, uint32_t* out, Runs runs) const {
+    for (int r = runs.first; r < runs.last; ++r) {
+        const Run& run = columns_[r];
+        const uint32_t a = colours_[attributes[run.tap.first] & 15];
+        const uint32_t b = colours_[attributes[run.tap.second] & 15];
+        fill(out + run.start, run.count, a == b ? a : blend(a, b, run.tap.weight));
     }
+}
+
+// Page rows top and bottom, scaled across, blended down. Where the two rows'
+// page pixels under a run are the same, so are the run's values in both and
+// the blend is the top's value: those are copied, and only the runs over
+// page pixels that differ are blended, a run at a time.
+void PageScaler::blendRows(int top, int bottom, int weight, uint32_t* out, Runs runs) const {
+    const auto width = static_cast<size_t>(layout_.area.w);
+    const uint32_t* upper = &across_[static_cast<size_t>(top) * width];
+    const uint32_t* lower = &across_[static_cast<size_t>(bottom) * width];
+    const int from = startOf(runs);
+    std::memcpy(out + from, upper + from, sizeof(uint32_t) * (endOf(runs) - from));
+    const uint8_t* above = &page_[pixelIndex(0, top)];
+    const uint8_t* below = &page_[pixelIndex(0, bottom)];
+    int done = runs.first;
+    for (int x = columns_[runs.first].tap.first; x <= columns_[runs.last - 1].tap.second; ++x) {
+        if (above[x] == below[x]) continue;
+        const Runs over = touching_[x];
+        for (int r = std::max(over.first, done); r < std::min(over.last, runs.last); ++r) {
+            const Run& run = columns_[r];
+            fill(out + run.start, run.count, blend(upper[run.start], lower[run.start], weight));
+        }
+        done = std::max(done, over.last);
+    }
+}
+
+// The first and last page columns where two rows differ; -1 when they do not.
+std::pair<int, int> changedColumns(const uint8_t* now, const uint8_t* before) {
+    int first = 0;
+    while (first < pageWidth && now[first] == before[first]) ++first;
+    if (first == pageWidth) return {-1, -1};
+    int last = pageWidth - 1;
+    while (now[last] == before[last]) --last;
+    return {first, last};
 }
 
 const std::vector<Rect>& PageScaler::draw(const Page& page, const PixelColours& colours, uint32_t border,
@@ -73,15 +126,22 @@ const std::vector<Rect>& PageScaler::draw(const Page& page, const PixelColours& 
     const Rect& area = layout_.area;
     const bool all = whole_ || colours != colours_;
     colours_ = colours;
+    const Runs everything{0, static_cast<int>(columns_.size())};
     bool any = false;
     for (int y = 0; y < pageHeight; ++y) {
         const uint8_t* source = &page[pixelIndex(0, y)];
         uint8_t* kept = &page_[pixelIndex(0, y)];
-        changed_[y] = all || std::memcmp(source, kept, pageWidth) != 0;
-        if (!changed_[y]) continue;
+        changed_[y] = {};
+        if (all) {
+            changed_[y] = everything;
+        } else if (std::memcmp(source, kept, pageWidth) != 0) {
+            const auto [first, last] = changedColumns(source, kept);
+            changed_[y] = {touching_[first].first, touching_[last].last};
+        }
+        if (changed_[y].empty()) continue;
         any = true;
         std::memcpy(kept, source, pageWidth);
-        scaleRow(kept, &across_[static_cast<size_t>(y) * area.w]);
+        scaleRow(kept, &across_[static_cast<size_t>(y) * area.w], changed_[y]);
     }
     if (!any) return written_;
 
@@ -98,16 +158,20 @@ const std::vector<Rect>& PageScaler::draw(const Page& page, const PixelColours& 
     }
     for (int y = 0; y < area.h; ++y) {
         const Tap& tap = rows_[y];
-        if (!changed_[tap.first] && !changed_[tap.second]) continue;
-        const uint32_t* top = &across_[static_cast<size_t>(tap.first) * area.w];
-        const uint32_t* bottom = &across_[static_cast<size_t>(tap.second) * area.w];
+        const Runs& a = changed_[tap.first];
+        const Runs& b = changed_[tap.second];
+        if (a.empty() && b.empty()) continue;
+        const Runs runs = a.empty() ? b : b.empty() ? a : Runs{std::min(a.first, b.first), std::max(a.last, b.last)};
+        const int from = startOf(runs);
+        const int count = endOf(runs) - from;
         uint32_t* out = rowAt(pixels, pitch, area.y + y) + area.x;
         if (tap.first == tap.second || tap.weight == 0) {
-            std::memcpy(out, top, sizeof(uint32_t) * area.w);
+            std::memcpy(out + from, &across_[static_cast<size_t>(tap.first) * area.w + from], sizeof(uint32_t) * count);
         } else if (tap.weight == weightOne) {
-            std::memcpy(out, bottom, sizeof(uint32_t) * area.w);
+            std::memcpy(out + from, &across_[static_cast<size_t>(tap.second) * area.w + from],
+                        sizeof(uint32_t) * count);
         } else {
-            for (int x = 0; x < area.w; ++x) out[x] = blend(top[x], bottom[x], tap.weight);
+            blendRows(tap.first, tap.second, tap.weight, out, runs);
         }
         Rect* last = written_.empty() ? nullptr : &written_.back();
         if (last && last->y + last->h == area.y + y) {

@@ -41,7 +41,12 @@ Tap tapFor(int out, int outSize, int pageSize, int multiple);
 // It keeps what it drew: a draw after the first redoes only the output rows
 // whose page rows changed (or everything after a palette change or
 // redrawAll), so the cockpit surround and the panel, which rarely change,
-// cost nothing once drawn.
+// cost nothing once drawn. Within a changed row only the output columns
+// whose taps fall between its first and last changed page pixels are redone.
+// Output columns with the same taps hold the same value in every row, so
+// each run of them is blended once and filled; and where two page rows are
+// blended down, only the runs over page pixels that differ between them are
+// blended, the rest copied.
 class PageScaler {
 public:
     // The output's size and how the page fills it; the next draw redraws
@@ -60,19 +65,40 @@ public:
     const Layout& layout() const { return layout_; }
 
 private:
-    void scaleRow(const uint8_t* attributes, uint32_t* out) const;
+    // Output columns start to start + count - 1, which all sample the page
+    // through tap.
+    struct Run {
+        Tap tap;
+        int start = 0;
+        int count = 0;
+    };
+
+    // The runs from first to last - 1.
+    struct Runs {
+        int first = 0;
+        int last = 0;
+        bool empty() const { return first >= last; }
+    };
+
+    void scaleRow(const uint8_t* attributes, uint32_t* out, Runs runs) const;
+    void blendRows(int top, int bottom, int weight, uint32_t* out, Runs runs) const;
+    int startOf(Runs runs) const { return columns_[runs.first].start; }
+    int endOf(Runs runs) const { return columns_[runs.last - 1].start + columns_[runs.last - 1].count; }
 
     int width_ = 0;
     int height_ = 0;
     Layout layout_;
-    std::vector<Tap> columns_;
+    std::vector<Run> columns_;
+    // The runs whose taps fall on each page column.
+    std::array<Runs, pageWidth> touching_{};
     std::vector<Tap> rows_;
     // Each page row scaled across to the area's width, kept between draws.
     std::vector<uint32_t> across_;
     bool whole_ = true;
     Page page_{};
     PixelColours colours_{};
-    std::array<bool, pageHeight> changed_{};
+    // The runs each page row changed in this draw; none when unchanged.
+    std::array<Runs, pageHeight> changed_{};
     std::vector<Rect> written_;
 };
 

@@ -11,6 +11,7 @@
 #include "hosts/sdl/software_rendering.h"
 #include "hosts/sdl/window_identity.h"
 #include "hosts/sdl/window_title.h"
+#include "hosts/sdl/x11_extensions.h"
 #include "hosts/sdl/x11_full_screen.h"
 #include "hosts/sdl/x11_loss.h"
 
@@ -75,7 +76,14 @@ bool SdlVideo::open(const DesktopOptions& options, std::string& error) {
     // window manager or a test, would hold a dead window). Not where the
     // address space is too small for the GL driver, which faults rather
     // than fail there: the window is then made plainly and drawn on the CPU.
-    const bool openGl = addressSpaceLeavesRoomForOpenGl();
+    // Nor where the page scaler is to draw anyway, asked for or because GL
+    // could only draw on the CPU: a GL driver once loaded stays for the
+    // whole run (a software one with a thread per processor and some 70 MB
+    // more), and loading it delays the first picture.
+    const bool scalerOnly = x11 && present_ != PresentChoice::Renderer &&
+                            (present_ == PresentChoice::WindowSurface ||
+                             glDrawsOnTheCpu(x11ServerExtensions(), SDL_getenv("LIBGL_ALWAYS_SOFTWARE")));
+    const bool openGl = !scalerOnly && addressSpaceLeavesRoomForOpenGl();
     // Where the settings put it, else centred.
     const int x = options.windowX.value_or(SDL_WINDOWPOS_CENTERED);
     const int y = options.windowY.value_or(SDL_WINDOWPOS_CENTERED);

@@ -14,6 +14,9 @@ using GetString = const unsigned char* (*)(unsigned);
 
 constexpr std::array<std::string_view, 4> softwareNames = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
 
+// The X extensions through which a GL client reaches the graphics hardware.
+constexpr std::array<std::string_view, 3> directRendering = {"DRI3", "DRI2", "NV-GLX"};
+
 }  // namespace
 
 bool namesSoftwareRasterizer(std::string_view glRenderer) {
@@ -22,6 +25,13 @@ bool namesSoftwareRasterizer(std::string_view glRenderer) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::any_of(softwareNames.begin(), softwareNames.end(),
                        [&](std::string_view name) { return lower.find(name) != std::string::npos; });
+}
+
+bool glDrawsOnTheCpu(const std::vector<std::string>& serverExtensions, const char* alwaysSoftware) {
+    if (alwaysSoftware && *alwaysSoftware && std::string_view(alwaysSoftware) != "0") return true;
+    return std::none_of(serverExtensions.begin(), serverExtensions.end(), [](const std::string& extension) {
+        return std::find(directRendering.begin(), directRendering.end(), extension) != directRendering.end();
+    });
 }
 
 bool drawsOnTheCpu(SDL_Renderer* renderer) {

@@ -203,6 +203,56 @@ TEST(PageScaler, RedrawsOnlyTheRowsOfChangedPageRowsAndReportsThem) {
     }
 }
 
+// Pages of every texture the view shows (noise, long runs, rows repeated
+// down as a face's fill repeats them, stripes one pixel wide), changed from
+// draw to draw in short spans, whole rows and lone pixels: each draw, which
+// redoes only the spans that changed and blends only where two rows differ,
+// gives the picture the pixel-by-pixel reference draws from scratch.
+TEST(PageScaler, RedrawsOfVariedPagesMatchTheReferenceDrawFromScratch) {
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    auto varied = [&](int kind) {
+        Page page{};
+        for (int y = 0; y < pageHeight; ++y) {
+            for (int x = 0; x < pageWidth; ++x) {
+                uint8_t& p = page[pixelIndex(x, y)];
+                switch (kind) {
+                case 0: p = static_cast<uint8_t>(next(16)); break;
+                case 1: p = static_cast<uint8_t>((x / (1 + y % 13) + y / 9) % 16); break;
+                case 2: p = y % 5 == 0 ? static_cast<uint8_t>(next(16)) : page[pixelIndex(x, y - y % 5)]; break;
+                default: p = static_cast<uint8_t>(x % 2 == 0 ? y % 16 : 15 - x % 16); break;
+                }
+            }
+        }
+        return page;
+    };
+    const PixelColours colours = testColours(3);
+    for (const auto& size : {sizes[1], sizes[4], sizes[5], sizes[6], sizes[8], sizes[9]}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) + ", page " + std::to_string(kind));
+            Page page = varied(kind);
+            PageScaler scaler;
+            scaler.setOutput(size.w, size.h);
+            Output out(size.w, size.h);
+            scaler.draw(page, colours, border, out.bytes(), out.pitch());
+            for (int draw = 0; draw < 3; ++draw) {
+                for (int edit = 0; edit < 40; ++edit) {
+                    const int y = static_cast<int>(next(pageHeight));
+                    const int from = static_cast<int>(next(pageWidth));
+                    const int length = edit % 4 == 0 ? pageWidth - from : 1 + static_cast<int>(next(8));
+                    const auto value = static_cast<uint8_t>(next(16));
+                    for (int x = from; x < std::min(pageWidth, from + length); ++x) page[pixelIndex(x, y)] = value;
+                }
+                scaler.draw(page, colours, border, out.bytes(), out.pitch());
+                EXPECT_TRUE(out.pixels == reference(page, colours, size.w, size.h).pixels) << "draw " << draw;
+            }
+        }
+    }
+}
+
 TEST(PageScaler, APaletteChangeOrLostPixelsRedrawEverything) {
     const Page page = testPage();
     PageScaler scaler;

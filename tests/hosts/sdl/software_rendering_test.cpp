@@ -28,5 +28,24 @@ TEST(SoftwareRendering, TellsCpuRasterizersFromGraphicsHardware) {
     for (const Case& c : cases) EXPECT_EQ(namesSoftwareRasterizer(c.glRenderer), c.software) << c.glRenderer;
 }
 
+TEST(SoftwareRendering, AServerWithoutDirectRenderingLeavesGlOnTheCpu) {
+    const std::vector<std::string> xvfb = {"BIG-REQUESTS", "Composite", "GLX", "MIT-SHM", "Present", "RANDR"};
+    const std::vector<std::string> dri3 = {"DRI3", "GLX", "MIT-SHM", "Present"};
+    const std::vector<std::string> dri2 = {"DRI2", "GLX"};
+    const std::vector<std::string> nvidia = {"GLX", "NV-CONTROL", "NV-GLX"};
+    EXPECT_TRUE(glDrawsOnTheCpu(xvfb, nullptr));
+    EXPECT_TRUE(glDrawsOnTheCpu({}, nullptr));
+    EXPECT_FALSE(glDrawsOnTheCpu(dri3, nullptr));
+    EXPECT_FALSE(glDrawsOnTheCpu(dri2, nullptr));
+    EXPECT_FALSE(glDrawsOnTheCpu(nvidia, nullptr));
+    // Only a whole name counts.
+    EXPECT_TRUE(glDrawsOnTheCpu({"DRI3-PRIVATE", "XDRI2"}, nullptr));
+    // Mesa's switch to its software rasteriser, set to anything but 0.
+    EXPECT_TRUE(glDrawsOnTheCpu(dri3, "1"));
+    EXPECT_TRUE(glDrawsOnTheCpu(dri3, "true"));
+    EXPECT_FALSE(glDrawsOnTheCpu(dri3, "0"));
+    EXPECT_FALSE(glDrawsOnTheCpu(dri3, ""));
+}
+
 }  // namespace
 }  // namespace tarnwick::sdl
