@@ -99,8 +99,7 @@ TEST_F(HorizonRowsTest, ScannedRowsAreTheFillsPictureAndServeWhereverThatIsTwoSt
         const PixelPoint to{static_cast<int16_t>(spanning ? 320 : column(random)), static_cast<int16_t>(row(random))};
         const Page& expected = filled(from, to);
         const bool traceServes = scanned(expected);
-        ASSERT_EQ(traceServes, twoStretchesARow(expected))
-            << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        ASSERT_EQ(traceServes, twoStretchesARow(expected)) << from.x << "," << from.y << " to " << to.x << "," << to.y;
         if (!traceServes) continue;
         ++served;
         ASSERT_TRUE(traces.drawing() == expected) << from.x << "," << from.y << " to " << to.x << "," << to.y;
