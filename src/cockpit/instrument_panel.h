@@ -20,7 +20,6 @@ constexpr int16_t tickSpacing = 20;  // degrees between tick dots
 constexpr int16_t tickInset = 4;     // tick dots lie this far inside the rim
 constexpr int16_t needleAttribute = 1;
 constexpr float needleDivisor = 2.0f;  // the needle is half the dial's radius long
-constexpr int16_t needleDial = 2;
 
 // Draws every dial dot by dot over whatever the page holds (it is not
 // cleared), then captures the panel rectangle into the image. Once, at

@@ -3,14 +3,15 @@
 #include <cstdint>
 
 #include "common/attributes_and_limits.h"
+#include "world/world_tables.h"
 
 namespace tarnwick {
 
 // What a world file's values may be beyond the tables' capacities
 // (world_tables.h) and the frame's limits (attributes_and_limits.h).
 
-// Dial 2 carries the heading needle.
-constexpr int64_t minDials = 2;
+// The dial that carries the heading needle must be there.
+constexpr int64_t minDials = needleDial;
 // The palette sets attributes 1 to 15 of the display's 16; attribute 0 is
 // never set.
 constexpr int64_t paletteEntryLimit = 15;

@@ -12,6 +12,9 @@ class RasterDisplay;
 class WorldReader;
 
 constexpr int dialCapacity = 10;
+// The dial that carries the heading needle: every world has at least this
+// many.
+constexpr int16_t needleDial = 2;
 constexpr int faceEntrySlots = 21;                   // slots 0 to 20; 1..n corners, n+1 base, n+2 tip
 constexpr int faceIndexSlots = 11;                   // slots 0 to 10
 constexpr int cornerLimit = faceEntrySlots - 3;      // n + 2 entries in slots 1 to 20
