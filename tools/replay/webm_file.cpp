@@ -1,6 +1,6 @@
 #include "replay/webm_file.h"
 
-#include <bit>
+#include <cstring>
 
 namespace tarnwick::replay {
 
@@ -87,7 +87,11 @@ void putUint(std::string& out, uint32_t id, uint64_t value, int width = 0) {
     putBytes(out, id, payload);
 }
 
-void putFloat(std::string& out, uint32_t id, double value) { putUint(out, id, std::bit_cast<uint64_t>(value), 8); }
+void putFloat(std::string& out, uint32_t id, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);  // the IEEE 754 double, big-endian as every number is
+    putUint(out, id, bits, 8);
+}
 
 std::string header() {
     std::string body;
