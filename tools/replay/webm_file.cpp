@@ -132,42 +132,64 @@ void WebmFile::addFrame(int64_t index, bool key, std::string_view data) {
     cluster.blocks += data;
 }
 
-bool WebmFile::writeTo(int64_t frames, const std::function<bool(std::string_view)>& write) const {
+std::string WebmFile::info(int64_t frames) const {
+    std::string body;
+    putUint(body, timecodeScale, nanosecondsPerTick);
+    putFloat(body, durationId, static_cast<double>(frames) * 1000.0 / track_.framesPerSecond);
+    putBytes(body, muxingApp, track_.writingApp);
+    putBytes(body, writingApp, track_.writingApp);
     std::string info;
-    {
-        std::string body;
-        putUint(body, timecodeScale, nanosecondsPerTick);
-        putFloat(body, durationId, static_cast<double>(frames) * 1000.0 / track_.framesPerSecond);
-        putBytes(body, muxingApp, track_.writingApp);
-        putBytes(body, writingApp, track_.writingApp);
-        putBytes(info, infoId, body);
-    }
+    putBytes(info, infoId, body);
+    return info;
+}
+
+std::string WebmFile::tracks() const {
+    // Red, green and blue as they are (the identity matrix, full range,
+    // sRGB), which is how the encoder was told to store them.
+    std::string colour;
+    putUint(colour, matrixCoefficients, 0);
+    putUint(colour, colourRange, 2);
+    putUint(colour, transferCharacteristics, 13);
+    putUint(colour, colourPrimaries, 1);
+    std::string video;
+    putUint(video, pixelWidth, static_cast<uint64_t>(track_.width));
+    putUint(video, pixelHeight, static_cast<uint64_t>(track_.height));
+    putBytes(video, colourId, colour);
+    std::string entry;
+    putUint(entry, trackNumber, 1);
+    putUint(entry, trackUid, 1);
+    putUint(entry, trackType, 1);  // video
+    putUint(entry, flagLacing, 0);
+    putBytes(entry, codecId, "V_VP9");
+    putUint(entry, defaultDuration,
+            static_cast<uint64_t>((1000000000 + track_.framesPerSecond / 2) / track_.framesPerSecond));
+    putBytes(entry, videoId, video);
+    std::string body;
+    putBytes(body, trackEntry, entry);
     std::string tracks;
-    {
-        // Red, green and blue as they are (the identity matrix, full range,
-        // sRGB), which is how the encoder was told to store them.
-        std::string colour;
-        putUint(colour, matrixCoefficients, 0);
-        putUint(colour, colourRange, 2);
-        putUint(colour, transferCharacteristics, 13);
-        putUint(colour, colourPrimaries, 1);
-        std::string video;
-        putUint(video, pixelWidth, static_cast<uint64_t>(track_.width));
-        putUint(video, pixelHeight, static_cast<uint64_t>(track_.height));
-        putBytes(video, colourId, colour);
-        std::string entry;
-        putUint(entry, trackNumber, 1);
-        putUint(entry, trackUid, 1);
-        putUint(entry, trackType, 1);  // video
-        putUint(entry, flagLacing, 0);
-        putBytes(entry, codecId, "V_VP9");
-        putUint(entry, defaultDuration,
-                static_cast<uint64_t>((1000000000 + track_.framesPerSecond / 2) / track_.framesPerSecond));
-        putBytes(entry, videoId, video);
-        std::string body;
-        putBytes(body, trackEntry, entry);
-        putBytes(tracks, tracksId, body);
+    putBytes(tracks, tracksId, body);
+    return tracks;
+}
+
+std::string WebmFile::cues(const std::vector<uint64_t>& positions) const {
+    std::string body;
+    for (size_t i = 0; i < clusters_.size(); ++i) {
+        std::string position;
+        putUint(position, cueTrack, 1);
+        putUint(position, cueClusterPosition, positions[i], 8);
+        std::string point;
+        putUint(point, cueTime, static_cast<uint64_t>(clusters_[i].time));
+        putBytes(point, cueTrackPositions, position);
+        putBytes(body, cuePoint, point);
     }
+    std::string cues;
+    putBytes(cues, cuesId, body);
+    return cues;
+}
+
+bool WebmFile::writeTo(int64_t frames, const std::function<bool(std::string_view)>& write) const {
+    const std::string info = this->info(frames);
+    const std::string tracks = this->tracks();
     // The cues come before the clusters, so that a player finds them
     // without seeking to the end.
     std::vector<std::string> clusterHeads;
@@ -185,32 +207,17 @@ bool WebmFile::writeTo(int64_t frames, const std::function<bool(std::string_view
     // The positions are in a fixed 8 bytes, so the cues' size is known
     // before the positions are: they are made once to measure, then again.
     std::vector<uint64_t> positions(clusters_.size(), 0);
-    const auto makeCues = [&] {
-        std::string body;
-        for (size_t i = 0; i < clusters_.size(); ++i) {
-            std::string position;
-            putUint(position, cueTrack, 1);
-            putUint(position, cueClusterPosition, positions[i], 8);
-            std::string point;
-            putUint(point, cueTime, static_cast<uint64_t>(clusters_[i].time));
-            putBytes(point, cueTrackPositions, position);
-            putBytes(body, cuePoint, point);
-        }
-        std::string cues;
-        putBytes(cues, cuesId, body);
-        return cues;
-    };
     // Positions count from the start of the segment's data.
-    uint64_t position = info.size() + tracks.size() + makeCues().size();
+    uint64_t position = info.size() + tracks.size() + cues(positions).size();
     for (size_t i = 0; i < clusters_.size(); ++i) {
         positions[i] = position;
         position += clusterHeads[i].size() + clusters_[i].blocks.size();
     }
-    const std::string cues = makeCues();
+    const std::string cueElement = cues(positions);
     std::string segment;
     putId(segment, segmentId);
-    putSize(segment, info.size() + tracks.size() + cues.size() + clustersSize);
-    if (!write(header()) || !write(segment) || !write(info) || !write(tracks) || !write(cues)) return false;
+    putSize(segment, info.size() + tracks.size() + cueElement.size() + clustersSize);
+    if (!write(header()) || !write(segment) || !write(info) || !write(tracks) || !write(cueElement)) return false;
     for (size_t i = 0; i < clusters_.size(); ++i) {
         if (!write(clusterHeads[i]) || !write(clusters_[i].blocks)) return false;
     }

@@ -41,6 +41,10 @@ private:
     };
 
     int64_t timeOf(int64_t index) const;
+    // The segment's elements before its clusters.
+    std::string info(int64_t frames) const;
+    std::string tracks() const;
+    std::string cues(const std::vector<uint64_t>& positions) const;
 
     Track track_;
     std::vector<Cluster> clusters_;
