@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
-import { launchChromium, openRunningPage, servePage, nativeReplay, untilEnded } from './browser.mjs';
+import { launchChromium, openRunningPage, servePage, nativeReplay, untilEnded, desktopWindow } from './browser.mjs';
 
 let browser;
 let site;
@@ -89,4 +89,27 @@ test('a watched flight saves as a video of every frame at its rate, its pictures
         + `${pictures[i]} against the page's ${pages[i]}`);
     }
   }
+});
+
+test('a browser without the VP9 encoder says so on the button and points to the frames and the GIF', async () => {
+  // The worker's own VideoEncoder taken away, as a browser without
+  // WebCodecs has none.
+  const context = await browser.newContext({ ...desktopWindow, serviceWorkers: 'block' });
+  await context.route('**/video_worker.js', async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, body: 'self.VideoEncoder = undefined;\n' + (await response.text()) });
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(site.url + '#flight=1.' + deflateSync('20 75 0 -\n').toString('base64url'));
+  await untilEnded(page);
+  await page.waitForSelector('#save-video', { state: 'visible', timeout: 10000 });
+  assert.equal(await page.isDisabled('#save-video'), true);
+  assert.equal(await page.textContent('#save-video'), 'Save video: not here');
+  const why = await page.getAttribute('#save-video', 'title');
+  assert.match(why, /^No video: this browser has no WebCodecs video encoder\. Save frames, or .*--gif/);
+  assert.equal(await page.isHidden('#save-frames'), false);
+  assert.deepEqual(errors, []);
+  await context.close();
 });
