@@ -57,9 +57,10 @@ test('a watched flight saves as a video of every frame at its rate, its pictures
   const link = site.url + '?fps=30#flight=1.' + deflateSync(script).toString('base64url');
   const { context, page, errors } = await openRunningPage(browser, link);
   await untilEnded(page);
-  // Shown once a worker has found the encoder there, or not.
-  await page.waitForSelector('#save-video', { state: 'visible', timeout: 10000 });
-  assert.equal(await page.isDisabled('#save-video'), false, await page.getAttribute('#save-video', 'title'));
+  // Shown at the end, live once a worker has found the encoder there.
+  assert.equal(await page.isHidden('#save-video'), false, 'no Save video after the flight');
+  await page.waitForFunction(() => !document.getElementById('save-video').disabled, null, { timeout: 10000 })
+    .catch(async () => assert.fail(await page.getAttribute('#save-video', 'title')));
   const recording = await downloaded(page, () => page.click('#save-flight'), 'tarnwick-flight.txt');
   const video = await downloaded(page, async () => {
     await page.click('#save-video');
@@ -104,11 +105,11 @@ test('a browser without the VP9 encoder says so on the button and points to the 
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(site.url + '#flight=1.' + deflateSync('20 75 0 -\n').toString('base64url'));
   await untilEnded(page);
-  await page.waitForSelector('#save-video', { state: 'visible', timeout: 10000 });
+  assert.equal(await page.isHidden('#save-video'), false, 'no Save video after the flight');
+  await page.waitForFunction(() => document.getElementById('save-video').title !== '', null, { timeout: 10000 });
   assert.equal(await page.isDisabled('#save-video'), true);
-  assert.equal(await page.textContent('#save-video'), 'Save video: not here');
   const why = await page.getAttribute('#save-video', 'title');
-  assert.match(why, /^No video: this browser has no WebCodecs video encoder\. Save frames, or .*--gif/);
+  assert.match(why, /^No video here: this browser has no WebCodecs video encoder\. Save frames, or .*--gif/);
   assert.equal(await page.isHidden('#save-frames'), false);
   assert.deepEqual(errors, []);
   await context.close();

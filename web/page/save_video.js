@@ -29,15 +29,18 @@ function encoderProblem() {
 }
 
 // world: { name, bytes } of the world flown in, or null for the built-in one.
+// The button is shown at once, with the other buttons of a flight that has
+// ended, so that the page is laid out with it; it waits, disabled, for the
+// worker's word on the encoder.
 export async function offerVideo(recording, frames, world) {
-  const problem = await encoderProblem();
   saveVideo.hidden = false;
+  saveVideo.disabled = true;
+  const problem = await encoderProblem();
   if (problem) {
-    saveVideo.disabled = true;
-    saveVideo.textContent = 'Save video: not here';
-    saveVideo.title = sentence(`No video: ${problem}. Save frames, or make a GIF or a video of the saved flight with tarnwick-replay --gif or --video`);
+    saveVideo.title = sentence(`No video here: ${problem}. Save frames, or make a GIF or a video of the saved flight with tarnwick-replay --gif or --video`);
     return;
   }
+  saveVideo.disabled = false;
   saveVideo.addEventListener('click', () => {
     saveVideo.disabled = true;
     bar.hidden = false;
