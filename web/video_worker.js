@@ -16,7 +16,7 @@
 // held once, at a quarter of its RGB size, until it is encoded.
 'use strict';
 
-importScripts('webm-muxer.js');
+importScripts('worker_tool.js', 'webm-muxer.js');
 
 const dumpDir = '/frames';
 const scriptPath = '/flight.txt';
@@ -61,24 +61,6 @@ function encoderConfig(width, height, rate) {
 
 // ---- The replay tool ----
 
-let lastError = '';
-let onTraceLine = () => {};
-
-const notStarted = (why) => new Error(`the replay tool did not start (${String(why?.message ?? why)})`);
-
-function loadTool() {
-  return new Promise((resolve, reject) => {
-    self.Module = {
-      noInitialRun: true,
-      print: () => onTraceLine(),
-      printErr: (text) => { lastError = text; },
-      onRuntimeInitialized: () => resolve(self.Module),
-      onAbort: (what) => reject(notStarted(what)),
-    };
-    importScripts('tarnwick-frames.js');
-  });
-}
-
 function progress(done, total, text) {
   self.postMessage({ type: 'progress', done, total, text });
 }
@@ -110,8 +92,7 @@ function flyFrames(tool, recording, world, frames) {
     if (traced % 60 === 0) progress(0, frames, `Saving the video: flying frame ${traced} of ${frames}…`);
   };
   const all = Array.from({ length: frames }, (_, i) => i + 1).join(',');
-  const status = tool.callMain([...inWorld, scriptPath, '--trace', '--dump', all, '--out', dumpDir]);
-  if (status !== 0) throw new Error(lastError || `the replay tool stopped with exit status ${status}`);
+  runTool(tool, [...inWorld, scriptPath, '--trace', '--dump', all, '--out', dumpDir]);
   take(frames);
   return flown;
 }
@@ -185,11 +166,6 @@ async function save({ recording, world, frames, scale }) {
   self.postMessage({ type: 'done', video, frames, rate, width, height });
 }
 
-// One line for the page, whatever failed: the first of the message.
-function fail(error) {
-  self.postMessage({ type: 'failed', text: String(error?.message ?? error).split('\n')[0] });
-}
-
 self.onmessage = ({ data }) => {
   if (data.type === 'check') {
     encoderProblem(pageWidth * data.scale, pageHeight * data.scale, 60)
@@ -198,7 +174,3 @@ self.onmessage = ({ data }) => {
   }
   save(data).catch(fail);
 };
-self.addEventListener('unhandledrejection', (event) => {
-  event.preventDefault();
-  fail(notStarted(event.reason));
-});
