@@ -9,14 +9,16 @@ tarnwick_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tarnwick_build="${TARNWICK_BUILD_DIR:-$tarnwick_root/build}"
 tarnwick_run_build="$tarnwick_build/run"
 
-# Debian packages the programs need (giflib for the replay tool's GIFs, zlib
-# for its flight links, toml++ for the desktop's settings file).
+# Debian packages the programs need (giflib for the replay tool's GIFs, libvpx
+# for its videos, zlib for its flight links, toml++ for the desktop's settings
+# file).
 tarnwick_packages=(make cmake g++ pkg-config libsdl2-dev libpng-dev libx11-dev libcli11-dev
-    libgif-dev zlib1g-dev libtomlplusplus-dev)
+    libgif-dev libvpx-dev zlib1g-dev libtomlplusplus-dev)
 # The test suites: GoogleTest; for the end-to-end test of the desktop window
 # a virtual X server and a way to type at it; and strace, which shows the
-# tests that files reach the disk before their names.
-tarnwick_test_packages=(libgtest-dev xvfb xdotool strace openbox)
+# tests that files reach the disk before their names; ffmpeg, which decodes
+# the replay tool's videos back.
+tarnwick_test_packages=(libgtest-dev xvfb xdotool strace openbox ffmpeg)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes, of
 # whatever version the release's clang is (14 on Debian 12, 19 on 13): the
 # unversioned names, which both releases have, like clang-tidy below.

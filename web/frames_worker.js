@@ -15,6 +15,8 @@
 // has only its first part saved (capped).
 'use strict';
 
+importScripts('worker_tool.js');
+
 const dumpDir = '/frames';
 const scriptPath = '/flight.txt';
 const worldPath = '/flown.world';
@@ -56,24 +58,6 @@ function tarHeader(name, size, mtime) {
 
 // ---- The replay tool ----
 
-let lastError = '';
-let onTraceLine = () => {};
-
-const notStarted = (why) => new Error(`the replay tool did not start (${String(why?.message ?? why)})`);
-
-function loadTool() {
-  return new Promise((resolve, reject) => {
-    self.Module = {
-      noInitialRun: true,
-      print: () => onTraceLine(),
-      printErr: (text) => { lastError = text; },
-      onRuntimeInitialized: () => resolve(self.Module),
-      onAbort: (what) => reject(notStarted(what)),
-    };
-    importScripts('tarnwick-frames.js');
-  });
-}
-
 function progress(text) {
   self.postMessage({ type: 'progress', text });
 }
@@ -93,8 +77,7 @@ async function save({ recording, world, frames, every, limit }) {
     ++flown;
     if (flown % 60 === 0 && flown <= last) progress(`Saving frames: flying frame ${flown} of ${last}…`);
   };
-  const status = tool.callMain([...inWorld, scriptPath, '--trace', '--dump', saved.join(','), '--out', dumpDir]);
-  if (status !== 0) throw new Error(lastError || `the replay tool stopped with exit status ${status}`);
+  runTool(tool, [...inWorld, scriptPath, '--trace', '--dump', saved.join(','), '--out', dumpDir]);
 
   // Each frame leaves the file system as it goes into the tar, so that the
   // frames are held about once, not twice, until the Blob takes them.
@@ -115,17 +98,6 @@ async function save({ recording, world, frames, every, limit }) {
   self.postMessage({ type: 'done', tar, saved, capped: last < frames });
 }
 
-// One line for the page, whatever failed: the first of the message.
-function fail(error) {
-  self.postMessage({ type: 'failed', text: String(error?.message ?? error).split('\n')[0] });
-}
-
 self.onmessage = (event) => {
   save(event.data).catch(fail);
 };
-// A tool that cannot start aborts in its own loading promise as well as
-// through onAbort: reported once here, not left as an unhandled error.
-self.addEventListener('unhandledrejection', (event) => {
-  event.preventDefault();
-  fail(notStarted(event.reason));
-});

@@ -74,6 +74,7 @@ completion)
     expect "tarnwick --fps " ""
     expect "tarnwick-replay " "flight.txt folder home.world map.png settings.toml"
     expect "tarnwick-replay --gi" "--gif --gif-every"
+    expect "tarnwick-replay --vi" "--video --video-scale"
     expect "tarnwick-replay --world-map " "folder map.png"
     expect "tarnwick-replay --check-world " "folder home.world"
     expect "tarnwick-replay --out=" "folder"

@@ -18,9 +18,10 @@ std::string frameFileStem(const std::string& dir, int64_t frame);
 
 // The page as STEM.attr, 64000 bytes, one attribute per pixel, rows from
 // the top, and (where TARNWICK_REPLAY_PNG) as STEM.png, 320x200 RGB
-// through the palette. The two are one: both are written out before
-// either is put in place, so a failure or a kill leaves an earlier run's
-// pair as it was. They are not synced; syncFrames does that for them all.
+// through the palette (elsewhere as STEM.colours, the 16 attributes'
+// colours as R, G, B bytes). The .attr and the PNG are one: both are
+// written out before either is put in place, so a failure or a kill leaves
+// an earlier run's pair as it was. They are not synced; syncFrames does that for them all.
 bool writeFrame(const std::string& stem, const Page& page, const Palette& palette, std::string& error);
 
 // Waits until the frames written in dir are on the disk.

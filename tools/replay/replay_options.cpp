@@ -9,6 +9,7 @@
 #include "hosts/recording/flight_script.h"
 #include "replay/flight_gif.h"
 #include "replay/flight_link.h"
+#include "replay/flight_video.h"
 #include "replay/world_map.h"
 
 namespace tarnwick::replay {
@@ -27,8 +28,8 @@ constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame (or the world\n"
     "--check-world checks would fly), 2 for a bad argument, a malformed script\n"
     "(FILE:LINE: reason) or world (FILE:LINE:COLUMN: reason), or a recording flown in\n"
-    "another world, 3 when a dump, the GIF, the map or the standard output cannot be\n"
-    "written, or memory runs out.";
+    "another world, 3 when a dump, the GIF, the video, the map or the standard output\n"
+    "cannot be written, or memory runs out.";
 #else
 constexpr const char* footer =
     "Exit status: 0 when the flight ends after the script's last frame (or the world\n"
@@ -104,6 +105,28 @@ void addGifOptions(CLI::App& app, ReplayOptions& options) {
 }
 #endif
 
+#if TARNWICK_REPLAY_VIDEO
+void addVideoOptions(CLI::App& app, ReplayOptions& options) {
+    CLI::Option* video =
+        app.add_option("--video", options.videoPath,
+                       "write the flight as a WebM video ('-': the standard\n"
+                       "output): every frame, at the rate a recording names\n"
+                       "(else 60 frames/s), in lossless VP9 (profile 1,\n"
+                       "4:4:4, red, green and blue stored as they are), so\n"
+                       "every pixel decodes to the page's colour exactly")
+            ->type_name("FILE")
+            ->check(CLI::Validator(
+                [](const std::string& path) { return path == "-" ? std::string() : notAnOption()(path); }, ""));
+    app.add_option("--video-scale", options.videoScale,
+                   "each page pixel a KxK square in the video, 1 to 16\n"
+                   "(default 4: 1280x800)")
+        ->type_name("K")
+        ->transform(decimalNumber())
+        ->check(CLI::Range(1, videoScaleMax))
+        ->needs(video);
+}
+#endif
+
 // An option that flies nothing, or flies only for what it makes itself,
 // refuses the options of a flight: "tarnwick-replay: WHY, so it cannot go
 // with OTHER", then where the help is.
@@ -118,9 +141,16 @@ std::optional<int> refuseAlongside(const CLI::App& app, std::initializer_list<co
     return std::nullopt;
 }
 
+#if TARNWICK_REPLAY_VIDEO
+// A video on the standard output leaves it no room for anything else.
+std::optional<int> checkVideoOnStandardOutput(const CLI::App& app, std::ostream& errors) {
+    return refuseAlongside(app, {"--trace", "--bench"}, "--video - writes the standard output", errors);
+}
+#endif
+
 // --print-world flies nothing, so nothing a flight makes or needs goes with it.
 std::optional<int> checkPrintWorldAlone(const CLI::App& app, std::ostream& errors) {
-    return refuseAlongside(app, {"SCRIPT", "--trace", "--dump", "--bench", "--gif", "--link"},
+    return refuseAlongside(app, {"SCRIPT", "--trace", "--dump", "--bench", "--gif", "--video", "--link"},
                            "--print-world flies nothing", errors);
 }
 
@@ -160,7 +190,7 @@ void addWorldMapOption(CLI::App& app, ReplayOptions& options) {
 // The map flies only for its track, so nothing else a flight makes goes
 // with it.
 std::optional<int> checkWorldMapAlone(const CLI::App& app, std::ostream& errors) {
-    return refuseAlongside(app, {"--trace", "--dump", "--bench", "--gif", "--link", "--print-world"},
+    return refuseAlongside(app, {"--trace", "--dump", "--bench", "--gif", "--video", "--link", "--print-world"},
                            "--world-map makes nothing but the map", errors);
 }
 #endif
@@ -187,7 +217,7 @@ void addLinkOption(CLI::App& app, ReplayOptions& options) {
 
 // A link flies nothing, so nothing a flight makes goes with it.
 std::optional<int> checkLinkAlone(const CLI::App& app, std::ostream& errors) {
-    return refuseAlongside(app, {"--trace", "--dump", "--bench", "--gif"}, "--link flies nothing", errors);
+    return refuseAlongside(app, {"--trace", "--dump", "--bench", "--gif", "--video"}, "--link flies nothing", errors);
 }
 #endif
 
@@ -208,6 +238,9 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
     addFlightOptions(app, options, dumpList);
 #if TARNWICK_REPLAY_GIF
     addGifOptions(app, options);
+#endif
+#if TARNWICK_REPLAY_VIDEO
+    addVideoOptions(app, options);
 #endif
 #if TARNWICK_REPLAY_LINK
     addLinkOption(app, options);
@@ -234,6 +267,9 @@ std::optional<int> parseReplayOptions(const std::vector<std::string>& args, Repl
     if (!dumpList.empty()) parseFrameList(dumpList, options.dumpFrames);
 #if TARNWICK_REPLAY_LINK
     if (!options.linkUrl.empty()) return checkLinkAlone(app, errors);
+#endif
+#if TARNWICK_REPLAY_VIDEO
+    if (options.videoPath == "-") return checkVideoOnStandardOutput(app, errors);
 #endif
     return std::nullopt;
 }

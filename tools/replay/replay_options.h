@@ -17,6 +17,8 @@ struct ReplayOptions {
     bool bench = false;
     std::string gifPath;  // empty: no GIF
     int gifEvery = 2;
+    std::string videoPath;  // empty: no video; "-": the standard output
+    int videoScale = 4;
     std::string linkUrl;         // empty: fly the script rather than print its link
     std::string worldPath;       // empty: the built-in world
     bool printWorld = false;     // print the world as a world file, fly nothing

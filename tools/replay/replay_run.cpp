@@ -16,6 +16,7 @@
 #include "hosts/native/command_line.h"
 #include "hosts/native/world_option.h"
 #include "hosts/recording/flight_script.h"
+#include "hosts/shared/frame_pacer.h"
 #include "hosts/shared/loaded_world.h"
 #include "hosts/shared/printable_text.h"
 #include "replay/flight_gif.h"
@@ -139,10 +140,13 @@ void printBench(int64_t shown, std::chrono::steady_clock::duration flight, std::
 
 // Flies the script through the whole program, and puts in place what the
 // flight made.
-int fly(const FlightScript& script, const LoadedWorld& world, const ReplayOptions& options, std::FILE* out,
+int fly(const ParseResult& parsed, const LoadedWorld& world, const ReplayOptions& options, std::FILE* out,
         std::ostream& errors, const char*& activity) {
-    ScriptedBackend scripted(script, options, out);
-    if (std::string why; !scripted.startGif(why)) {
+    // A recording keeps the rate it was flown at; anything else, an unpaced
+    // recording too, is shown at the window's own rate.
+    const int rate = parsed.framesPerSecond > 0 ? parsed.framesPerSecond : defaultFramesPerSecond;
+    ScriptedBackend scripted(parsed.script, options, out, rate);
+    if (std::string why; !scripted.startMovingPictures(why)) {
         errors << "tarnwick-replay: " << why << '\n';
         return exitOutput;
     }
@@ -166,10 +170,10 @@ int fly(const FlightScript& script, const LoadedWorld& world, const ReplayOption
     if (status == 0 && options.bench) printBench(scripted.framesShown(), flightEnd - flightStart, out);
     // A trace or a figure that did not reach its reader is a failed run.
     if (!flushOut(out, errors)) return exitOutput;
-    // The GIF goes in place only after a whole, successful run.
+    // The GIF and the video go in place only after a whole, successful run.
     if (status == 0) {
-        activity = "writing the GIF";
-        if (std::string why; !scripted.finishGif(why)) {
+        activity = "writing the GIF and the video";
+        if (std::string why; !scripted.finishMovingPictures(why)) {
             errors << "tarnwick-replay: " << why << '\n';
             return exitOutput;
         }
@@ -266,7 +270,7 @@ int runTool(const std::vector<std::string>& args, std::FILE* out, std::ostream& 
         }
         if (const int status = prepareDumpFolder(options.outDir, errors)) return status;
     }
-    return fly(parsed.script, world, options, out, errors, activity);
+    return fly(parsed, world, options, out, errors, activity);
 }
 
 }  // namespace

@@ -11,24 +11,36 @@
 
 namespace tarnwick::replay {
 
-ScriptedBackend::ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut)
+ScriptedBackend::ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut,
+                                 int framesPerSecond)
     : input_(script), options_(std::move(options)), traceOut_(traceOut) {
 #if TARNWICK_REPLAY_GIF
     if (!options_.gifPath.empty()) gif_ = std::make_unique<FlightGif>(options_.gifEvery, script.frameCount());
 #endif
+#if TARNWICK_REPLAY_VIDEO
+    if (!options_.videoPath.empty()) video_ = std::make_unique<FlightVideo>(options_.videoScale, framesPerSecond);
+#else
+    (void)framesPerSecond;
+#endif
 }
 
-bool ScriptedBackend::startGif(std::string& error) {
+bool ScriptedBackend::startMovingPictures(std::string& error) {
 #if TARNWICK_REPLAY_GIF
-    if (gif_) return gif_->open(options_.gifPath, error);
+    if (gif_ && !gif_->open(options_.gifPath, error)) return false;
+#endif
+#if TARNWICK_REPLAY_VIDEO
+    if (video_ && !video_->open(options_.videoPath, traceOut_, error)) return false;
 #endif
     (void)error;
     return true;
 }
 
-bool ScriptedBackend::finishGif(std::string& error) {
+bool ScriptedBackend::finishMovingPictures(std::string& error) {
 #if TARNWICK_REPLAY_GIF
-    if (gif_) return gif_->finish(error);
+    if (gif_ && !gif_->finish(error)) return false;
+#endif
+#if TARNWICK_REPLAY_VIDEO
+    if (video_ && !video_->finish(error)) return false;
 #endif
     (void)error;
     return true;
@@ -61,6 +73,9 @@ void ScriptedBackend::pageShown(const RasterDisplay& display) {
     if (gif_ && gif_->takes(framesShown_) && !gif_->add(framesShown_, display.shown(), display.palette(), error)) {
         fail(error);
     }
+#endif
+#if TARNWICK_REPLAY_VIDEO
+    if (video_ && !video_->add(display.shown(), display.palette(), error)) fail(error);
 #endif
 }
 

@@ -9,7 +9,9 @@
 #include "app/program.h"
 #include "hosts/recording/flight_script.h"
 #include "hosts/recording/scripted_input.h"
+#include "hosts/shared/frame_pacer.h"
 #include "replay/flight_gif.h"
+#include "replay/flight_video.h"
 #include "replay/replay_options.h"
 
 namespace tarnwick::replay {
@@ -18,7 +20,9 @@ namespace tarnwick::replay {
 // joystick (ScriptedInput), and every page swap can be traced and dumped.
 class ScriptedBackend final : public PageOutput {
 public:
-    ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut);
+    // framesPerSecond is the flight's rate, which the video keeps.
+    ScriptedBackend(const FlightScript& script, ReplayOptions options, std::FILE* traceOut,
+                    int framesPerSecond = defaultFramesPerSecond);
 
     Backend backend() { return {this, &input_, &input_, &input_}; }
     // The program this backend serves; needed to trace its state and to tick
@@ -27,11 +31,11 @@ public:
 
     int64_t framesShown() const { return framesShown_; }
 
-    // The GIF of --gif: started before the flight, so that a file that
-    // cannot be written is found at once, and put in place after it. False
-    // with a reason naming the file.
-    bool startGif(std::string& error);
-    bool finishGif(std::string& error);
+    // The GIF of --gif and the video of --video: started before the
+    // flight, so that a file that cannot be written is found at once, and
+    // put in place after it. False with a reason naming the file.
+    bool startMovingPictures(std::string& error);
+    bool finishMovingPictures(std::string& error);
     // The dumped frames are not synced one by one: this waits for them all
     // to reach the disk, once the flight is over. False with a reason.
     bool syncDumps(std::string& error);
@@ -53,6 +57,9 @@ private:
     bool dumped_ = false;
 #if TARNWICK_REPLAY_GIF
     std::unique_ptr<FlightGif> gif_;
+#endif
+#if TARNWICK_REPLAY_VIDEO
+    std::unique_ptr<FlightVideo> video_;
 #endif
 };
 

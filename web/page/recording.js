@@ -4,6 +4,7 @@
 import { say, sentence } from './messages.js';
 import { offerSharing, reloadWithoutLink } from './flight_links.js';
 import { offerFrames } from './save_frames.js';
+import { offerVideo } from './save_video.js';
 import { worldInForce } from './kept_world.js';
 
 // The name of the flight the program plays, if any: one left by "Play a
@@ -45,4 +46,5 @@ export function offerRecording(recording, framesRecorded) {
   save.hidden = false;
   offerSharing();
   offerFrames(recording.join(''), framesRecorded, worldInForce());
+  offerVideo(recording.join(''), framesRecorded, worldInForce());
 }

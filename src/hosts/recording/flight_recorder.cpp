@@ -9,10 +9,12 @@ FlightRecorder::FlightRecorder(PageOutput* shows, RecordingSink& sink, std::stri
                                const WorldIdentity& world)
     : shows_(shows), sink_(sink) {
     char header[160];
-    const int n = framesPerSecond > 0 ? std::snprintf(header, sizeof header, "# tarnwick %.*s, %d frames per second\n",
-                                                      static_cast<int>(version.size()), version.data(), framesPerSecond)
-                                      : std::snprintf(header, sizeof header, "# tarnwick %.*s, unpaced\n",
-                                                      static_cast<int>(version.size()), version.data());
+    const int n = framesPerSecond > 0
+                      ? std::snprintf(header, sizeof header, "# tarnwick %.*s, %d%.*s\n",
+                                      static_cast<int>(version.size()), version.data(), framesPerSecond,
+                                      static_cast<int>(recordedRateWords.size()), recordedRateWords.data())
+                      : std::snprintf(header, sizeof header, "# tarnwick %.*s, unpaced\n",
+                                      static_cast<int>(version.size()), version.data());
     put(std::string_view(header, n > 0 && n < static_cast<int>(sizeof header) ? n : 0));
     if (!isBuiltIn(world)) put(worldLine(world));
 }

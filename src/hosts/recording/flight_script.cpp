@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "hosts/shared/file_source.h"
+#include "hosts/shared/frame_pacer.h"
 #include "hosts/shared/printable_text.h"
 
 namespace tarnwick {
@@ -119,7 +120,20 @@ private:
         return false;
     }
 
+    // "# tarnwick VERSION, N frames per second", as the recorder writes it.
+    static int recordedRate(std::string_view line) {
+        constexpr std::string_view start = "# tarnwick ";
+        if (!line.starts_with(start) || !line.ends_with(recordedRateWords)) return 0;
+        line.remove_suffix(recordedRateWords.size());
+        const size_t comma = line.rfind(", ");
+        int64_t rate = 0;
+        if (comma == std::string_view::npos || !wholeNumber(line.substr(comma + 2), 1, maxFramesPerSecond, rate))
+            return 0;
+        return static_cast<int>(rate);
+    }
+
     bool parseLine(std::string_view line, ParseResult& result) {
+        if (lineNumber_ == 1) result.framesPerSecond = recordedRate(line);
         if (result.script.lineCount() == 0) {
             const WorldLineReading reading = readWorldLine(line);
             if (reading.kind == WorldLineReading::Kind::Damaged) {

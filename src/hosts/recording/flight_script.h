@@ -21,6 +21,9 @@ constexpr size_t maxScriptLineLength = 4096;
 constexpr int64_t maxScriptFrames = int64_t{1} << 40;
 // Skipped at the start of a script.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+// A recording's first line, "# tarnwick VERSION, N frames per second",
+// ends in these words after its rate.
+constexpr std::string_view recordedRateWords = " frames per second";
 
 // The input of one scripted frame.
 struct FrameInput {
@@ -70,6 +73,9 @@ struct ParseResult {
     // None for the built-in world and for scripts written by hand, which fly
     // in any world.
     std::optional<WorldIdentity> world;
+    // The rate a recording's first line names; 0 for an unpaced one and
+    // for a script that names none.
+    int framesPerSecond = 0;
     std::string error;
     bool ok() const { return error.empty(); }
 };

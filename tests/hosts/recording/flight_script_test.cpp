@@ -245,5 +245,25 @@ TEST(FlightScript, AWorldLineBeforeTheFirstFrameIsWholeOrRefused) {
     }
 }
 
+// The rate a recording was flown at is its first line's; anything else
+// there, or the words on a later line, names none.
+TEST(FlightScript, ARecordingsFirstLineGivesItsFrameRate) {
+    const std::pair<const char*, int> cases[] = {
+        {"# tarnwick 1.0.0, 60 frames per second\n", 60},
+        {"\xEF\xBB\xBF# tarnwick 1.0.0, 144 frames per second\n", 144},
+        {"# tarnwick 1.0.0, unpaced\n", 0},
+        {"# tarnwick 1.0.0, 0 frames per second\n", 0},
+        {"# tarnwick 1.0.0, 1001 frames per second\n", 0},
+        {"# my notes, 30 frames per second\n", 0},
+        {"\n# tarnwick 1.0.0, 30 frames per second\n", 0},
+        {"", 0},
+    };
+    for (const auto& [head, rate] : cases) {
+        const ParseResult parsed = parseScript(std::string(head) + "1 75 75 -\n", "r.txt");
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.framesPerSecond, rate) << head;
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick

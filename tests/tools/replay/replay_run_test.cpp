@@ -183,6 +183,13 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenWhereTheHelpIs)
         {{script, "--link", "https://example.org/" + std::string(40000, 'x')}, "the address is too long"},
         {{script, "--link", "https://example.org/", "--trace"}, "--trace"},
         {{script, "--link", "https://example.org/", "--gif", "a.gif"}, "--gif"},
+        {{script, "--link", "https://example.org/", "--video", "a.webm"}, "--video"},
+        {{script, "--video", "-", "--trace"}, "--trace"},
+        {{script, "--video", "-", "--bench"}, "--bench"},
+        {{script, "--video", "--trace"}, "--video"},
+        {{script, "--video-scale", "2"}, "--video"},
+        {{script, "--video", "a.webm", "--video-scale", "0"}, "--video-scale"},
+        {{script, "--video", "a.webm", "--video-scale", "17"}, "--video-scale"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -202,8 +209,8 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenWhereTheHelpIs)
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
-    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--link", "--world-map",
-                               "--check-world", "--version"}) {
+    for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--video",
+                               "--video-scale", "--link", "--world-map", "--check-world", "--version"}) {
         EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(stderrText.empty());
