@@ -9,7 +9,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { get } from 'node:http';
+import { request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
@@ -57,15 +57,15 @@ test('the build writes a brotli and a gzip copy of every file but the PNGs, the 
   }
 });
 
-// One GET of path with the request's headers: the status, the headers and
-// the body as sent, not decoded.
-function request(url, headers = {}) {
+// One GET (or another method) of path with the request's headers: the
+// status, the headers and the body as sent, not decoded.
+function request(url, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
-    get(url, { headers }, (response) => {
+    httpRequest(url, { headers, method }, (response) => {
       const parts = [];
       response.on('data', (part) => parts.push(part));
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
-    }).on('error', reject);
+    }).on('error', reject).end();
   });
 }
 
@@ -97,6 +97,12 @@ test('the server sends the copy a request accepts, an ETag that makes asking aga
       assert.equal(sent.headers.vary, 'Accept-Encoding', what);
       assert.equal(sent.headers['cache-control'], 'no-cache', what);
       assert.equal((coding ? decompress[coding](sent.body) : sent.body).toString(), text, what);
+      // HEAD: the same answer without its body.
+      const head = await request(site.url + 'a.js', accept === undefined ? {} : { 'Accept-Encoding': accept }, 'HEAD');
+      assert.deepEqual([head.status, head.body.length], [200, 0], what);
+      for (const field of ['content-encoding', 'content-length', 'content-type', 'etag']) {
+        assert.equal(head.headers[field], sent.headers[field], `${what}: HEAD's ${field}`);
+      }
       const again = await request(site.url + 'a.js', { 'Accept-Encoding': accept ?? '', 'If-None-Match': sent.headers.etag });
       assert.equal(again.status, 304, what);
       assert.equal(again.body.length, 0, what);
@@ -110,6 +116,8 @@ test('the server sends the copy a request accepts, an ETag that makes asking aga
     assert.equal(hashed.headers['cache-control'], 'max-age=31536000, immutable');
     assert.equal(hashed.headers['content-encoding'], undefined);
     assert.equal((await request(site.url + 'gone.js', { 'Accept-Encoding': 'br' })).status, 404);
+    assert.equal((await request(site.url + 'gone.js', {}, 'HEAD')).status, 404);
+    assert.equal((await request(site.url + 'a.js', {}, 'POST')).status, 404);
   } finally {
     site.server.close();
   }
