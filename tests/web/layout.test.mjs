@@ -62,6 +62,33 @@ function faultsInPicture(shot, box, { mx, my, palette }) {
   return faults;
 }
 
+// The sharp picture, smoothed from a whole multiple by less than twice: each
+// device pixel farther than one device pixel from every edge of its page
+// pixel is that page pixel's colour exactly. Returns the first faults.
+function faultsInSharpPicture(shot, box, canvas) {
+  const faults = [];
+  const across = box.width / 320;
+  const down = box.height / 200;
+  const inside = (offset, step) => {
+    const at = offset % step;
+    return at > 1 && step - at > 1;
+  };
+  for (let y = box.top; y < box.top + box.height && faults.length < 5; ++y) {
+    const cy = y + 0.5 - box.top;
+    if (!inside(cy, down)) continue;
+    for (let x = box.left; x < box.left + box.width && faults.length < 5; ++x) {
+      const cx = x + 0.5 - box.left;
+      if (!inside(cx, across)) continue;
+      const page = (Math.floor(cy / down) * 320 + Math.floor(cx / across)) * 4;
+      const i = (y * shot.width + x) * 4;
+      if ([0, 1, 2].some((c) => shot.pixels[i + c] !== canvas[page + c])) {
+        faults.push(`(${x}, ${y}) is blurred: ${[...shot.pixels.subarray(i, i + 3)]}, not ${[...canvas.subarray(page, page + 3)]}`);
+      }
+    }
+  }
+  return faults;
+}
+
 // A few page pixels either side of the picture's first column edge that
 // changes colour in its middle row, zoomed 8 times.
 function keepColumnEdge(shot, box, mx, name) {
@@ -80,31 +107,33 @@ const crispScreens = [
   [412, 915, 2.625], [915, 412, 2.625], [2560, 1440, 1.5],
 ];
 
-// F10 steps through the modes from 4:3: rows are stretched smoothly in 4:3
-// by design, so there only columns are checked.
-test('every column of the page is whole device pixels at every pixel ratio, rows too in the integer modes', async () => {
+// F10 steps through the modes from fill, which on a phone is sharp where
+// whole device pixels would leave the picture small: rows are stretched
+// smoothly in 4:3 by design, so there only columns are checked.
+test('every column of the page is whole device pixels at every pixel ratio, rows too in the integer modes, and sharp is blurred by less than a device pixel', async () => {
   for (const [width, height, ratio] of crispScreens) {
     const desktop = width > 2000;
     const device = { viewport: { width, height }, deviceScaleFactor: ratio, ...(desktop ? {} : phone) };
     const { context, page, errors } = await openRunningPage(browser, site.url, device);
     await page.waitForFunction(() => Module.tarnwickImage !== undefined);
-    const pixels = await readCanvas(page);
-    const palette = new Set();
-    for (let i = 0; i < pixels.length; i += 4) palette.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-    for (const mode of ['4:3', 'integer', 'integer-4:3']) {
+    for (const mode of ['fill', '4:3', 'integer', 'integer-4:3', 'sharp']) {
       const label = `${width}x${height} at ${ratio}, ${mode}`;
+      const pixels = await readCanvas(page);
+      const palette = new Set();
+      for (let i = 0; i < pixels.length; i += 4) palette.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
       const shown = await page.evaluate(viewInDevicePixels);
       const box = {
         left: Math.round(shown.left), top: Math.round(shown.top), width: Math.round(shown.width), height: Math.round(shown.height),
       };
       const mx = shown.backing[0] / 320;
       const my = shown.backing[1] / 200;
-      assert.equal(box.width, 320 * mx, `${label}: ${shown.width} device pixels wide`);
+      const sharp = box.width !== 320 * mx;
+      assert.ok(!sharp || mode === 'fill' || mode === 'sharp', `${label}: ${shown.width} device pixels wide`);
       // The touch controls and buttons may lie over the picture's margins.
       const shot = readPng(await page.screenshot({ style: '#info, .touch { visibility: hidden; }' }));
-      const faults = mode === '4:3'
-        ? faultsInPicture(shot, box, { mx })
-        : faultsInPicture(shot, box, { mx, my, palette });
+      const faults = sharp ? faultsInSharpPicture(shot, box, pixels)
+        : mode === '4:3' || mode === 'fill' ? faultsInPicture(shot, box, { mx })
+          : faultsInPicture(shot, box, { mx, my, palette });
       assert.deepEqual(faults, [], `${label}: ${faults.join('; ')}`);
       if (mode === '4:3') keepColumnEdge(shot, box, mx, `${width}x${height}-at-${ratio}.png`);
       await page.keyboard.press('F10');
@@ -155,26 +184,27 @@ function assertControlsClear(boxes, label) {
   }
 }
 
-// The whole screen's picture is the most any arrangement could show. On a
-// 568x320 screen in 4:3 that is 320x240, 75 % of the height: the next
-// multiple needs 360 CSS pixels of height.
-test('with the touch controls, the picture is the largest the screen holds, and most of the screen where that is, before, in and after a flight', async () => {
+// The whole screen's picture is the most any arrangement could show: on a
+// 568x320 screen the exact one is 320x240, 75 % of the height, so the
+// sharp one takes the height.
+test('with the touch controls, the picture is the largest the screen holds, before, in and after a flight', async () => {
   for (const [width, height] of [[320, 568], [568, 320], [1024, 768], [768, 1024]]) {
     const { context, page, errors } = await openRunningPage(browser, site.url, { ...phone, viewport: { width, height }, deviceScaleFactor: 2 });
     const touch = await fingers(page);
     for (const when of ['on the title', 'in flight', 'after the flight']) {
       const label = `${width}x${height} at 2, ${when}`;
       const boxes = await page.evaluate(shownBoxes);
+      // The exact picture where it fills enough of the screen, else the
+      // sharp one, as large as the whole screen holds either way.
       const whole = await page.evaluate(async ([w, h]) => {
-        const { pictureSize } = await import('./layout.js');
-        return pictureSize('4:3', w * devicePixelRatio, h * devicePixelRatio);
+        const { pictureSize, fillingShare } = await import('./layout.js');
+        const exact = pictureSize('4:3', w * devicePixelRatio, h * devicePixelRatio);
+        const share = h >= w ? exact.shownWidth / (w * devicePixelRatio) : exact.shownHeight / (h * devicePixelRatio);
+        return share >= fillingShare ? exact : pictureSize('sharp', w * devicePixelRatio, h * devicePixelRatio);
       }, [width, height]);
       const shown = [boxes.view.width * 2, boxes.view.height * 2];
-      assert.ok(Math.abs(shown[0] - whole.width) < 0.1 && Math.abs(shown[1] - whole.shownHeight) < 0.1,
-        `${label}: the picture is ${shown} device pixels, the screen holds ${whole.width}x${whole.shownHeight}`);
-      if (whole.shownHeight / (2 * height) >= 0.8 || whole.width / (2 * width) >= 0.8) {
-        assert.ok(boxes.view.width >= 0.8 * width || boxes.view.height >= 0.8 * height, `${label}: ${boxes.view.width}x${boxes.view.height}`);
-      }
+      assert.ok(Math.abs(shown[0] - whole.shownWidth) < 0.1 && Math.abs(shown[1] - whole.shownHeight) < 0.1,
+        `${label}: the picture is ${shown} device pixels, the screen holds ${whole.shownWidth}x${whole.shownHeight}`);
       assertControlsClear(boxes, label);
       if (when === 'on the title') {
         const view = await centreOf(page, '#view');
@@ -207,3 +237,51 @@ test('after a flight at 800x360 no touch control covers a button', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// Phones and tablets from 320 to 1024 wide at pixel ratios from 1 to 3.5,
+// both ways round, and desktops (no touch). TARNWICK_LAYOUT_TABLE=1 prints
+// the table of docs/browser.md.
+const uprightScreens = [
+  [320, 568, 1], [320, 568, 2], [360, 640, 3], [360, 780, 1.25], [375, 667, 2], [390, 844, 1.5], [390, 844, 3],
+  [390, 844, 3.5], [412, 915, 1.5], [412, 915, 1.75], [412, 915, 2.625], [414, 896, 2], [600, 960, 1.33],
+  [768, 1024, 1], [768, 1024, 2], [800, 1280, 1.5], [820, 1180, 2], [1024, 1366, 2],
+];
+const fillScreens = uprightScreens.flatMap(([w, h, r]) => [[w, h, r], [h, w, r]]);
+const desktops = [[1024, 768, 1], [1280, 800, 1], [1366, 768, 1], [1440, 900, 2], [1920, 1080, 1], [2560, 1440, 1.5]];
+
+test('the picture takes at least 80 % of a touch screen\'s width upright and of its height on its side, and the largest exact picture on a desktop', async () => {
+  const rows = [];
+  for (const [width, height, ratio, touching] of [...fillScreens.map((s) => [...s, true]), ...desktops.map((s) => [...s, false])]) {
+    const label = `${width}x${height} at ${ratio}`;
+    const device = { viewport: { width, height }, deviceScaleFactor: ratio, ...(touching ? phone : {}) };
+    const { context, page, errors } = await openRunningPage(browser, site.url, device);
+    const shown = await page.evaluate(() => {
+      const view = document.getElementById('view');
+      const { width, height } = view.getBoundingClientRect();
+      // The room the raster's row has before the page sizes it.
+      const stage = document.getElementById('stage');
+      stage.classList.remove('sized');
+      const room = document.getElementById('raster').getBoundingClientRect();
+      stage.classList.add('sized');
+      return { width, height, backing: [view.width, view.height], room: [room.width, room.height] };
+    });
+    const exact = Math.abs(shown.width * ratio - shown.backing[0]) < 0.5;
+    const share = height >= width ? shown.width / width : shown.height / height;
+    rows.push(`| ${label} | ${touching ? (height >= width ? 'upright' : 'on its side') : 'desktop'} | `
+      + `${Math.round(shown.width)}x${Math.round(shown.height)} | ${Math.round(share * 100)} % | ${exact ? 'exact' : 'sharp'} |`);
+    if (touching) {
+      assert.ok(share >= 0.8, `${label}: ${shown.width}x${shown.height} is ${Math.round(share * 100)} %`);
+    } else {
+      const largest = await page.evaluate(async ([w, h]) => {
+        const { pictureSize } = await import('./layout.js');
+        return pictureSize('4:3', w * devicePixelRatio, h * devicePixelRatio);
+      }, shown.room);
+      assert.ok(exact, `${label}: the picture is not exact`);
+      assert.equal(shown.backing[0], largest.width, `${label}: ${shown.backing} is not the largest exact picture`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+  if (process.env.TARNWICK_LAYOUT_TABLE) console.log(rows.join('\n'));
+});
+
