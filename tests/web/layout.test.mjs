@@ -1,15 +1,17 @@
 // The picture on screen, in Debian's headless Chromium: every column of the
 // page the same whole number of device pixels with no blend between two, at
-// every pixel ratio phones have; the largest picture the screen holds with
-// the touch controls on; and no touch control over a button.
+// every pixel ratio phones have, or sharp; at least 80 % of a touch screen
+// and the largest exact picture on a desktop; and nothing over anything
+// else in any state (screens.mjs has the screens).
 // TARNWICK_LAYOUT_SHOTS=DIR keeps there, for each pixel ratio, a column edge
 // of the screenshot zoomed 8 times (docs/pixel-ratios holds a set).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium, servePage, openRunningPage, readCanvas, fingers, centreOf } from './browser.mjs';
+import { launchChromium, servePage, openRunningPage, readCanvas, fingers, centreOf, waitForPages, untilEnded } from './browser.mjs';
 import { readPng, writePng, cropAndZoom } from './png.mjs';
+import { crispScreens, deviceOf, desktops, everyStateScreens, fillScreens, touchScreens } from './screens.mjs';
 
 let browser;
 let site;
@@ -22,7 +24,6 @@ after(async () => {
   site?.server.close();
 });
 
-const phone = { hasTouch: true, isMobile: true };
 const shotsDir = process.env.TARNWICK_LAYOUT_SHOTS ?? null;
 
 // The view canvas on screen in device pixels, and its backing store.
@@ -102,18 +103,14 @@ function keepColumnEdge(shot, box, mx, name) {
   writeFileSync(join(shotsDir, name), writePng(cropAndZoom(shot, crop, 8)));
 }
 
-const crispScreens = [
-  ...[1, 1.5, 1.75, 2, 2.25, 2.75, 3, 3.5].flatMap((ratio) => [[844, 390, ratio], [390, 844, ratio]]),
-  [412, 915, 2.625], [915, 412, 2.625], [2560, 1440, 1.5],
-];
 
 // F10 steps through the modes from fill, which on a phone is sharp where
 // whole device pixels would leave the picture small: rows are stretched
 // smoothly in 4:3 by design, so there only columns are checked.
 test('every column of the page is whole device pixels at every pixel ratio, rows too in the integer modes, and sharp is blurred by less than a device pixel', async () => {
-  for (const [width, height, ratio] of crispScreens) {
-    const desktop = width > 2000;
-    const device = { viewport: { width, height }, deviceScaleFactor: ratio, ...(desktop ? {} : phone) };
+  for (const screen of crispScreens) {
+    const [width, height, ratio] = screen;
+    const device = deviceOf(screen);
     const { context, page, errors } = await openRunningPage(browser, site.url, device);
     await page.waitForFunction(() => Module.tarnwickImage !== undefined);
     for (const mode of ['fill', '4:3', 'integer', 'integer-4:3', 'sharp']) {
@@ -188,8 +185,9 @@ function assertControlsClear(boxes, label) {
 // 568x320 screen the exact one is 320x240, 75 % of the height, so the
 // sharp one takes the height.
 test('with the touch controls, the picture is the largest the screen holds, before, in and after a flight', async () => {
-  for (const [width, height] of [[320, 568], [568, 320], [1024, 768], [768, 1024]]) {
-    const { context, page, errors } = await openRunningPage(browser, site.url, { ...phone, viewport: { width, height }, deviceScaleFactor: 2 });
+  for (const screen of touchScreens.filter(([, , ratio]) => ratio === 2)) {
+    const [width, height] = screen;
+    const { context, page, errors } = await openRunningPage(browser, site.url, deviceOf(screen));
     const touch = await fingers(page);
     for (const when of ['on the title', 'in flight', 'after the flight']) {
       const label = `${width}x${height} at 2, ${when}`;
@@ -223,7 +221,7 @@ test('with the touch controls, the picture is the largest the screen holds, befo
 });
 
 test('after a flight at 800x360 no touch control covers a button', async () => {
-  const { context, page, errors } = await openRunningPage(browser, site.url, { ...phone, viewport: { width: 800, height: 360 } });
+  const { context, page, errors } = await openRunningPage(browser, site.url, deviceOf(touchScreens.find(([w, h]) => w === 800 && h === 360)));
   const touch = await fingers(page);
   const view = await centreOf(page, '#view');
   await touch.tap(view.x, view.y);
@@ -241,19 +239,12 @@ test('after a flight at 800x360 no touch control covers a button', async () => {
 // Phones and tablets from 320 to 1024 wide at pixel ratios from 1 to 3.5,
 // both ways round, and desktops (no touch). TARNWICK_LAYOUT_TABLE=1 prints
 // the table of docs/browser.md.
-const uprightScreens = [
-  [320, 568, 1], [320, 568, 2], [360, 640, 3], [360, 780, 1.25], [375, 667, 2], [390, 844, 1.5], [390, 844, 3],
-  [390, 844, 3.5], [412, 915, 1.5], [412, 915, 1.75], [412, 915, 2.625], [414, 896, 2], [600, 960, 1.33],
-  [768, 1024, 1], [768, 1024, 2], [800, 1280, 1.5], [820, 1180, 2], [1024, 1366, 2],
-];
-const fillScreens = uprightScreens.flatMap(([w, h, r]) => [[w, h, r], [h, w, r]]);
-const desktops = [[1024, 768, 1], [1280, 800, 1], [1366, 768, 1], [1440, 900, 2], [1920, 1080, 1], [2560, 1440, 1.5]];
-
 test('the picture takes at least 80 % of a touch screen\'s width upright and of its height on its side, and the largest exact picture on a desktop', async () => {
   const rows = [];
-  for (const [width, height, ratio, touching] of [...fillScreens.map((s) => [...s, true]), ...desktops.map((s) => [...s, false])]) {
+  for (const screen of [...fillScreens, ...desktops]) {
+    const [width, height, ratio, touching] = screen;
     const label = `${width}x${height} at ${ratio}`;
-    const device = { viewport: { width, height }, deviceScaleFactor: ratio, ...(touching ? phone : {}) };
+    const device = deviceOf(screen);
     const { context, page, errors } = await openRunningPage(browser, site.url, device);
     const shown = await page.evaluate(() => {
       const view = document.getElementById('view');
@@ -285,3 +276,134 @@ test('the picture takes at least 80 % of a touch screen\'s width upright and of 
   if (process.env.TARNWICK_LAYOUT_TABLE) console.log(rows.join('\n'));
 });
 
+// Every box on show that a player reads or presses, named: the touch
+// controls, the buttons, the lines, the link's field and buttons, the help
+// table, and (with Settings open) the dialog's own controls; with the
+// instrument panel, the bottom fifth of the picture's middle half.
+function everyShownBox() {
+  const visible = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  const box = (element) => {
+    const { left, top, right, bottom } = element.getBoundingClientRect();
+    return { left, top, right, bottom };
+  };
+  const dialog = document.getElementById('settings-dialog');
+  const selectors = dialog.open
+    ? ['#settings-dialog button', '#settings-dialog select', '#settings-dialog input', '#settings-dialog h2', '#settings-dialog h3']
+    : ['.touch', '#actions > *', '#lines > p', '#share > *', '#help'];
+  let elements = selectors.flatMap((selector) => [...document.querySelectorAll(selector)]).filter(visible);
+  if (dialog.open) {
+    // What the dialog has scrolled out of sight, or under its own bar of
+    // buttons, is not on show.
+    const bar = dialog.querySelector('.settings-buttons').getBoundingClientRect();
+    const shown = dialog.getBoundingClientRect();
+    elements = elements.filter((element) => {
+      const { top, bottom } = element.getBoundingClientRect();
+      return element.closest('.settings-buttons') || (top >= shown.top && bottom <= bar.top);
+    });
+  }
+  const view = document.getElementById('view').getBoundingClientRect();
+  const panel = {
+    left: view.left + view.width * 80 / 320, right: view.left + view.width * 240 / 320,
+    top: view.top + view.height * 160 / 200, bottom: view.bottom,
+  };
+  return {
+    boxes: elements.map((element) => [element.id || element.textContent.trim().slice(0, 20), box(element)]),
+    panel: dialog.open ? null : panel,
+    view: { left: view.left, top: view.top, width: view.width, height: view.height },
+    viewport: [innerWidth, innerHeight],
+  };
+}
+
+// What overlaps what in one state, a line each.
+function overlapsIn({ boxes, panel, viewport: [width, height] }, label) {
+  const faults = [];
+  boxes.forEach(([name, box], i) => {
+    if (box.left < -0.01 || box.top < -0.01 || box.right > width + 0.01 || box.bottom > height + 0.01) faults.push(`${name} is off screen`);
+    if (panel && name !== 'help' && overlap(box, panel)) faults.push(`${name} covers the instrument panel`);
+    for (const [other, otherBox] of boxes.slice(i + 1)) {
+      if (overlap(box, otherBox)) faults.push(`${name} and ${other} overlap`);
+    }
+  });
+  return faults.map((fault) => `${label}: ${fault}`);
+}
+
+function offerShareSheet() {
+  Object.defineProperty(Navigator.prototype, 'share', { configurable: true, value: async () => {} });
+}
+
+
+// Title, flight, its end, the link shown, Settings open, and a flight
+// played from that link. The picture stays where it was through the first
+// four: nothing that shows or hides under it moves it.
+test('no control, line or table covers another or the instrument panel in any state, and the picture never moves', async () => {
+  const faults = [];
+  for (const screen of everyStateScreens) {
+    const [width, height, ratio, touching] = screen;
+    const device = deviceOf(screen);
+    const { context, page, errors } = await openRunningPage(browser, site.url, device, [[offerShareSheet]]);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(site.url).origin });
+    const touch = touching ? await fingers(page) : null;
+    const press = async (selector, key) => {
+      if (!touch) return page.keyboard.press(key);
+      const at = await centreOf(page, selector);
+      return touch.tap(at.x, at.y);
+    };
+    const check = async (when) => {
+      const shown = await page.evaluate(everyShownBox);
+      faults.push(...overlapsIn(shown, `${width}x${height} at ${ratio}, ${when}`));
+      return shown.view;
+    };
+    const title = await check('on the title');
+    await press('#view', 'Enter');
+    await waitForPages(page, 5);
+    const views = [await check('in flight')];
+    await press('#end', 'Space');
+    await untilEnded(page);
+    await page.waitForFunction(() => !document.getElementById('save-flight').hidden);
+    views.push(await check('after the flight'));
+    await page.click('#share-flight');
+    await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+    views.push(await check('with the link shown'));
+    for (const [i, view] of views.entries()) {
+      if (JSON.stringify(view) !== JSON.stringify(title)) {
+        faults.push(`${width}x${height} at ${ratio}: the picture moved ${['in flight', 'after the flight', 'with the link shown'][i]}`
+          + ` from ${JSON.stringify(title)} to ${JSON.stringify(view)}`);
+      }
+    }
+    const link = await page.inputValue('#share-link');
+    await page.click('#settings');
+    await page.waitForFunction(() => document.getElementById('settings-dialog').open);
+    await check('with Settings open');
+    await page.keyboard.press('Escape');
+
+    const watched = await context.newPage();
+    watched.on('pageerror', (error) => errors.push(String(error)));
+    await watched.goto(link);
+    await watched.waitForFunction(() => !document.getElementById('watched').hidden);
+    const shown = await watched.evaluate(everyShownBox);
+    faults.push(...overlapsIn(shown, `${width}x${height} at ${ratio}, watching a flight`));
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+  assert.deepEqual(faults, []);
+});
+
+function collectLayoutShifts() {
+  window.layoutShifts = [];
+  new PerformanceObserver((list) => window.layoutShifts.push(...list.getEntries().map((entry) => entry.value)))
+    .observe({ type: 'layout-shift', buffered: true });
+}
+
+// What is painted before the page has laid itself out is never moved.
+test('nothing on show moves as the page lays itself out: no layout shift up to the flight', async () => {
+  for (const screen of [[1280, 800, 1, false], [390, 844, 3, true], [844, 390, 3, true]]) {
+    const [width, height, ratio] = screen;
+    const device = deviceOf(screen);
+    const { context, page, errors } = await openRunningPage(browser, site.url, device, [[collectLayoutShifts]]);
+    await page.waitForFunction(() => Module.tarnwickImage !== undefined);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 100))));
+    assert.deepEqual(await page.evaluate(() => window.layoutShifts), [], `${width}x${height} at ${ratio}`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});

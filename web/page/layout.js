@@ -6,6 +6,9 @@ const raster = document.getElementById('raster');
 const view = document.getElementById('view');
 const screenCanvas = document.getElementById('screen');
 const help = document.getElementById('help');
+const info = document.getElementById('info');
+const lines = document.getElementById('lines');
+const actions = document.getElementById('actions');
 
 // Called after each page the program puts on #screen, the title's
 // included, and after each resize (which clears the view).
@@ -169,14 +172,37 @@ function chooseArrangement(pixelRatio) {
   return fits[chosen] ?? pictureSize(scaleMode === 'fill' ? '4:3' : scaleMode, 320, 240);
 }
 
+// How far the buttons reach into the screen from the side they sit on
+// (the left, or the right when left-handed), in CSS pixels: where they
+// take a second column, past the column they are given.
+function buttonsReach() {
+  const stageBox = stage.getBoundingClientRect();
+  const mirrored = stage.classList.contains('left-handed');
+  let reach = 0;
+  for (const button of actions.children) {
+    if (button.getClientRects().length === 0) continue;
+    const box = button.getBoundingClientRect();
+    reach = Math.max(reach, mirrored ? stageBox.right - box.left : box.right - stageBox.left);
+  }
+  return reach;
+}
+
 // The canvas holds the picture's device pixels, drawn without smoothing,
 // and is shown at that many device pixels: each column of the page the
 // same size on screen, each row too but in 4:3. The help goes in the room
 // the picture leaves, or out of sight; the touch controls learn how much
-// room there is beside the picture (--beside). Anything that changes the
-// height of the lines or the buttons calls it again.
+// room there is beside the picture (--beside) and how far the buttons
+// reach (--reach). Anything that changes the height of the lines or the
+// buttons calls it again.
+//
+// The room is measured with every button and the link's row shown
+// ("measuring"), and the lines and buttons keep that height after, so
+// that neither the picture nor the help moves as a flight ends or its link
+// is shown.
 export function layout() {
   const pixelRatio = window.devicePixelRatio || 1;
+  info.style.minHeight = '';
+  stage.classList.add('measuring');
   const size = chooseArrangement(pixelRatio);
   const room = raster.getBoundingClientRect();
   if (view.width !== size.width || view.height !== size.height) {
@@ -189,7 +215,18 @@ export function layout() {
   stage.style.setProperty('--beside', (stage.clientWidth - size.shownWidth / pixelRatio) / 2 + 'px');
   help.hidden = false;
   help.hidden = help.offsetHeight > room.height - size.shownHeight / pixelRatio;
+  stage.style.setProperty('--reach', buttonsReach() + 'px');
+  const reserved = info.offsetHeight;
+  stage.classList.remove('measuring');
+  if (getComputedStyle(info).position === 'static') info.style.minHeight = reserved + 'px';
   placeOnDevicePixels(pixelRatio, size);
+  // The link's row, on a touch screen, lies over the top of the picture
+  // (below the lines where they lie there too).
+  const stageTop = stage.getBoundingClientRect().top;
+  const overTop = Math.max(view.getBoundingClientRect().top,
+    getComputedStyle(lines).position === 'absolute' ? lines.getBoundingClientRect().bottom : 0);
+  stage.style.setProperty('--over-top', overTop - stageTop + 'px');
+  stage.classList.add('laid-out');
 }
 
 // A page zoom or a move to another screen changes the pixel ratio, which
