@@ -1,5 +1,7 @@
 // How fast the WebAssembly build flies against the native one: the replay
-// tool for Node (web/CMakeLists.txt) and the native tarnwick-replay, each
+// tool for Node linked as the page is, with its ASYNCIFY
+// (tarnwick-replay-page-build, web/CMakeLists.txt), and the native
+// tarnwick-replay, each
 // run with --bench on the same script, taken in turns so that a machine
 // busy with something else slows both alike. Prints each one's median
 // frames per second and the ratio of the medians (wasm / native). Not a
@@ -24,8 +26,10 @@
 //
 // The defaults: 9 runs of each, the script once, the native tool of
 // scripts/bench.sh (build-bench/tarnwick-replay, a Release build), the Node
-// tool of scripts/web.sh (build/web/cmake/tarnwick-replay.js), and
-// scripts/flights/world-tour.txt.
+// tool of scripts/web.sh linked as the page is
+// (build/web/cmake/tarnwick-replay-page-build.js; --wasm
+// build/web/cmake/tarnwick-replay.js measures the one without ASYNCIFY),
+// and scripts/flights/world-tour.txt.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -39,7 +43,7 @@ const { values, positionals } = parseArgs({
     runs: { type: 'string', default: '9' },
     repeat: { type: 'string', default: '1' },
     native: { type: 'string', default: resolve(root, 'build-bench/tarnwick-replay') },
-    wasm: { type: 'string', default: resolve(root, 'build/web/cmake/tarnwick-replay.js') },
+    wasm: { type: 'string', default: resolve(root, 'build/web/cmake/tarnwick-replay-page-build.js') },
   },
 });
 const runs = Number(values.runs);

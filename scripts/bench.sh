@@ -70,8 +70,11 @@ if wanted wasm; then
     echo "== 2. the page's build against native: tarnwick-replay --bench on the world tour (bench/wasm_ratio.mjs)"
     for tree in "${trees[@]}"; do
         echo "-- $(label "$tree")"
+        # The tool linked as the page is, where the tree has one.
+        wasm="$tree/build/web/cmake/tarnwick-replay-page-build.js"
+        [ -f "$wasm" ] || wasm="$tree/build/web/cmake/tarnwick-replay.js"
         node "$tarnwick_root/bench/wasm_ratio.mjs" --runs 9 --native "$tree/build-bench/tarnwick-replay" \
-            --wasm "$tree/build/web/cmake/tarnwick-replay.js" "$tour"
+            --wasm "$wasm" "$tour"
     done
     echo
 fi

@@ -6,7 +6,8 @@
 // A file is sent brotli- or gzip-compressed when the request accepts it and
 // the build wrote FILE.br or FILE.gz beside it (web/precompress.mjs): nothing
 // is compressed here. Each answer has a strong ETag of the bytes sent, so a
-// browser's revalidation of an unchanged file is a 304 with no body.
+// browser's revalidation of an unchanged file is a 304 with no body. HEAD is
+// answered as GET is, without the body.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -74,7 +75,7 @@ export function serveFolder(dir, port = 0) {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const name = path === '/' ? 'index.html' : path.slice(1);
     const type = types[extname(name)];
-    if (request.method !== 'GET' || name !== basename(name) || !type) {
+    if (!['GET', 'HEAD'].includes(request.method) || name !== basename(name) || !type) {
       response.writeHead(404).end();
       return;
     }
@@ -91,7 +92,8 @@ export function serveFolder(dir, port = 0) {
       return;
     }
     if (sent.coding) headers['Content-Encoding'] = sent.coding;
-    response.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': sent.body.length }).end(sent.body);
+    response.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': sent.body.length });
+    response.end(request.method === 'HEAD' ? undefined : sent.body);
   });
   return new Promise((resolvePromise, reject) => {
     server.once('error', reject);

@@ -32,11 +32,12 @@ tarnwick_bench_packages=(libbenchmark-dev)
 tarnwick_package_packages=(dpkg-dev)
 tarnwick_package_test_packages=(desktop-file-utils appstream man-db lintian)
 
-# scripts/web.sh: Emscripten and CMake to drive it, and CLI11 (header only)
-# for the replay tool built for Node; tarnwick_packages too, as the page's
+# scripts/web.sh: Emscripten and CMake to drive it, CLI11 (header only)
+# for the replay tool built for Node, and esbuild, which bundles the page's
+# modules; tarnwick_packages too, as the page's
 # icons are drawn by the native build. The browser build goes
 # to build/web (the page at its top, CMake's files in build/web/cmake).
-tarnwick_web_packages=(emscripten cmake make libcli11-dev)
+tarnwick_web_packages=(emscripten cmake make libcli11-dev esbuild)
 tarnwick_web_dir="${TARNWICK_WEB_DIR:-$tarnwick_build/web}"
 # The browser tests: Debian's Chromium, driven by the npm package
 # playwright-core (tests/web, see tarnwick_web_test_modules).

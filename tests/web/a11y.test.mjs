@@ -1,14 +1,16 @@
 // The page as assistive technology finds it, checked by axe-core in Debian's
 // headless Chromium: on the title, with Settings open (and waiting for a
-// key), in flight and after
-// the end, on a desktop and on a phone held both ways (the touch controls
-// shown). A serious or critical finding fails, as does a page without its
-// level-one heading. And the icons a phone's launcher may crop to its own
+// key), in flight, after the end and with its link shown, on every screen
+// the layout test uses (phones and tablets both ways round with the touch
+// controls shown, and desktops). A serious or critical finding fails, as
+// does a page without its level-one heading or with a table header that
+// says nothing. And the icons a phone's launcher may crop to its own
 // shape, which the manifest must offer.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, untilEnded } from './browser.mjs';
+import { deviceOf, layoutScreens } from './screens.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -28,26 +30,27 @@ async function findings(page) {
   if (!await page.evaluate(() => 'axe' in window)) await page.addScriptTag({ path: axePath });
   const { violations } = await page.evaluate(() => axe.run());
   return violations
-    .filter(({ id, impact }) => impact === 'serious' || impact === 'critical' || id === 'page-has-heading-one')
+    .filter(({ id, impact }) => impact === 'serious' || impact === 'critical' || ['page-has-heading-one', 'empty-table-header'].includes(id))
     .map(({ id, impact, nodes }) => `${impact} ${id}: ${nodes.map(({ target }) => target.join(' ')).join(', ')}`);
 }
 
-const screens = [
-  ['a desktop', desktopWindow],
-  ['a phone upright', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true }],
-  ['a phone on its side', { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true }],
-];
-
-for (const [name, device] of screens) {
-  test(`axe finds nothing serious on ${name}: the title, Settings, the flight and its end`, async () => {
-    const { context, page, errors } = await openRunningPage(browser, site.url, device);
-    assert.deepEqual(await findings(page), [], 'on the title');
+// Every screen the layout test lays the page out on, each state once; the
+// findings of all are told together.
+test('axe finds nothing serious at any size the layout test uses: the title, Settings, the flight, its end and its link', async () => {
+  const found = [];
+  for (const screen of layoutScreens) {
+    const [width, height, ratio, touching] = screen;
+    const { context, page, errors } = await openRunningPage(browser, site.url, deviceOf(screen));
+    const check = async (when) => {
+      found.push(...(await findings(page)).map((finding) => `${width}x${height} at ${ratio}${touching ? ', touch' : ''}, ${when}: ${finding}`));
+    };
+    await check('on the title');
 
     await page.click('#settings');
     await page.waitForFunction(() => document.getElementById('settings-dialog').open);
-    assert.deepEqual(await findings(page), [], 'with Settings open');
+    await check('with Settings open');
     await page.click('[data-add="climb"]');
-    assert.deepEqual(await findings(page), [], 'with Settings waiting for a key');
+    await check('with Settings waiting for a key');
     await page.keyboard.press('Escape');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.getElementById('settings-dialog').open);
@@ -55,15 +58,19 @@ for (const [name, device] of screens) {
     await page.focus('#view');
     await page.keyboard.press('Enter');
     await waitForPages(page, 5);
-    assert.deepEqual(await findings(page), [], 'in flight');
+    await check('in flight');
 
     await page.keyboard.press('Space');
     await untilEnded(page);
-    assert.deepEqual(await findings(page), [], 'after the end');
+    await check('after the end');
+    await page.click('#share-flight');
+    await page.waitForFunction(() => !document.getElementById('share').hidden);
+    await check('with the link shown');
     assert.deepEqual(errors, []);
     await context.close();
-  });
-}
+  }
+  assert.deepEqual(found, []);
+});
 
 test('the manifest the browser reads offers maskable icons of 192 and 512, each there at its size', async () => {
   const { context, page } = await openRunningPage(browser, site.url, desktopWindow);

@@ -9,13 +9,14 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { get } from 'node:http';
+import { request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { launchChromium, root, siteDir } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
+import { phone, serveLogged, slowNetwork, slowWorkers, watchFirstPicture } from './slow_visit.mjs';
 
 const framesTool = ['frames_worker.js', 'tarnwick-frames.js', 'tarnwick-frames.wasm'];
 const copies = { br: '.br', gzip: '.gz' };
@@ -57,15 +58,15 @@ test('the build writes a brotli and a gzip copy of every file but the PNGs, the 
   }
 });
 
-// One GET of path with the request's headers: the status, the headers and
-// the body as sent, not decoded.
-function request(url, headers = {}) {
+// One GET (or another method) of path with the request's headers: the
+// status, the headers and the body as sent, not decoded.
+function request(url, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
-    get(url, { headers }, (response) => {
+    httpRequest(url, { headers, method }, (response) => {
       const parts = [];
       response.on('data', (part) => parts.push(part));
       response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
-    }).on('error', reject);
+    }).on('error', reject).end();
   });
 }
 
@@ -97,6 +98,12 @@ test('the server sends the copy a request accepts, an ETag that makes asking aga
       assert.equal(sent.headers.vary, 'Accept-Encoding', what);
       assert.equal(sent.headers['cache-control'], 'no-cache', what);
       assert.equal((coding ? decompress[coding](sent.body) : sent.body).toString(), text, what);
+      // HEAD: the same answer without its body.
+      const head = await request(site.url + 'a.js', accept === undefined ? {} : { 'Accept-Encoding': accept }, 'HEAD');
+      assert.deepEqual([head.status, head.body.length], [200, 0], what);
+      for (const field of ['content-encoding', 'content-length', 'content-type', 'etag']) {
+        assert.equal(head.headers[field], sent.headers[field], `${what}: HEAD's ${field}`);
+      }
       const again = await request(site.url + 'a.js', { 'Accept-Encoding': accept ?? '', 'If-None-Match': sent.headers.etag });
       assert.equal(again.status, 304, what);
       assert.equal(again.body.length, 0, what);
@@ -110,88 +117,12 @@ test('the server sends the copy a request accepts, an ETag that makes asking aga
     assert.equal(hashed.headers['cache-control'], 'max-age=31536000, immutable');
     assert.equal(hashed.headers['content-encoding'], undefined);
     assert.equal((await request(site.url + 'gone.js', { 'Accept-Encoding': 'br' })).status, 404);
+    assert.equal((await request(site.url + 'gone.js', {}, 'HEAD')).status, 404);
+    assert.equal((await request(site.url + 'a.js', {}, 'POST')).status, 404);
   } finally {
     site.server.close();
   }
 });
-
-// The phone the page was tried on: 1.6 Mbps down, 750 kbps up, 150 ms
-// each way and back, a CPU four times slower than this one's.
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const slowNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
-
-// The same network for the page's workers, the service worker among them,
-// which the page's own emulation does not reach: each is held as it starts
-// until it has the slow network too. Playwright's session keeps a flat
-// protocol of its own, so these are reached through messages to the target.
-async function slowWorkers(cdp) {
-  let id = 0;
-  const waiting = new Map();
-  cdp.on('Target.receivedMessageFromTarget', ({ message }) => {
-    const { id: answered } = JSON.parse(message);
-    waiting.get(answered)?.();
-    waiting.delete(answered);
-  });
-  const send = (sessionId, method, params = {}) => new Promise((resolve) => {
-    waiting.set(++id, resolve);
-    cdp.send('Target.sendMessageToTarget', { sessionId, message: JSON.stringify({ id, method, params }) }).catch(resolve);
-  });
-  cdp.on('Target.attachedToTarget', async ({ sessionId }) => {
-    await send(sessionId, 'Network.enable');
-    await send(sessionId, 'Network.emulateNetworkConditions', slowNetwork);
-    await send(sessionId, 'Runtime.runIfWaitingForDebugger');
-  });
-  await cdp.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: true, flatten: false });
-}
-
-// The time of the first picture the program puts on the page (the title's),
-// from the start of the navigation: the page's Module is watched as it is
-// set, so that the figure means the same whatever the page's own code does.
-function watchFirstPicture() {
-  let module;
-  Object.defineProperty(window, 'Module', {
-    configurable: true,
-    get: () => module,
-    set: (value) => {
-      if (value === module) return;
-      module = value;
-      const put = value.onPut;
-      value.onPut = (...args) => {
-        window.firstPictureAt ??= performance.now();
-        return put?.(...args);
-      };
-    },
-  });
-}
-
-// A folder served with a log of each answer: the path, its status, the
-// bytes of its body, its coding and when it was asked for (on the clock the
-// page's performance.timeOrigin is on).
-async function serveLogged(dir) {
-  const site = await serveFolder(dir, 0);
-  site.answers = [];
-  site.server.on('request', (request, response) => {
-    const at = performance.timeOrigin + performance.now();
-    // The server writes its headers and body in one go each.
-    let bytes = 0;
-    let coding;
-    const writeHead = response.writeHead.bind(response);
-    response.writeHead = (status, headers) => {
-      coding = headers?.['Content-Encoding'];
-      return writeHead(status, headers);
-    };
-    const end = response.end.bind(response);
-    response.end = (body) => {
-      bytes = body?.length ?? 0;
-      return end(body);
-    };
-    response.on('finish', () => site.answers.push({
-      path: request.url, status: response.statusCode, at, done: performance.timeOrigin + performance.now(),
-      bytes, coding,
-    }));
-  });
-  return site;
-}
 
 // The site as a static host without the compressed copies serves it.
 function uncompressedSite() {

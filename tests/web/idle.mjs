@@ -7,60 +7,11 @@
 //   node tests/web/idle.mjs [SECONDS]   (after scripts/web.sh --build-only; default 8 s each)
 //
 // TARNWICK_WEB_DIR picks another built page, to set two side by side.
-import { readdirSync, readFileSync } from 'node:fs';
+import { cpuTicks, renderers, ticksPerSecond } from './processes.mjs';
 import { launchChromium, servePage } from './browser.mjs';
 
 const seconds = Number(process.argv[2] ?? 8);
 if (!(seconds > 0)) throw new Error(`${process.argv[2]}: a number of seconds to measure each for`);
-
-// The clock ticks /proc counts CPU time in: USER_HZ, 100 on every Linux.
-const ticksPerSecond = 100;
-
-// Every process whose parent chain leads to pid, with its command line.
-function descendants(pid) {
-  const parents = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // gone meanwhile
-    }
-  }
-  const found = [];
-  const walk = (parent) => {
-    for (const [child, of] of parents) {
-      if (of === parent) {
-        found.push(child);
-        walk(child);
-      }
-    }
-  };
-  walk(pid);
-  return found;
-}
-
-// The user and system ticks a process has used, 0 once it is gone.
-function cpuTicks(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    return Number(fields[11]) + Number(fields[12]);
-  } catch {
-    return 0;
-  }
-}
-
-function renderers(ancestor) {
-  return descendants(ancestor).filter((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer');
-    } catch {
-      return false;
-    }
-  });
-}
 
 // The renderers' CPU, the main thread's and the frames shown over the
 // measuring time.

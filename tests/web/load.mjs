@@ -1,41 +1,32 @@
 // The page's weight and how long it takes to load on a slow phone: the bytes
-// of index.html, the page's script modules (web/page/*.js, copied beside it),
+// of index.html, the page's script (web/page/*.js bundled into page.js),
 // tarnwick.js and tarnwick.wasm as built and gzip'd, then the
 // time from navigation to the program running (window.tarnwick.state
 // 'running', the title on view), in headless Chromium with the
 // network at 1.6 Mbps down, 750 kbps up, 150 ms latency and the CPU slowed
-// fourfold, on a fresh cache each time. Not a test: it prints figures.
+// fourfold, on a fresh cache each time. Not a test: it prints figures
+// (bench/first_visit.mjs sets the first picture beside its floor).
 //
 //   node tests/web/load.mjs [RUNS]     (after scripts/web.sh --build-only; default 3 runs)
 //
 // The local server sends the build's compressed copy of each file that the
 // browser accepts, so the times are those of a compressed transfer;
 // tests/web/first_visit.test.mjs compares the encodings.
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launchChromium, root, servePage, siteDir } from './browser.mjs';
+import { launchChromium, servePage, siteDir } from './browser.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
-// Every module index.html can import is fetched before the program starts,
-// so each counts; the build copies them under their own names.
-const modules = readdirSync(join(root, 'web/page')).filter((name) => name.endsWith('.js')).sort();
 let total = 0;
 let totalGzip = 0;
-let modulesTotal = 0;
-let modulesGzip = 0;
-for (const name of ['index.html', ...modules, 'tarnwick.js', 'tarnwick.wasm']) {
+for (const name of ['index.html', 'page.js', 'tarnwick.js', 'tarnwick.wasm']) {
   const bytes = readFileSync(join(siteDir, name));
   const gzip = gzipSync(bytes, { level: 9 }).length;  // as gzip -9
   total += bytes.length;
   totalGzip += gzip;
-  if (modules.includes(name)) {
-    modulesTotal += bytes.length;
-    modulesGzip += gzip;
-  }
   console.log(`${name}: ${bytes.length} bytes, ${gzip} gzip'd`);
 }
-console.log(`the ${modules.length} modules: ${modulesTotal} bytes, ${modulesGzip} gzip'd`);
 console.log(`the page: ${total} bytes, ${totalGzip} gzip'd`);
 
 const site = await servePage();

@@ -297,6 +297,23 @@ test('the title waits for input asking for no frames or timers and putting nothi
   await context.close();
 });
 
+// At rest, with no input, the flight shows the same page frame after frame:
+// it is put once, not at every frame, and the view still shows it.
+test('a page shown as it was is not put again', async () => {
+  const { context, page, errors } = await openPage(countScheduling);
+  await page.waitForFunction(() => Module.tarnwickImage !== undefined);
+  await page.keyboard.press('Enter');
+  await waitForPages(page, 5);
+  const before = { ...await scheduled(page), pages: await page.evaluate(() => window.tarnwick.pagesShown) };
+  await waitForPages(page, 60);
+  const after = { ...await scheduled(page), pages: await page.evaluate(() => window.tarnwick.pagesShown) };
+  const puts = after.pictures - before.pictures;
+  assert.ok(puts < (after.pages - before.pages) / 2, `${puts} pages put for ${after.pages - before.pages} shown`);
+  assert.deepEqual(misplaced(await readCanvas(page), cockpitAtRest), []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a browser without WebAssembly SIMD is told why, and the program is not loaded', async () => {
   const context = await browser.newContext();
   await context.addInitScript(() => { WebAssembly.validate = () => false; });

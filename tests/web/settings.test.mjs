@@ -87,7 +87,7 @@ test('settings are kept across a reload, fly the next flight, and go back with R
 
   await openSettings(page);
   await page.click('#settings-reset');
-  assert.equal(await page.inputValue('#setting-scale'), '4:3');
+  assert.equal(await page.inputValue('#setting-scale'), 'fill');
   assert.equal(await page.inputValue('#setting-fps'), '60');
   assert.equal(await page.isChecked('#setting-left-handed'), false);
   assert.equal(await page.inputValue('#setting-touch-size'), 'medium');
@@ -96,7 +96,7 @@ test('settings are kept across a reload, fly the next flight, and go back with R
   assert.deepEqual(defaults.keys.climb, ['KeyA']);
   assert.deepEqual(defaults.keys.end, ['Space']);
   assert.deepEqual(defaults.keys.scale, ['F10']);
-  assert.deepEqual([defaults.scale, defaults.framesPerSecond, defaults.touchMirrored], ['4:3', 60, false]);
+  assert.deepEqual([defaults.scale, defaults.framesPerSecond, defaults.touchMirrored], ['fill', 60, false]);
   assert.equal(await shownAspect(page), 1.333);
   assert.deepEqual(errors, []);
   await context.close();
@@ -169,7 +169,8 @@ function canvasInDevicePixels() {
 const onDevicePixel = (value, pixelRatio) => Math.abs(value - Math.round(value)) <= pixelRatio / 64;
 
 // Desktops and phones at the usual pixel ratios; F10 steps through the
-// modes in the order 4:3, integer, integer-4:3.
+// modes in the order fill, 4:3, integer, integer-4:3, sharp. Without touch
+// controls fill is the exact 4:3 picture.
 const screens = [
   { viewport: { width: 1000, height: 900 }, deviceScaleFactor: 1 },
   { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 2 },
@@ -183,16 +184,20 @@ test('each scaling mode puts the page on whole device pixels at any size and pix
   for (const screen of screens) {
     const label = `${screen.viewport.width}x${screen.viewport.height} at ${screen.deviceScaleFactor}`;
     const { context, page, errors } = await openRunningPage(browser, site.url, screen);
-    for (const mode of ['4:3', 'integer', 'integer-4:3']) {
+    for (const mode of ['fill', '4:3', 'integer', 'integer-4:3', 'sharp']) {
       const shown = await page.evaluate(canvasInDevicePixels);
       const [width, height] = shown.canvas;
       const mx = width / 320;
       const my = height / 200;
       const where = `${label}, ${mode}: ${width}x${height} shown ${shown.width}x${shown.height}`;
       assert.ok(Number.isInteger(mx) && Number.isInteger(my) && mx >= 1, where);
-      if (mode === '4:3') {
+      if (mode === '4:3' || mode === 'fill') {
         assert.equal(mx, my, where);
         assert.ok(Math.abs(shown.height - 240 * mx) < 0.02, where);
+      } else if (mode === 'sharp') {
+        // Smoothed by less than twice from the largest whole multiple.
+        assert.ok(shown.width >= width && shown.width < width + 320 && shown.height < height + 200, where);
+        assert.ok(Math.abs(shown.width * 3 / 4 - shown.height) <= 1, where);
       } else {
         const ratio = screen.deviceScaleFactor;
         assert.ok(onDevicePixel(shown.width - width, ratio) && onDevicePixel(shown.height - height, ratio), where);
@@ -203,7 +208,7 @@ test('each scaling mode puts the page on whole device pixels at any size and pix
       assert.ok(shown.width <= screen.viewport.width * screen.deviceScaleFactor, where);
       await page.keyboard.press('F10');
     }
-    assert.equal((await kept(page)).scale, '4:3', 'F10 does not come round to 4:3');
+    assert.equal((await kept(page)).scale, 'fill', 'F10 does not come round to fill');
     assert.deepEqual(errors, []);
     await context.close();
   }
@@ -265,7 +270,7 @@ test('the dialog works from the keyboard alone while the title waits, every cont
   await page.keyboard.press('Escape');
   assert.equal(await dialogOpen(page), false);
   assert.equal(await settingsButton.evaluate((b) => b === document.activeElement), true, 'the focus did not come back');
-  assert.equal((await kept(page)).scale, 'integer');
+  assert.equal((await kept(page)).scale, '4:3');
   // None of those keys reached the program: the title still waits.
   assert.equal(await page.evaluate(() => window.tarnwick.pagesShown), 0);
   assert.equal(await page.textContent('#status'), 'Press any key to start.');

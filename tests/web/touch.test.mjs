@@ -159,11 +159,18 @@ async function checkLayout(page, label, { m: expected, touch } = {}) {
   assert.ok(layout.scroll[0] <= width && layout.scroll[1] <= height, `${label}: the page scrolls (${layout.scroll})`);
   const m = layout.backing[0] / 320;
   assert.ok(Number.isInteger(m) && m >= 1, `${label}: the backing store is ${layout.backing}`);
-  assert.equal(layout.backing[1], 200 * m, `${label}: the backing store is ${layout.backing}`);
+  assert.ok(Number.isInteger(layout.backing[1] / 200), `${label}: the backing store is ${layout.backing}`);
   if (expected !== undefined) assert.equal(m, expected, `${label}: the page is shown at ${m}x`);
-  // Layout boxes are in 1/64 px, so the product is within a little of whole.
-  assert.ok(Math.abs(canvas.width * pixelRatio - 320 * m) < 0.2, `${label}: ${canvas.width} CSS px wide at ${pixelRatio}`);
-  assert.ok(Math.abs(canvas.height * pixelRatio - 240 * m) < 0.2, `${label}: ${canvas.height} CSS px high at ${pixelRatio}`);
+  // Layout boxes are in 1/64 px, so the product is within a little of whole;
+  // a sharp picture is smoothed by less than twice from its multiple.
+  const [shownWidth, shownHeight] = [canvas.width * pixelRatio, canvas.height * pixelRatio];
+  if (Math.abs(shownWidth - 320 * m) < 0.2) {
+    assert.equal(layout.backing[1], 200 * m, `${label}: the backing store is ${layout.backing}`);
+    assert.ok(Math.abs(shownHeight - 240 * m) < 0.2, `${label}: ${canvas.height} CSS px high at ${pixelRatio}`);
+  } else {
+    assert.ok(shownWidth > 320 * m && shownWidth < 320 * (m + 1) && Math.abs(shownWidth * 3 / 4 - shownHeight) <= 1,
+      `${label}: ${canvas.width}x${canvas.height} CSS px at ${pixelRatio} is not sharp from ${m}x`);
+  }
   assert.ok(canvas.left >= 0 && canvas.top >= 0 && canvas.right <= width + 0.01 && canvas.bottom <= height + 0.01,
     `${label}: the picture leaves the viewport (${JSON.stringify(canvas)})`);
 

@@ -1,11 +1,14 @@
 // The picture's size on screen: the program's 320x200 page shown in whole
-// device pixels, in the scaling mode of the settings (4:3 unless changed),
+// device pixels, in the scaling mode of the settings ("fill" unless changed),
 // with the help in whatever room it leaves.
 const stage = document.getElementById('stage');
 const raster = document.getElementById('raster');
 const view = document.getElementById('view');
 const screenCanvas = document.getElementById('screen');
 const help = document.getElementById('help');
+const info = document.getElementById('info');
+const lines = document.getElementById('lines');
+const actions = document.getElementById('actions');
 
 // Called after each page the program puts on #screen, the title's
 // included, and after each resize (which clears the view).
@@ -16,7 +19,7 @@ export function drawView() {
 }
 
 // The page's size in device pixels for the room the raster's row has (in
-// device pixels too), in the scaling mode chosen, and how tall it shows;
+// device pixels too), in the scaling mode chosen, and how large it shows;
 // null when not even one of each fits.
 //   4:3          320m x 200m, shown 320m x 240m: the rows stretched
 //                smoothly, as the desktop window does.
@@ -25,27 +28,58 @@ export function drawView() {
 //                widest mx that fits, the my nearest 1.2 mx (5 x 6 is
 //                exactly 4:3); 1.2 mx is never half-way between two. Where
 //                that is 1 x 1 or 2 x 2, square, the integer picture.
+//   sharp        the largest 4:3 picture that fits, in whole device
+//                pixels, drawn at the largest whole multiple of 320 x 200
+//                it holds and smoothed from there: each edge blurred by
+//                less than one device pixel, since the smooth step is less
+//                than twice.
 export function pictureSize(mode, roomWidth, roomHeight) {
   const across = Math.floor(roomWidth / 320);
+  const exact = (mx, my, shownHeight = 200 * my) =>
+    ({ width: 320 * mx, height: 200 * my, shownWidth: 320 * mx, shownHeight });
+  if (mode === 'sharp') {
+    const shownWidth = Math.floor(Math.min(roomWidth, roomHeight * 4 / 3));
+    const shownHeight = Math.floor(shownWidth * 3 / 4);
+    if (shownWidth < 320 || shownHeight < 240) return null;
+    return {
+      width: 320 * Math.floor(shownWidth / 320), height: 200 * Math.floor(shownHeight / 200), shownWidth, shownHeight,
+    };
+  }
   if (mode === 'integer' || mode === 'integer-4:3') {
     const down = Math.floor(roomHeight / 200);
     if (mode === 'integer') {
       const m = Math.min(across, down);
-      return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 200 * m };
+      return m < 1 ? null : exact(m, m);
     }
     for (let mx = across; mx > 2; --mx) {
       const my = Math.round(1.2 * mx);
-      if (my <= down) return { width: 320 * mx, height: 200 * my, shownHeight: 200 * my };
+      if (my <= down) return exact(mx, my);
     }
     // 1 by 1 and 2 by 2 are square: the largest square multiple is as near.
     const m = Math.min(across, down);
-    return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 200 * m };
+    return m < 1 ? null : exact(m, m);
   }
   const m = Math.min(across, Math.floor(roomHeight / 240));
-  return m < 1 ? null : { width: 320 * m, height: 200 * m, shownHeight: 240 * m };
+  return m < 1 ? null : exact(m, m, 240 * m);
 }
 
-let scaleMode = '4:3';
+// The share a picture should at least have of a touch screen: of its width
+// upright, of its height on its side.
+export const fillingShare = 0.8;
+
+// The default mode, "fill": the exact 4:3 picture, unless the touch
+// controls are on and it would take less than fillingShare of the screen,
+// where the sharp one. A desktop keeps the largest exact picture.
+function fillingSize(roomWidth, roomHeight, pixelRatio) {
+  const exact = pictureSize('4:3', roomWidth, roomHeight);
+  if (!stage.classList.contains('touching')) return exact;
+  const upright = stage.clientHeight >= stage.clientWidth;
+  const share = !exact ? 0
+    : upright ? exact.shownWidth / (stage.clientWidth * pixelRatio) : exact.shownHeight / (stage.clientHeight * pixelRatio);
+  return share >= fillingShare ? exact : pictureSize('sharp', roomWidth, roomHeight) ?? exact;
+}
+
+let scaleMode = 'fill';
 export function setScaleMode(mode) {
   scaleMode = mode;
   layout();
@@ -54,7 +88,8 @@ export function setScaleMode(mode) {
 function sizeThatFits(pixelRatio) {
   stage.classList.remove('sized');
   const room = raster.getBoundingClientRect();
-  return pictureSize(scaleMode, room.width * pixelRatio, room.height * pixelRatio);
+  const [width, height] = [room.width * pixelRatio, room.height * pixelRatio];
+  return scaleMode === 'fill' ? fillingSize(width, height, pixelRatio) : pictureSize(scaleMode, width, height);
 }
 
 // The browser paints the canvas into its layout box snapped to whole
@@ -87,7 +122,7 @@ function sizeOnLayoutPixels(pixelRatio, size) {
   const unit = layoutPixel(pixelRatio);
   const snap = (value) => Math.max(unit, Math.round(value / unit) * unit);
   view.style.transform = '';
-  view.style.width = snap(size.width / pixelRatio) + 'px';
+  view.style.width = snap(size.shownWidth / pixelRatio) + 'px';
   view.style.height = snap(size.shownHeight / pixelRatio) + 'px';
 }
 // Called on a box sizeOnLayoutPixels has just sized, with no transform.
@@ -99,7 +134,7 @@ function placeOnDevicePixels(pixelRatio, size) {
   view.style.left = Math.round(box.left / unit) * unit - box.left + 'px';
   view.style.top = Math.round(box.top / unit) * unit - box.top + 'px';
   box = view.getBoundingClientRect();
-  const scaleX = size.width / pixelRatio / box.width;
+  const scaleX = size.shownWidth / pixelRatio / box.width;
   const scaleY = size.shownHeight / pixelRatio / box.height;
   const moveX = Math.round(box.left * pixelRatio) / pixelRatio - box.left;
   const moveY = Math.round(box.top * pixelRatio) / pixelRatio - box.top;
@@ -127,24 +162,47 @@ function chooseArrangement(pixelRatio) {
     stage.classList.add(...classes);
     return sizeThatFits(pixelRatio);
   });
-  const area = (size) => (size ? size.width * size.shownHeight : 0);
+  const area = (size) => (size ? size.shownWidth * size.shownHeight : 0);
   const largest = Math.max(...fits.map(area));
   const touching = stage.classList.contains('touching');
   const chosen = largest === 0 ? choices.length - 1
-    : fits.findIndex((size) => area(size) === largest || (!touching && size?.width / pixelRatio >= 320));
+    : fits.findIndex((size) => area(size) === largest || (!touching && size?.shownWidth / pixelRatio >= 320));
   stage.classList.remove('spread', 'cramped');
   stage.classList.add(...choices[chosen]);
-  return fits[chosen] ?? pictureSize(scaleMode, 320, 240);
+  return fits[chosen] ?? pictureSize(scaleMode === 'fill' ? '4:3' : scaleMode, 320, 240);
+}
+
+// How far the buttons reach into the screen from the side they sit on
+// (the left, or the right when left-handed), in CSS pixels: where they
+// take a second column, past the column they are given.
+function buttonsReach() {
+  const stageBox = stage.getBoundingClientRect();
+  const mirrored = stage.classList.contains('left-handed');
+  let reach = 0;
+  for (const button of actions.children) {
+    if (button.getClientRects().length === 0) continue;
+    const box = button.getBoundingClientRect();
+    reach = Math.max(reach, mirrored ? stageBox.right - box.left : box.right - stageBox.left);
+  }
+  return reach;
 }
 
 // The canvas holds the picture's device pixels, drawn without smoothing,
 // and is shown at that many device pixels: each column of the page the
 // same size on screen, each row too but in 4:3. The help goes in the room
 // the picture leaves, or out of sight; the touch controls learn how much
-// room there is beside the picture (--beside). Anything that changes the
-// height of the lines or the buttons calls it again.
+// room there is beside the picture (--beside) and how far the buttons
+// reach (--reach). Anything that changes the height of the lines or the
+// buttons calls it again.
+//
+// The room is measured with every button and the link's row shown
+// ("measuring"), and the lines and buttons keep that height after, so
+// that neither the picture nor the help moves as a flight ends or its link
+// is shown.
 export function layout() {
   const pixelRatio = window.devicePixelRatio || 1;
+  info.style.minHeight = '';
+  stage.classList.add('measuring');
   const size = chooseArrangement(pixelRatio);
   const room = raster.getBoundingClientRect();
   if (view.width !== size.width || view.height !== size.height) {
@@ -154,10 +212,21 @@ export function layout() {
   sizeOnLayoutPixels(pixelRatio, size);
   drawView();
   stage.classList.add('sized');
-  stage.style.setProperty('--beside', (stage.clientWidth - size.width / pixelRatio) / 2 + 'px');
+  stage.style.setProperty('--beside', (stage.clientWidth - size.shownWidth / pixelRatio) / 2 + 'px');
   help.hidden = false;
   help.hidden = help.offsetHeight > room.height - size.shownHeight / pixelRatio;
+  stage.style.setProperty('--reach', buttonsReach() + 'px');
+  const reserved = info.offsetHeight;
+  stage.classList.remove('measuring');
+  if (getComputedStyle(info).position === 'static') info.style.minHeight = reserved + 'px';
   placeOnDevicePixels(pixelRatio, size);
+  // The link's row, on a touch screen, lies over the top of the picture
+  // (below the lines where they lie there too).
+  const stageTop = stage.getBoundingClientRect().top;
+  const overTop = Math.max(view.getBoundingClientRect().top,
+    getComputedStyle(lines).position === 'absolute' ? lines.getBoundingClientRect().bottom : 0);
+  stage.style.setProperty('--over-top', overTop - stageTop + 'px');
+  stage.classList.add('laid-out');
 }
 
 // A page zoom or a move to another screen changes the pixel ratio, which

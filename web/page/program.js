@@ -103,6 +103,14 @@ window.Module = {
     flightOver(null);
     say('The program stopped: ' + what + '.', true);
   },
+  // The WebAssembly the page's head has been compiling as it came in, or
+  // compiled now as it comes (a link's flight, read first).
+  instantiateWasm: (imports, receive) => {
+    const compiling = window.tarnwickCompiling ?? WebAssembly.compileStreaming(fetch('tarnwick.wasm'));
+    compiling.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (error) => Module.onAbort(String(error)));
+    return {};
+  },
 };
 
 onSettingsChange(() => { Module.tarnwickKeyBindings = bindingsText(); });

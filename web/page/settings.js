@@ -13,7 +13,7 @@ const storageKey = 'tarnwick-settings';
 export { actions };
 export const actionLabel = (id) => actions.find((action) => action.id === id).label;
 
-export const scaleModes = ['4:3', 'integer', 'integer-4:3'];
+export const scaleModes = ['fill', '4:3', 'integer', 'integer-4:3', 'sharp'];
 export const touchSizes = ['small', 'medium', 'large'];
 export const maxFramesPerSecond = 1000;
 
@@ -22,7 +22,7 @@ export const maxFramesPerSecond = 1000;
 function defaults() {
   return {
     keys: Object.fromEntries(actions.map(({ id, keys }) => [id, [...keys]])),
-    scale: '4:3',
+    scale: 'fill',
     framesPerSecond: 60,  // 0: unpaced
     touchMirrored: false,
     touchSize: 'medium',

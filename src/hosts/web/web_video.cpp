@@ -44,9 +44,13 @@ void WebVideo::waitForCallback() {
     haveCallback_ = true;
 }
 
+void WebVideo::putIfChanged(const RasterDisplay& display) {
+    if (shown_.differsFrom(display)) put(display);
+}
+
 void WebVideo::pageShown(const RasterDisplay& display) {
     if (!pacer_.paced()) {
-        put(display);
+        putIfChanged(display);
         tarnwick_page_shown();
         yieldToBrowser();
         return;
@@ -54,7 +58,7 @@ void WebVideo::pageShown(const RasterDisplay& display) {
     // Several frames may come due at one animation frame (a browser that
     // calls back at 30 Hz): they all run, and the last one is seen.
     while (!haveCallback_ || !pacer_.dueAtCallback(callbackTime_, callbackInterval_)) waitForCallback();
-    put(display);
+    putIfChanged(display);
     pacer_.shown(callbackTime_);
     tarnwick_page_shown();
 }

@@ -9,8 +9,8 @@
 namespace tarnwick::web {
 
 // The page's canvas (Module.canvas, 320x200): the shown page goes through
-// the palette into RGBA and onto the canvas with putImageData; the page's
-// style scales it to 4:3 with square-edged pixels. A page swap waits for
+// the palette into RGBA and onto the canvas with putImageData, when it
+// changed; the page's style scales it to 4:3 with square-edged pixels. A page swap waits for
 // the animation frame at which its frame's time has come, so the flight
 // runs at the pacer's rate whatever the display's refresh. A hidden tab
 // gets no animation frames: the flight waits, and goes on when it is back.
@@ -27,6 +27,9 @@ public:
 
 private:
     void put(const RasterDisplay& display);
+    // A page swap that shows the page as it was puts nothing: the canvas
+    // and the view already hold it.
+    void putIfChanged(const RasterDisplay& display);
     void waitForCallback();
 
     FramePacer pacer_;
