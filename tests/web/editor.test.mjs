@@ -1,0 +1,201 @@
+// The world editor (editor.html) in Debian's headless Chromium: a world
+// built from nothing by mouse and by keyboard, saved, accepted by the
+// native checker and previewed exactly as the native tool flies its first
+// frame; the built-in world opened and saved unchanged; a step past a
+// limit refused; "Fly it" and back keeps the edit.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchChromium, desktopWindow, servePage, nativeReplay } from './browser.mjs';
+
+let browser;
+let site;
+let work;
+before(async () => {
+  site = await servePage();
+  browser = await launchChromium();
+  work = mkdtempSync(join(tmpdir(), 'tarnwick-editor-'));
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+const replay = (...args) => spawnSync(nativeReplay, args, { encoding: 'utf8', cwd: work });
+
+// The numbers of a world file, its comments and spacing left out.
+const stream = (text) => text.replace(/#[^\n]*/g, ' ').trim().split(/\s+/).map(Number);
+
+async function openEditor() {
+  const context = await browser.newContext(desktopWindow);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(site.url + 'editor.html');
+  await page.waitForFunction(() => window.editor?.ready);
+  await settled(page);
+  return { context, page, errors };
+}
+
+// Once the cockpit view shows the world as it stands and no file is being
+// read or written.
+async function settled(page) {
+  await page.waitForFunction(() => !window.editor.previewing && window.editor.busy === 0 && window.editor.previewFrame);
+}
+
+async function save(page) {
+  await page.evaluate(() => { window.editor.savedText = null; });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-world')]);
+  const path = join(work, download.suggestedFilename());
+  await download.saveAs(path);
+  await page.waitForFunction(() => window.editor.savedText !== null);
+  return path;
+}
+
+const items = (page) => page.evaluate(() => JSON.parse(sessionStorage.getItem('tarnwick-editor')).model.items);
+
+// Where a world point is on the page, through the map's own transform.
+async function mapPoint(page, x, z) {
+  const box = await page.locator('#map').boundingBox();
+  const [px, py] = await page.evaluate(([wx, wz]) => {
+    const canvas = document.getElementById('map');
+    return window.editor.map.toScreen(wx, wz).map((v, k) => v / (k ? canvas.height : canvas.width));
+  }, [x, z]);
+  return [box.x + px * box.width, box.y + py * box.height];
+}
+
+// The page's preview frame and the native tool's first frame of a flight
+// in the saved world, attribute for attribute.
+function assertPreviewIsFirstFrame(preview, worldPath) {
+  writeFileSync(join(work, 'first.txt'), '1 75 75 -\n');
+  const flown = replay('--world', worldPath, 'first.txt', '--dump', '1', '--out', work);
+  assert.equal(flown.status, 0, flown.stderr);
+  const native = readFileSync(join(work, 'frame-000001.attr'));
+  assert.ok(native.equals(Buffer.from(preview)), 'the preview differs from the first frame the native tool flies');
+}
+
+const previewOf = (page) => page.evaluate(() => Array.from(window.editor.previewFrame));
+
+test('a world built by mouse and keys is saved, accepted by the checker and previewed as it flies', async () => {
+  const { context, page, errors } = await openEditor();
+  const empty = await previewOf(page);
+
+  // By mouse: a tower and a pyramid placed, the pyramid dragged away and
+  // turned, the tower duplicated.
+  await page.click('#place-tower');
+  await settled(page);
+  await page.click('#place-pyramid');
+  const [from] = [await mapPoint(page, -400, 400)];
+  await page.mouse.move(...from);
+  await page.mouse.down();
+  const to = await mapPoint(page, -400, 1000);
+  await page.mouse.move(to[0], to[1], { steps: 5 });
+  await page.mouse.up();
+  await page.click('#turn-right');
+  let placed = await items(page);
+  assert.equal(placed.length, 2);
+  assert.deepEqual([placed[1].shape.kind, placed[1].shape.z, placed[1].shape.turn], ['pyramid', 1000, 15]);
+
+  // By keyboard: a gate placed from its button, moved by the arrows,
+  // turned, one step undone and redone; a roof, then a cube, deleted.
+  await page.focus('#place-gate');
+  await page.keyboard.press('Enter');
+  await page.focus('#map');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('r');
+  await page.keyboard.press('Control+z');
+  placed = await items(page);
+  assert.equal(placed[2].shape.turn, 0, 'undo takes the turn back');
+  await page.keyboard.press('Control+y');
+  placed = await items(page);
+  assert.deepEqual([placed[2].shape.kind, placed[2].shape.z, placed[2].shape.turn], ['gate', 300, 15]);
+  await page.focus('#place-roof');
+  await page.keyboard.press('Enter');
+  await page.focus('#place-cube');
+  await page.keyboard.press('Enter');
+  await page.focus('#map');
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('p');
+  await page.keyboard.press('Shift+ArrowUp');  // pans, moves nothing
+  await page.keyboard.press('ArrowUp');
+  placed = await items(page);
+  assert.deepEqual(placed.map((item) => item.shape.kind), ['tower', 'pyramid', 'gate', 'roof']);
+  assert.equal(placed[3].shape.z, 450);
+
+  await settled(page);
+  const preview = await previewOf(page);
+  assert.notDeepEqual(preview, empty, 'the cockpit view shows the shapes');
+  const saved = await save(page);
+  const checked = replay('--check-world', saved);
+  assert.equal(checked.status, 0, checked.stdout + checked.stderr);
+  assert.match(checked.stdout, /0 refusals, 0 warnings/);
+  assertPreviewIsFirstFrame(preview, saved);
+
+  // Opened again, the file is the same shapes and saves the same stream.
+  await page.click('#new-world');
+  await page.setInputFiles('#world-file', saved);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  assert.deepEqual(await items(page), placed);
+  await settled(page);
+  const again = await save(page);
+  assert.deepEqual(stream(readFileSync(again, 'utf8')), stream(readFileSync(saved, 'utf8')));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
+  const { context, page, errors } = await openEditor();
+  const printed = replay('--print-world');
+  const builtIn = join(work, 'built-in.world');
+  writeFileSync(builtIn, printed.stdout);
+  await page.setInputFiles('#world-file', builtIn);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  await settled(page);
+  const saved = await save(page);
+  assert.deepEqual(stream(readFileSync(saved, 'utf8')), stream(printed.stdout));
+
+  // A kept object moves and is duplicated; the world still flies.
+  await page.focus('#map');
+  await page.keyboard.press('n');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Control+d');
+  await settled(page);
+  const moved = await save(page);
+  assert.equal(replay('--check-world', moved).status, 0);
+  assert.equal((await items(page)).length, 20);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a step past a limit is refused with the reason and leaves the world as it was', async () => {
+  const { context, page } = await openEditor();
+  // Towers of 40 storeys list 161 faces each: the fifth would pass 799.
+  for (let i = 0; i < 5; ++i) {
+    await page.click('#place-tower');
+    await page.fill('#fields label:has-text("storeys") input', '40');
+    await page.press('#fields label:has-text("storeys") input', 'Enter');
+  }
+  const message = await page.evaluate(() => window.editor.message);
+  assert.match(message, /Not done: the world would have 805 listed faces, more than the 799 it may hold/);
+  const counts = await page.evaluate(() => window.editor.counts);
+  assert.equal(counts.listedFaces, 4 * 161 + 17);
+  await context.close();
+});
+
+test('"Fly it" flies the world in the flying page, and "Make a world" comes back to the edit', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-tower');
+  await settled(page);
+  await Promise.all([page.waitForURL(/index\.html$/), page.click('#fly-it')]);
+  await page.waitForFunction(() => window.tarnwick?.state === 'running');
+  assert.equal(await page.evaluate(() => window.tarnwick.world), 'my');
+  await Promise.all([page.waitForURL(/editor\.html$/), page.click('#make-world')]);
+  await page.waitForFunction(() => window.editor?.ready);
+  assert.equal((await items(page)).length, 1);
+  await context.close();
+});
