@@ -7,10 +7,8 @@
 // shape, which the manifest must offer.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, untilEnded } from './browser.mjs';
-
-const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+import { findings } from './axe.mjs';
 
 let browser;
 let site;
@@ -22,15 +20,6 @@ after(async () => {
   await browser?.close();
   site?.server.close();
 });
-
-// What axe finds that fails the page, one line each, naming the elements.
-async function findings(page) {
-  if (!await page.evaluate(() => 'axe' in window)) await page.addScriptTag({ path: axePath });
-  const { violations } = await page.evaluate(() => axe.run());
-  return violations
-    .filter(({ id, impact }) => impact === 'serious' || impact === 'critical' || id === 'page-has-heading-one')
-    .map(({ id, impact, nodes }) => `${impact} ${id}: ${nodes.map(({ target }) => target.join(' ')).join(', ')}`);
-}
 
 const screens = [
   ['a desktop', desktopWindow],

@@ -10,6 +10,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium, desktopWindow, servePage, nativeReplay } from './browser.mjs';
+import { findings } from './axe.mjs';
 
 let browser;
 let site;
@@ -197,5 +198,14 @@ test('"Fly it" flies the world in the flying page, and "Make a world" comes back
   await Promise.all([page.waitForURL(/editor\.html$/), page.click('#make-world')]);
   await page.waitForFunction(() => window.editor?.ready);
   assert.equal((await items(page)).length, 1);
+  await context.close();
+});
+
+test('axe finds nothing serious on the editor, empty and with a shape selected', async () => {
+  const { context, page } = await openEditor();
+  assert.deepEqual(await findings(page), []);
+  await page.click('#place-roof');
+  await settled(page);
+  assert.deepEqual(await findings(page), []);
   await context.close();
 });
