@@ -209,3 +209,42 @@ test('axe finds nothing serious on the editor, empty and with a shape selected',
   assert.deepEqual(await findings(page), []);
   await context.close();
 });
+
+test('the palette and dials are edited in place, with what the checks warn of beside them', async () => {
+  const { context, page } = await openEditor();
+  await page.selectOption('#world-settings select[aria-label="attribute 13"]', '11');
+  await page.fill('#world-settings input[aria-label="dial 4 radius"]', '0');
+  await page.press('#world-settings input[aria-label="dial 4 radius"]', 'Enter');
+  await page.click('#world-settings button:has-text("Fewer")');
+  await settled(page);
+  await page.waitForFunction(() => window.editor.checks?.length === 2);
+  const checks = await page.evaluate(() => window.editor.checks.join('\n'));
+  assert.match(checks, /dial 4's radius is 0, below 1/);
+  assert.match(checks, /the palette sets attributes 1 to 14 of the 15/);
+  const saved = await save(page);
+  const values = stream(readFileSync(saved, 'utf8'));
+  assert.deepEqual(values.slice(0, 17), [4, 100, 180, 19, 2, 150, 180, 19, 2, 200, 185, 10, 3, 230, 185, 0, 3]);
+  assert.deepEqual(values.slice(17, 32), [14, 1, 2, 3, 4, 5, 6, 7, 8, 14, 10, 11, 12, 11, 2]);
+  await context.close();
+});
+
+test('the cockpit view is drawn from a point and heading picked on the map', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-tower');
+  await settled(page);
+  const fromStart = await previewOf(page);
+  await page.click('#pick-view');
+  const [x, y] = await mapPoint(page, -400, -400);
+  const [tx, ty] = await mapPoint(page, -400, 400);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(tx, ty, { steps: 4 });
+  await page.mouse.up();
+  await settled(page);
+  assert.match(await page.textContent('#view-line'), /View from \(-400, -400\) at heading 0/);
+  assert.notDeepEqual(await previewOf(page), fromStart);
+  await page.click('#view-start');
+  await settled(page);
+  assert.deepEqual(await previewOf(page), fromStart);
+  await context.close();
+});

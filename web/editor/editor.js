@@ -11,6 +11,7 @@ import {
   annotatedWorld, buildTables, counts, emptyModel, modelFromWorld, overLimits, worldLimits, worldValues,
 } from './editor-world_model.js';
 import { keepWorld } from './kept_world.js';
+import { showWorldSettings } from './editor-world_settings.js';
 
 const mapCanvas = document.getElementById('map');
 const previewCanvas = document.getElementById('preview');
@@ -86,6 +87,11 @@ function changed() {
   drawMap();
   showLimits();
   showProperties();
+  showWorldSettings(document.getElementById('world-settings'), model, (change) => {
+    const next = copy();
+    change(next);
+    take(next);
+  });
   schedulePreview();
   store();
 }
@@ -421,12 +427,26 @@ function schedulePreview() {
     const reply = await firstFrame(worldText(viewPoint));
     if (asked !== previewsAsked) return;
     window.editor.previewing = false;
-    if (reply.status !== 0) {
-      say('The cockpit view cannot be drawn: ' + (reply.err.at(-1) || `exit status ${reply.status}`) + '.');
-      return;
-    }
-    showFrame(reply.frame);
+    if (reply.status !== 0) say('The cockpit view cannot be drawn: ' + (reply.err.at(-1) || `exit status ${reply.status}`) + '.');
+    else showFrame(reply.frame);
+    showChecks(await checkedWorld(worldText()), asked);
   }, 120);
+}
+
+// The checker's warnings, each without the file's name; the last line is
+// its count.
+function showChecks(reply, asked) {
+  if (asked !== previewsAsked) return;
+  const lines = reply.out.concat(reply.err).map((line) => line.replace(/^[^:]*:/, 'line '));
+  const summary = (reply.out.at(-1) ?? '').replace(/^[^:]*: /, '');
+  lines.splice(reply.out.length - 1, 1);
+  document.getElementById('checks-summary').textContent = summary && `The checks: ${summary}.`;
+  document.getElementById('checks').replaceChildren(...lines.map((line) => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    return item;
+  }));
+  window.editor.checks = lines;
 }
 
 // The frame's attributes in the standard colours through the world's
