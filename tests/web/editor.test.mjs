@@ -248,3 +248,17 @@ test('the cockpit view is drawn from a point and heading picked on the map', asy
   assert.deepEqual(await previewOf(page), fromStart);
   await context.close();
 });
+
+test('"Share" makes a link that flies the world in the flying page', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-gate');
+  await settled(page);
+  await page.click('#share-world');
+  await page.waitForFunction(() => window.editor.sharedLink);
+  const link = await page.evaluate(() => window.editor.sharedLink);
+  assert.match(link, /index\.html#flight=1\.[\w-]+&world=1\.[\w-]+$/);
+  const flying = await context.newPage();
+  await flying.goto(link);
+  await flying.waitForFunction(() => window.tarnwick?.world === 'the shared world');
+  await context.close();
+});

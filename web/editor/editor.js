@@ -11,6 +11,7 @@ import {
   annotatedWorld, buildTables, counts, emptyModel, modelFromWorld, overLimits, worldLimits, worldValues,
 } from './editor-world_model.js';
 import { keepWorld } from './kept_world.js';
+import { flightLink } from './link_form.js';
 import { showWorldSettings } from './editor-world_settings.js';
 
 const mapCanvas = document.getElementById('map');
@@ -549,6 +550,38 @@ document.getElementById('fly-it').addEventListener('click', async () => {
   } catch (error) {
     say('Cannot fly it: ' + error.message);
   }
+});
+
+// "Share": a link of the flying page that carries the world, as a flight
+// flown in it does, with a flight that only waits at the start; the world
+// stays in force there for the flights after it. The saved file goes when
+// it fits in a link, the bare numbers when only they do.
+const sharedFlight = '# A world made in the world editor: this flight waits at the start.\n1 75 75 -\n';
+
+document.getElementById('share-world').addEventListener('click', async () => {
+  ++window.editor.busy;
+  try {
+    const address = new URL('index.html', location.href).href;
+    const encode = (text) => new TextEncoder().encode(text);
+    const link = await flightLink(address, sharedFlight, undefined, encode(await savedWorld()))
+      ?? await flightLink(address, sharedFlight, undefined, encode(worldText()));
+    if (link === null) {
+      say('This world is too large to share by link: save it and share the file instead.');
+      return;
+    }
+    document.getElementById('share-link').value = link;
+    document.getElementById('share').hidden = false;
+    window.editor.sharedLink = link;
+    say('The link flies this world in the flying page.');
+  } catch (error) {
+    say('Not shared: ' + error.message);
+  } finally {
+    --window.editor.busy;
+  }
+});
+document.getElementById('copy-share-link').addEventListener('click', () => {
+  navigator.clipboard?.writeText(document.getElementById('share-link').value)
+    .then(() => say('The link is copied.'), () => say('The link cannot be copied here: select it and copy it.'));
 });
 
 // ---- The buttons ----
