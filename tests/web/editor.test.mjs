@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, desktopWindow, servePage, nativeReplay } from './browser.mjs';
+import { launchChromium, desktopWindow, servePage, nativeReplay, fingers } from './browser.mjs';
 import { findings } from './axe.mjs';
 
 let browser;
@@ -31,8 +31,8 @@ const replay = (...args) => spawnSync(nativeReplay, args, { encoding: 'utf8', cw
 // The numbers of a world file, its comments and spacing left out.
 const stream = (text) => text.replace(/#[^\n]*/g, ' ').trim().split(/\s+/).map(Number);
 
-async function openEditor() {
-  const context = await browser.newContext(desktopWindow);
+async function openEditor(contextOptions = desktopWindow) {
+  const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -260,5 +260,30 @@ test('"Share" makes a link that flies the world in the flying page', async () =>
   const flying = await context.newPage();
   await flying.goto(link);
   await flying.waitForFunction(() => window.tarnwick?.world === 'the shared world');
+  await context.close();
+});
+
+test('on a touch screen one finger drags a shape or the map, and two pinch to zoom', async () => {
+  const { context, page } = await openEditor({ viewport: { width: 800, height: 900 }, hasTouch: true, isMobile: true });
+  await page.click('#place-cube');
+  const touch = await fingers(page);
+  const [x, y] = await mapPoint(page, -400, 400);
+  const [tx, ty] = await mapPoint(page, -200, 400);
+  await touch.press(0, x, y);
+  await touch.move(0, (x + tx) / 2, y);
+  await touch.move(0, tx, ty);
+  await touch.lift(0);
+  assert.deepEqual((await items(page)).map((item) => [item.shape.x, item.shape.z]), [[-200, 400]]);
+
+  const scale = () => page.evaluate(() => window.editor.map.scale);
+  const before = await scale();
+  const [ax, ay] = await mapPoint(page, -1200, -400);
+  await touch.press(0, ax, ay);
+  await touch.press(1, ax + 40, ay);
+  await touch.move(1, ax + 120, ay);
+  await touch.lift(1);
+  await touch.lift(0);
+  assert.ok(await scale() > before * 2, 'the pinch zooms in');
+  assert.equal((await items(page))[0].shape.x, -200, 'a pinch moves no shape');
   await context.close();
 });
