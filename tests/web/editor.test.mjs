@@ -6,10 +6,10 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium, desktopWindow, servePage, nativeReplay, fingers } from './browser.mjs';
+import { launchChromium, desktopWindow, servePage, nativeReplay, fingers, root } from './browser.mjs';
 import { findings } from './axe.mjs';
 
 let browser;
@@ -169,6 +169,21 @@ test('the built-in world opens as objects kept as they are and saves as the same
   const moved = await save(page);
   assert.equal(replay('--check-world', moved).status, 0);
   assert.equal((await items(page)).length, 20);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every shipped world opens and saves as the same stream', async () => {
+  const { context, page, errors } = await openEditor();
+  const shipped = join(root, 'scripts/worlds');
+  for (const name of readdirSync(shipped).filter((file) => file.endsWith('.world'))) {
+    await page.evaluate(() => { window.editor.message = ''; });
+    await page.setInputFiles('#world-file', join(shipped, name));
+    await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+    await settled(page);
+    const saved = await save(page);
+    assert.deepEqual(stream(readFileSync(saved, 'utf8')), stream(readFileSync(join(shipped, name), 'utf8')), name);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });
