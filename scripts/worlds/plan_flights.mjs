@@ -315,3 +315,23 @@ plan('limits-tour', 'limits.world',
         { kind: 'heading', heading: 90, y: 400, note: 'Down, facing the cloud and the columns behind it.' },
         { kind: 'hover', frames: 60, note: 'The whole cloud again, from higher up.' },
     ]);
+
+plan('valley-run', 'valley.world',
+    [
+        'A run along scripts/worlds/valley.world, made in the world editor:',
+        'between the slopes of the pyramids, through the red gate and the',
+        'blue one, over the two pads to the tower at the end; then up above',
+        'it, a turn, and a fast flight back above the valley to the start.',
+    ],
+    [
+        { kind: 'hover', frames: 20, note: 'The start view: the valley and its red gate.' },
+        { kind: 'to', at: [600, 400], speed: 12, within: 30, slack: 4, note: 'Line up with the red gate.' },
+        { kind: 'to', at: [1000, 400], speed: 12, within: 30, slack: 4, note: 'Through the red gate.' },
+        { kind: 'to', at: [2400, 400], speed: 12, within: 30, slack: 4, note: 'Over the first pad to the blue gate.' },
+        { kind: 'to', at: [2800, 400], speed: 12, within: 30, slack: 4, note: 'Through the blue gate.' },
+        { kind: 'to', at: [4200, 400], speed: 16, within: 60, note: 'Along the valley to the tower.' },
+        { kind: 'altitude', y: 1000, note: 'Climb above the tower.' },
+        { kind: 'heading', heading: 270, y: 1000, note: 'Turn back.' },
+        { kind: 'to', at: [-1000, 400], speed: 38, y: 1000, within: 80, note: 'Back above the valley at full speed.' },
+        { kind: 'hover', frames: 60, y: 150, note: 'Down to where the run began.' },
+    ]);

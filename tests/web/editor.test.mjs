@@ -183,6 +183,10 @@ test('every shipped world opens and saves as the same stream', async () => {
     await settled(page);
     const saved = await save(page);
     assert.deepEqual(stream(readFileSync(saved, 'utf8')), stream(readFileSync(join(shipped, name), 'utf8')), name);
+    // A world the editor made opens as its shapes, not as kept objects.
+    if (/world editor/.test(readFileSync(join(shipped, name), 'utf8').split('\n')[0])) {
+      assert.ok((await items(page)).every((item) => item.shape), `${name} opens as shapes`);
+    }
   }
   assert.deepEqual(errors, []);
   await context.close();

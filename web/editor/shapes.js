@@ -8,13 +8,13 @@ export const turnStep = 15;
 // Each kind: what its settings mean, their defaults, and its face groups,
 // each coloured from the palette (an attribute, 1 to 14).
 export const kinds = {
-  box: { label: 'Box', width: 200, depth: 100, height: 100, storeys: 1, groups: ['walls', 'top'], colours: [8, 7] },
-  cube: { label: 'Cube', width: 100, storeys: 1, groups: ['walls', 'top'], colours: [8, 7] },
+  box: { label: 'Box', width: 200, depth: 100, height: 100, groups: ['walls', 'top'], colours: [8, 7] },
+  cube: { label: 'Cube', width: 100, groups: ['walls', 'top'], colours: [8, 7] },
   tower: { label: 'Tower', width: 100, storeys: 4, groups: ['walls', 'top'], colours: [8, 7] },
-  pyramid: { label: 'Pyramid', width: 400, depth: 400, height: 300, storeys: 1, groups: ['sides'], colours: [2] },
-  roof: { label: 'Roof', width: 300, depth: 200, height: 100, storeys: 1, groups: ['slopes', 'gables'], colours: [4, 6] },
+  pyramid: { label: 'Pyramid', width: 400, depth: 400, height: 300, groups: ['sides'], colours: [2] },
+  roof: { label: 'Roof', width: 300, depth: 200, height: 100, groups: ['slopes', 'gables'], colours: [4, 6] },
   gate: { label: 'Gate', width: 100, storeys: 4, opening: 3, groups: ['posts', 'lintel'], colours: [4, 1] },
-  pad: { label: 'Pad', width: 200, depth: 200, storeys: 1, groups: ['pad'], colours: [7] },
+  pad: { label: 'Pad', width: 200, depth: 200, groups: ['pad'], colours: [7] },
 };
 
 // Which settings a kind has beyond position, turn and colours.

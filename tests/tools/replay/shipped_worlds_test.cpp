@@ -40,6 +40,7 @@ constexpr ShippedFlight shippedFlights[] = {
     {"towers", "towers-tour"},
     {"slalom", "slalom-run"},
     {"limits", "limits-tour"},
+    {"valley", "valley-run"},
 };
 
 std::string worldPath(const std::string& world) { return sourceDir + "/scripts/worlds/" + world + ".world"; }
