@@ -149,6 +149,23 @@ test('a world built by mouse and keys is saved, accepted by the checker and prev
   await context.close();
 });
 
+test('every shape, turned off the axes, makes faces the checker accepts without a warning', async () => {
+  const { context, page } = await openEditor();
+  const kinds = await page.$$eval('#shapes button', (buttons) => buttons.map((b) => b.id));
+  assert.ok(kinds.length >= 8, kinds.join());
+  for (const [i, id] of kinds.entries()) {
+    await page.click('#' + id);
+    await page.focus('#map');
+    for (let k = 0; k < 12 * i; ++k) await page.keyboard.press('ArrowUp');
+    for (let k = 0; k <= i; ++k) await page.keyboard.press('r');
+  }
+  await settled(page);
+  const checked = replay('--check-world', await save(page));
+  assert.equal(checked.status, 0, checked.stdout);
+  assert.match(checked.stdout, /0 refusals, 0 warnings/, checked.stdout);
+  await context.close();
+});
+
 test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const printed = replay('--print-world');

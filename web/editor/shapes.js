@@ -13,6 +13,7 @@ export const kinds = {
   tower: { label: 'Tower', width: 100, storeys: 4, groups: ['walls', 'top'], colours: [8, 7] },
   pyramid: { label: 'Pyramid', width: 400, depth: 400, height: 300, groups: ['sides'], colours: [2] },
   roof: { label: 'Roof', width: 300, depth: 200, height: 100, groups: ['slopes', 'gables'], colours: [4, 6] },
+  house: { label: 'House', width: 200, depth: 150, height: 100, groups: ['walls', 'roof', 'gables'], colours: [7, 4, 6] },
   gate: { label: 'Gate', width: 100, storeys: 4, opening: 3, groups: ['posts', 'lintel'], colours: [4, 1] },
   pad: { label: 'Pad', width: 200, depth: 200, groups: ['pad'], colours: [7] },
 };
@@ -75,6 +76,17 @@ function stack(dx, dz, e, storeys, colours) {
 
 const half = (value) => Math.max(2, Math.round(value / 2));
 
+// A prism standing `above` over the ground, its ridge along x.
+function roofPart(hx, hy, hz, above, [slope, gable]) {
+  const faces = [
+    face([[hx, -hy, hz], [-hx, -hy, hz], [-hx, hy, 0], [hx, hy, 0]], slope),
+    face([[-hx, -hy, -hz], [hx, -hy, -hz], [hx, hy, 0], [-hx, hy, 0]], slope),
+    face([[hx, -hy, -hz], [hx, -hy, hz], [hx, hy, 0]], gable),
+    face([[-hx, -hy, hz], [-hx, -hy, -hz], [-hx, hy, 0]], gable),
+  ];
+  return part(0, above + hy, 0, Math.min(hx, hy, hz), faces);
+}
+
 const partsOf = {
   box: (s) => {
     const [hx, hy, hz] = [half(s.width), half(s.height), half(s.depth)];
@@ -90,16 +102,12 @@ const partsOf = {
     const faces = base.map((corner, i) => face([corner, base[(i + 1) % 4], apex], c));
     return [part(0, hy, 0, Math.min(hx, hy, hz), faces)];
   },
-  roof: (s) => {
+  roof: (s) => [roofPart(half(s.width), half(s.height), half(s.depth), 0, s.colours)],
+  // Walls of the given height under a roof half as high as the house is deep.
+  house: (s) => {
     const [hx, hy, hz] = [half(s.width), half(s.height), half(s.depth)];
-    const [slope, gable] = s.colours;
-    const faces = [
-      face([[hx, -hy, hz], [-hx, -hy, hz], [-hx, hy, 0], [hx, hy, 0]], slope),
-      face([[-hx, -hy, -hz], [hx, -hy, -hz], [hx, hy, 0], [-hx, hy, 0]], slope),
-      face([[hx, -hy, -hz], [hx, -hy, hz], [hx, hy, 0]], gable),
-      face([[-hx, -hy, hz], [-hx, -hy, -hz], [-hx, hy, 0]], gable),
-    ];
-    return [part(0, hy, 0, Math.min(hx, hy, hz), faces)];
+    const walls = part(0, hy, 0, Math.min(hx, hy, hz), boxFaces(hx, hy, hz, { top: false }, s.colours[0], s.colours[0]));
+    return [walls, roofPart(hx, half(hz), hz, 2 * hy, s.colours.slice(1))];
   },
   // Two posts of cubes with a lintel of cubes between their top ones: an
   // opening `opening` cubes wide and one fewer than `storeys` high.

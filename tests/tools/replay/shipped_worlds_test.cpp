@@ -41,6 +41,8 @@ constexpr ShippedFlight shippedFlights[] = {
     {"slalom", "slalom-run"},
     {"limits", "limits-tour"},
     {"valley", "valley-run"},
+    {"harbour", "harbour-tour"},
+    {"canyon", "canyon-run"},
 };
 
 std::string worldPath(const std::string& world) { return sourceDir + "/scripts/worlds/" + world + ".world"; }
