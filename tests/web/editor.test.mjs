@@ -323,3 +323,24 @@ test('on a touch screen one finger drags a shape or the map, and two pinch to zo
   assert.equal((await items(page))[0].shape.x, -200, 'a pinch moves no shape');
   await context.close();
 });
+
+test('after a first visit to the editor alone, it opens and draws its view offline', async () => {
+  const { context, page } = await openEditor();
+  const kept = () => caches.keys().then(async (keys) => {
+    const held = await Promise.all(['editor.html', 'editor-editor.js', 'editor-world_limits.js',
+      'editor-program_worker.js', 'tarnwick-frames.js', 'tarnwick-frames.wasm'].map((file) => caches.match(file)));
+    return keys.length === 1 && held.every(Boolean);
+  });
+  for (let tries = 0; !(await page.evaluate(kept)); ++tries) {
+    assert.ok(tries < 300, 'the editor was never kept');
+    await page.waitForTimeout(100);
+  }
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.editor?.ready);
+  const before = await page.evaluate(() => window.editor.previews);
+  await page.click('#place-pyramid');
+  await page.waitForFunction((n) => window.editor.previews > n && !window.editor.previewing, before);
+  assert.equal(await page.evaluate(() => window.editor.message), 'Pyramid placed.');
+  await context.close();
+});

@@ -13,6 +13,7 @@ import {
 import { keepWorld } from './kept_world.js';
 import { flightLink } from './link_form.js';
 import { showWorldSettings } from './editor-world_settings.js';
+import { keepForOffline } from './editor-service_worker.js';
 
 const mapCanvas = document.getElementById('map');
 const previewCanvas = document.getElementById('preview');
@@ -462,7 +463,7 @@ function showFrame(frame) {
   }
   g.putImageData(image, 0, 0);
   window.editor.previewFrame = frame;
-  ++window.editor.previews;
+  if (window.editor.previews++ === 0) keepForOffline();
 }
 
 function changedView() {
