@@ -166,6 +166,33 @@ test('every shape, turned off the axes, makes faces the checker accepts without 
   await context.close();
 });
 
+test('several shapes selected with Shift move, turn and are deleted together, in one step each', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-cube');
+  await page.focus('#map');
+  for (let k = 0; k < 6; ++k) await page.keyboard.press('ArrowUp');
+  await page.click('#place-tower');
+  await page.click('#place-pad');
+  await page.keyboard.down('Shift');
+  await page.mouse.click(...await mapPoint(page, -400, 700));
+  await page.keyboard.up('Shift');
+  const [from, to] = [await mapPoint(page, -400, 400), await mapPoint(page, 0, 400)];
+  await page.mouse.move(...from);
+  await page.mouse.down();
+  await page.mouse.move(to[0], to[1], { steps: 4 });
+  await page.mouse.up();
+  await page.click('#turn-left');
+  const moved = (await items(page)).map(({ shape }) => [shape.kind, shape.x, shape.z, shape.turn]);
+  assert.deepEqual(moved, [['cube', 0, 700, 345], ['tower', -400, 400, 0], ['pad', 0, 400, 345]]);
+  await page.click('#delete');
+  assert.deepEqual((await items(page)).map(({ shape }) => shape.kind), ['tower']);
+  await page.click('#undo');
+  await page.click('#undo');
+  assert.deepEqual((await items(page)).map(({ shape }) => [shape.kind, shape.x, shape.turn]),
+    [['cube', 0, 0], ['tower', -400, 0], ['pad', 0, 0]]);
+  await context.close();
+});
+
 test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const printed = replay('--print-world');
