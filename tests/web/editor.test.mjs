@@ -236,6 +236,21 @@ test('every shipped world opens and saves as the same stream', async () => {
   await context.close();
 });
 
+test('a shape whose numbers were changed by hand opens as objects kept as they are, the same stream', async () => {
+  const { context, page } = await openEditor();
+  const made = readFileSync(join(root, 'scripts/worlds/valley.world'), 'utf8');
+  const edited = made.replace(/^(-?\d+)( .*# object 1: shape)/m, (line, x, rest) => `${Number(x) + 7}${rest}`);
+  assert.notEqual(edited, made);
+  const path = join(work, 'hand-edited.world');
+  writeFileSync(path, edited);
+  await page.setInputFiles('#world-file', path);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  assert.ok((await items(page)).every((item) => item.object), 'a shape was made again from its comment');
+  await settled(page);
+  assert.deepEqual(stream(readFileSync(await save(page), 'utf8')), stream(edited));
+  await context.close();
+});
+
 test('a step past a limit is refused with the reason and leaves the world as it was', async () => {
   const { context, page } = await openEditor();
   // Towers of 40 storeys list 161 faces each: the fifth would pass 799.

@@ -208,11 +208,17 @@ export function modelFromWorld(text) {
   const items = [];
   for (let b = 0; b < objects.length; ++b) {
     const shape = shapeFromDescription(objects[b].comment);
-    const parts = shape ? shapeParts(shape).length : 0;
-    const follow = objects.slice(b + 1, b + parts).every((o) => /part of the shape above/.test(o.comment));
-    if (shape && header && b + parts <= objects.length && follow) {
+    const parts = shape ? shapeParts(shape) : [];
+    // The shape's objects as it makes them, where the file has them: one
+    // changed by hand is kept as it is.
+    const same = parts.every((p, k) => {
+      const o = objects[b + k];
+      return o && (k === 0 || /part of the shape above/.test(o.comment)) && o.x === p.x && o.y === p.y &&
+        o.z === p.z && o.size === p.size && o.faces.length === p.faces.length;
+    });
+    if (shape && header && same) {
       items.push({ shape });
-      b += parts - 1;
+      b += parts.length - 1;
     } else {
       const { comment, ...object } = objects[b];
       items.push({ object });
