@@ -315,3 +315,63 @@ plan('limits-tour', 'limits.world',
         { kind: 'heading', heading: 90, y: 400, note: 'Down, facing the cloud and the columns behind it.' },
         { kind: 'hover', frames: 60, note: 'The whole cloud again, from higher up.' },
     ]);
+
+plan('valley-run', 'valley.world',
+    [
+        'A run along scripts/worlds/valley.world, made in the world editor:',
+        'between the slopes of the pyramids, through the red gate and the',
+        'blue one, over the two pads to the tower at the end; then up above',
+        'it, a turn, and a fast flight back above the valley to the start.',
+    ],
+    [
+        { kind: 'hover', frames: 20, note: 'The start view: the valley and its red gate.' },
+        { kind: 'to', at: [600, 400], speed: 12, within: 30, slack: 4, note: 'Line up with the red gate.' },
+        { kind: 'to', at: [1000, 400], speed: 12, within: 30, slack: 4, note: 'Through the red gate.' },
+        { kind: 'to', at: [2400, 400], speed: 12, within: 30, slack: 4, note: 'Over the first pad to the blue gate.' },
+        { kind: 'to', at: [2800, 400], speed: 12, within: 30, slack: 4, note: 'Through the blue gate.' },
+        { kind: 'to', at: [4200, 400], speed: 16, within: 60, note: 'Along the valley to the tower.' },
+        { kind: 'altitude', y: 1000, note: 'Climb above the tower.' },
+        { kind: 'heading', heading: 270, y: 1000, note: 'Turn back.' },
+        { kind: 'to', at: [-1000, 400], speed: 38, y: 1000, within: 80, note: 'Back above the valley at full speed.' },
+        { kind: 'hover', frames: 60, y: 150, note: 'Down to where the run began.' },
+    ]);
+
+plan('harbour-tour', 'harbour.world',
+    [
+        'A tour of scripts/worlds/harbour.world, made in the world editor: up',
+        'over the warehouses and the yellow cranes on the quay, out over the',
+        'water to the lighthouse at the end of the breakwater, back low',
+        'across the piers and their boats, and home above the town.',
+    ],
+    [
+        { kind: 'hover', frames: 20, note: 'The start view: the warehouses along the quay.' },
+        { kind: 'to', at: [0, 400], speed: 12, within: 40, note: 'Towards the town.' },
+        { kind: 'altitude', y: 420, note: 'Up over the roofs.' },
+        { kind: 'to', at: [3800, -400], speed: 16, y: 420, within: 50, note: 'Over the warehouses and the cranes, out to sea.' },
+        { kind: 'to', at: [4000, -1350], speed: 10, y: 200, within: 60, note: 'Down to the lighthouse.' },
+        { kind: 'heading', heading: 270, y: 200, note: 'Turn back along the breakwater.' },
+        { kind: 'to', at: [900, -900], speed: 20, y: 200, within: 60, note: 'Low over the water, across the piers.' },
+        { kind: 'altitude', y: 600, note: 'Climb above the town.' },
+        { kind: 'to', at: [-1000, 400], speed: 30, y: 600, within: 80, note: 'Home above the quay.' },
+        { kind: 'hover', frames: 60, y: 150, note: 'Down to where the tour began.' },
+    ]);
+
+const canyonCentre = (x) => 400 + Math.round(400 * Math.sin(x / 800));
+const canyonPoints = [];
+for (let x = -200; x <= 5200; x += 300) canyonPoints.push([x, canyonCentre(x)]);
+plan('canyon-run', 'canyon.world',
+    [
+        'A run along scripts/worlds/canyon.world, made in the world editor:',
+        'low between the walls of towers, following the canyon as it bends',
+        'left and right, to the red pad at its end; then up out of it and',
+        'back above the towers at full speed.',
+    ],
+    [
+        { kind: 'hover', frames: 20, note: 'The start view: the mouth of the canyon.' },
+        { kind: 'altitude', y: 250, note: 'Up to the height of the run.' },
+        ...canyonPoints.map((at, i) => ({ kind: 'to', at, speed: 8, within: 40, slack: 6, note: `Along the canyon, point ${i + 1}.` })),
+        { kind: 'altitude', y: 1300, note: 'Up out of the canyon.' },
+        { kind: 'heading', heading: 270, y: 1300, note: 'Turn back.' },
+        { kind: 'to', at: [-1000, 400], speed: 38, y: 1300, within: 80, note: 'Back above the towers at full speed.' },
+        { kind: 'hover', frames: 60, y: 150, note: 'Down to where the run began.' },
+    ]);

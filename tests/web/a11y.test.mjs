@@ -8,11 +8,9 @@
 // shape, which the manifest must offer.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, untilEnded } from './browser.mjs';
 import { deviceOf, layoutScreens } from './screens.mjs';
-
-const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+import { findings } from './axe.mjs';
 
 let browser;
 let site;
@@ -24,15 +22,6 @@ after(async () => {
   await browser?.close();
   site?.server.close();
 });
-
-// What axe finds that fails the page, one line each, naming the elements.
-async function findings(page) {
-  if (!await page.evaluate(() => 'axe' in window)) await page.addScriptTag({ path: axePath });
-  const { violations } = await page.evaluate(() => axe.run());
-  return violations
-    .filter(({ id, impact }) => impact === 'serious' || impact === 'critical' || ['page-has-heading-one', 'empty-table-header'].includes(id))
-    .map(({ id, impact, nodes }) => `${impact} ${id}: ${nodes.map(({ target }) => target.join(' ')).join(', ')}`);
-}
 
 // Every screen the layout test lays the page out on, each state once; the
 // findings of all are told together.

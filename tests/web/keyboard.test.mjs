@@ -84,7 +84,7 @@ async function downloadFrom(page, name, key, work) {
 }
 
 const pagesShown = (page) => page.evaluate(() => window.tarnwick.pagesShown);
-const titleControls = ['screenshot', 'play-flight', 'open-world', 'full-screen', 'settings'];
+const titleControls = ['screenshot', 'play-flight', 'open-world', 'make-world', 'full-screen', 'settings'];
 
 test('on the title the keys walk the controls and work them, and only a key on the picture starts the flight', async () => {
   const work = mkdtempSync(join(tmpdir(), 'tarnwick-keyboard-'));

@@ -1,0 +1,388 @@
+// The world editor (editor.html) in Debian's headless Chromium: a world
+// built from nothing by mouse and by keyboard, saved, accepted by the
+// native checker and previewed exactly as the native tool flies its first
+// frame; the built-in world opened and saved unchanged; a step past a
+// limit refused; "Fly it" and back keeps the edit.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchChromium, desktopWindow, servePage, nativeReplay, fingers, root } from './browser.mjs';
+import { findings } from './axe.mjs';
+
+let browser;
+let site;
+let work;
+before(async () => {
+  site = await servePage();
+  browser = await launchChromium();
+  work = mkdtempSync(join(tmpdir(), 'tarnwick-editor-'));
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+const replay = (...args) => spawnSync(nativeReplay, args, { encoding: 'utf8', cwd: work });
+
+// The numbers of a world file, its comments and spacing left out.
+const stream = (text) => text.replace(/#[^\n]*/g, ' ').trim().split(/\s+/).map(Number);
+
+async function openEditor(contextOptions = desktopWindow) {
+  const context = await browser.newContext(contextOptions);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(site.url + 'editor.html');
+  await page.waitForFunction(() => window.editor?.ready);
+  await settled(page);
+  return { context, page, errors };
+}
+
+// Once the cockpit view shows the world as it stands and no file is being
+// read or written.
+async function settled(page) {
+  await page.waitForFunction(() => !window.editor.previewing && window.editor.busy === 0 && window.editor.previewFrame);
+}
+
+async function save(page) {
+  await page.evaluate(() => { window.editor.savedText = null; });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-world')]);
+  const path = join(work, download.suggestedFilename());
+  await download.saveAs(path);
+  await page.waitForFunction(() => window.editor.savedText !== null);
+  return path;
+}
+
+const items = (page) => page.evaluate(() => JSON.parse(sessionStorage.getItem('tarnwick-editor')).model.items);
+
+// Where a world point is on the page, through the map's own transform.
+async function mapPoint(page, x, z) {
+  const box = await page.locator('#map').boundingBox();
+  const [px, py] = await page.evaluate(([wx, wz]) => {
+    const canvas = document.getElementById('map');
+    return window.editor.map.toScreen(wx, wz).map((v, k) => v / (k ? canvas.height : canvas.width));
+  }, [x, z]);
+  return [box.x + px * box.width, box.y + py * box.height];
+}
+
+// The page's preview frame and the native tool's first frame of a flight
+// in the saved world, attribute for attribute.
+function assertPreviewIsFirstFrame(preview, worldPath) {
+  writeFileSync(join(work, 'first.txt'), '1 75 75 -\n');
+  const flown = replay('--world', worldPath, 'first.txt', '--dump', '1', '--out', work);
+  assert.equal(flown.status, 0, flown.stderr);
+  const native = readFileSync(join(work, 'frame-000001.attr'));
+  assert.ok(native.equals(Buffer.from(preview)), 'the preview differs from the first frame the native tool flies');
+}
+
+const previewOf = (page) => page.evaluate(() => Array.from(window.editor.previewFrame));
+
+test('a world built by mouse and keys is saved, accepted by the checker and previewed as it flies', async () => {
+  const { context, page, errors } = await openEditor();
+  const empty = await previewOf(page);
+
+  // By mouse: a tower and a pyramid placed, the pyramid dragged away and
+  // turned, the tower duplicated.
+  await page.click('#place-tower');
+  await settled(page);
+  await page.click('#place-pyramid');
+  const [from] = [await mapPoint(page, -400, 400)];
+  await page.mouse.move(...from);
+  await page.mouse.down();
+  const to = await mapPoint(page, -400, 1000);
+  await page.mouse.move(to[0], to[1], { steps: 5 });
+  await page.mouse.up();
+  await page.click('#turn-right');
+  let placed = await items(page);
+  assert.equal(placed.length, 2);
+  assert.deepEqual([placed[1].shape.kind, placed[1].shape.z, placed[1].shape.turn], ['pyramid', 1000, 15]);
+
+  // By keyboard: a gate placed from its button, moved by the arrows,
+  // turned, one step undone and redone; a roof, then a cube, deleted.
+  await page.focus('#place-gate');
+  await page.keyboard.press('Enter');
+  await page.focus('#map');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('r');
+  await page.keyboard.press('Control+z');
+  placed = await items(page);
+  assert.equal(placed[2].shape.turn, 0, 'undo takes the turn back');
+  await page.keyboard.press('Control+y');
+  placed = await items(page);
+  assert.deepEqual([placed[2].shape.kind, placed[2].shape.z, placed[2].shape.turn], ['gate', 300, 15]);
+  await page.focus('#place-roof');
+  await page.keyboard.press('Enter');
+  await page.focus('#place-cube');
+  await page.keyboard.press('Enter');
+  await page.focus('#map');
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('p');
+  await page.keyboard.press('Shift+ArrowUp');  // pans, moves nothing
+  await page.keyboard.press('ArrowUp');
+  placed = await items(page);
+  assert.deepEqual(placed.map((item) => item.shape.kind), ['tower', 'pyramid', 'gate', 'roof']);
+  assert.equal(placed[3].shape.z, 450);
+
+  await settled(page);
+  const preview = await previewOf(page);
+  assert.notDeepEqual(preview, empty, 'the cockpit view shows the shapes');
+  const saved = await save(page);
+  const checked = replay('--check-world', saved);
+  assert.equal(checked.status, 0, checked.stdout + checked.stderr);
+  assert.match(checked.stdout, /0 refusals, 0 warnings/);
+  assertPreviewIsFirstFrame(preview, saved);
+
+  // Opened again, the file is the same shapes and saves the same stream.
+  await page.click('#new-world');
+  await page.setInputFiles('#world-file', saved);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  assert.deepEqual(await items(page), placed);
+  await settled(page);
+  const again = await save(page);
+  assert.deepEqual(stream(readFileSync(again, 'utf8')), stream(readFileSync(saved, 'utf8')));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every shape, turned off the axes, makes faces the checker accepts without a warning', async () => {
+  const { context, page } = await openEditor();
+  const kinds = await page.$$eval('#shapes button', (buttons) => buttons.map((b) => b.id));
+  assert.ok(kinds.length >= 8, kinds.join());
+  for (const [i, id] of kinds.entries()) {
+    await page.click('#' + id);
+    await page.focus('#map');
+    for (let k = 0; k < 12 * i; ++k) await page.keyboard.press('ArrowUp');
+    for (let k = 0; k <= i; ++k) await page.keyboard.press('r');
+  }
+  await settled(page);
+  const checked = replay('--check-world', await save(page));
+  assert.equal(checked.status, 0, checked.stdout);
+  assert.match(checked.stdout, /0 refusals, 0 warnings/, checked.stdout);
+  await context.close();
+});
+
+test('several shapes selected with Shift move, turn and are deleted together, in one step each', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-cube');
+  await page.focus('#map');
+  for (let k = 0; k < 6; ++k) await page.keyboard.press('ArrowUp');
+  await page.click('#place-tower');
+  await page.click('#place-pad');
+  await page.keyboard.down('Shift');
+  await page.mouse.click(...await mapPoint(page, -400, 700));
+  await page.keyboard.up('Shift');
+  const [from, to] = [await mapPoint(page, -400, 400), await mapPoint(page, 0, 400)];
+  await page.mouse.move(...from);
+  await page.mouse.down();
+  await page.mouse.move(to[0], to[1], { steps: 4 });
+  await page.mouse.up();
+  await page.click('#turn-left');
+  const moved = (await items(page)).map(({ shape }) => [shape.kind, shape.x, shape.z, shape.turn]);
+  assert.deepEqual(moved, [['cube', 0, 700, 345], ['tower', -400, 400, 0], ['pad', 0, 400, 345]]);
+  await page.click('#delete');
+  assert.deepEqual((await items(page)).map(({ shape }) => shape.kind), ['tower']);
+  await page.click('#undo');
+  await page.click('#undo');
+  assert.deepEqual((await items(page)).map(({ shape }) => [shape.kind, shape.x, shape.turn]),
+    [['cube', 0, 0], ['tower', -400, 0], ['pad', 0, 0]]);
+  await context.close();
+});
+
+test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
+  const { context, page, errors } = await openEditor();
+  const printed = replay('--print-world');
+  const builtIn = join(work, 'built-in.world');
+  writeFileSync(builtIn, printed.stdout);
+  await page.setInputFiles('#world-file', builtIn);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  await settled(page);
+  const saved = await save(page);
+  assert.deepEqual(stream(readFileSync(saved, 'utf8')), stream(printed.stdout));
+
+  // A kept object moves and is duplicated; the world still flies.
+  await page.focus('#map');
+  await page.keyboard.press('n');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Control+d');
+  await settled(page);
+  const moved = await save(page);
+  assert.equal(replay('--check-world', moved).status, 0);
+  assert.equal((await items(page)).length, 20);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('every shipped world opens and saves as the same stream', async () => {
+  const { context, page, errors } = await openEditor();
+  const shipped = join(root, 'scripts/worlds');
+  for (const name of readdirSync(shipped).filter((file) => file.endsWith('.world'))) {
+    await page.evaluate(() => { window.editor.message = ''; });
+    await page.setInputFiles('#world-file', join(shipped, name));
+    await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+    await settled(page);
+    const saved = await save(page);
+    assert.deepEqual(stream(readFileSync(saved, 'utf8')), stream(readFileSync(join(shipped, name), 'utf8')), name);
+    // A world the editor made opens as its shapes, not as kept objects.
+    if (/world editor/.test(readFileSync(join(shipped, name), 'utf8').split('\n')[0])) {
+      assert.ok((await items(page)).every((item) => item.shape), `${name} opens as shapes`);
+    }
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a shape whose numbers were changed by hand opens as objects kept as they are, the same stream', async () => {
+  const { context, page } = await openEditor();
+  const made = readFileSync(join(root, 'scripts/worlds/valley.world'), 'utf8');
+  const edited = made.replace(/^(-?\d+)( .*# object 1: shape)/m, (line, x, rest) => `${Number(x) + 7}${rest}`);
+  assert.notEqual(edited, made);
+  const path = join(work, 'hand-edited.world');
+  writeFileSync(path, edited);
+  await page.setInputFiles('#world-file', path);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  assert.ok((await items(page)).every((item) => item.object), 'a shape was made again from its comment');
+  await settled(page);
+  assert.deepEqual(stream(readFileSync(await save(page), 'utf8')), stream(edited));
+  await context.close();
+});
+
+test('a step past a limit is refused with the reason and leaves the world as it was', async () => {
+  const { context, page } = await openEditor();
+  // Towers of 40 storeys list 161 faces each: the fifth would pass 799.
+  for (let i = 0; i < 5; ++i) {
+    await page.click('#place-tower');
+    await page.fill('#fields label:has-text("storeys") input', '40');
+    await page.press('#fields label:has-text("storeys") input', 'Enter');
+  }
+  const message = await page.evaluate(() => window.editor.message);
+  assert.match(message, /Not done: the world would have 805 listed faces, more than the 799 it may hold/);
+  const counts = await page.evaluate(() => window.editor.counts);
+  assert.equal(counts.listedFaces, 4 * 161 + 17);
+  await context.close();
+});
+
+test('"Fly it" flies the world in the flying page, and "Make a world" comes back to the edit', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-tower');
+  await settled(page);
+  await Promise.all([page.waitForURL(/index\.html$/), page.click('#fly-it')]);
+  await page.waitForFunction(() => window.tarnwick?.state === 'running');
+  assert.equal(await page.evaluate(() => window.tarnwick.world), 'my');
+  await Promise.all([page.waitForURL(/editor\.html$/), page.click('#make-world')]);
+  await page.waitForFunction(() => window.editor?.ready);
+  assert.equal((await items(page)).length, 1);
+  await context.close();
+});
+
+test('axe finds nothing serious on the editor, empty and with a shape selected', async () => {
+  const { context, page } = await openEditor();
+  assert.deepEqual(await findings(page), []);
+  await page.click('#place-roof');
+  await settled(page);
+  assert.deepEqual(await findings(page), []);
+  await context.close();
+});
+
+test('the palette and dials are edited in place, with what the checks warn of beside them', async () => {
+  const { context, page } = await openEditor();
+  await page.selectOption('#world-settings select[aria-label="attribute 13"]', '11');
+  await page.fill('#world-settings input[aria-label="dial 4 radius"]', '0');
+  await page.press('#world-settings input[aria-label="dial 4 radius"]', 'Enter');
+  await page.click('#world-settings button:has-text("Fewer")');
+  await settled(page);
+  await page.waitForFunction(() => window.editor.checks?.length === 2);
+  const checks = await page.evaluate(() => window.editor.checks.join('\n'));
+  assert.match(checks, /dial 4's radius is 0, below 1/);
+  assert.match(checks, /the palette sets attributes 1 to 14 of the 15/);
+  const saved = await save(page);
+  const values = stream(readFileSync(saved, 'utf8'));
+  assert.deepEqual(values.slice(0, 17), [4, 100, 180, 19, 2, 150, 180, 19, 2, 200, 185, 10, 3, 230, 185, 0, 3]);
+  assert.deepEqual(values.slice(17, 32), [14, 1, 2, 3, 4, 5, 6, 7, 8, 14, 10, 11, 12, 11, 2]);
+  await context.close();
+});
+
+test('the cockpit view is drawn from a point and heading picked on the map', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-tower');
+  await settled(page);
+  const fromStart = await previewOf(page);
+  await page.click('#pick-view');
+  const [x, y] = await mapPoint(page, -400, -400);
+  const [tx, ty] = await mapPoint(page, -400, 400);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(tx, ty, { steps: 4 });
+  await page.mouse.up();
+  await settled(page);
+  assert.match(await page.textContent('#view-line'), /View from \(-400, -400\) at heading 0/);
+  assert.notDeepEqual(await previewOf(page), fromStart);
+  await page.click('#view-start');
+  await settled(page);
+  assert.deepEqual(await previewOf(page), fromStart);
+  await context.close();
+});
+
+test('"Share" makes a link that flies the world in the flying page', async () => {
+  const { context, page } = await openEditor();
+  await page.click('#place-gate');
+  await settled(page);
+  await page.click('#share-world');
+  await page.waitForFunction(() => window.editor.sharedLink);
+  const link = await page.evaluate(() => window.editor.sharedLink);
+  assert.match(link, /index\.html#flight=1\.[\w-]+&world=1\.[\w-]+$/);
+  const flying = await context.newPage();
+  await flying.goto(link);
+  await flying.waitForFunction(() => window.tarnwick?.world === 'the shared world');
+  await context.close();
+});
+
+test('on a touch screen one finger drags a shape or the map, and two pinch to zoom', async () => {
+  const { context, page } = await openEditor({ viewport: { width: 800, height: 900 }, hasTouch: true, isMobile: true });
+  await page.click('#place-cube');
+  const touch = await fingers(page);
+  const [x, y] = await mapPoint(page, -400, 400);
+  const [tx, ty] = await mapPoint(page, -200, 400);
+  await touch.press(0, x, y);
+  await touch.move(0, (x + tx) / 2, y);
+  await touch.move(0, tx, ty);
+  await touch.lift(0);
+  assert.deepEqual((await items(page)).map((item) => [item.shape.x, item.shape.z]), [[-200, 400]]);
+
+  const scale = () => page.evaluate(() => window.editor.map.scale);
+  const before = await scale();
+  const [ax, ay] = await mapPoint(page, -1200, -400);
+  await touch.press(0, ax, ay);
+  await touch.press(1, ax + 40, ay);
+  await touch.move(1, ax + 120, ay);
+  await touch.lift(1);
+  await touch.lift(0);
+  assert.ok(await scale() > before * 2, 'the pinch zooms in');
+  assert.equal((await items(page))[0].shape.x, -200, 'a pinch moves no shape');
+  await context.close();
+});
+
+test('after a first visit to the editor alone, it opens and draws its view offline', async () => {
+  const { context, page } = await openEditor();
+  const kept = () => caches.keys().then(async (keys) => {
+    const held = await Promise.all(['editor.html', 'editor-editor.js', 'editor-world_limits.js',
+      'editor-program_worker.js', 'tarnwick-frames.js', 'tarnwick-frames.wasm'].map((file) => caches.match(file)));
+    return keys.length === 1 && held.every(Boolean);
+  });
+  for (let tries = 0; !(await page.evaluate(kept)); ++tries) {
+    assert.ok(tries < 300, 'the editor was never kept');
+    await page.waitForTimeout(100);
+  }
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.editor?.ready);
+  const before = await page.evaluate(() => window.editor.previews);
+  await page.click('#place-pyramid');
+  await page.waitForFunction((n) => window.editor.previews > n && !window.editor.previewing, before);
+  assert.equal(await page.evaluate(() => window.editor.message), 'Pyramid placed.');
+  await context.close();
+});
