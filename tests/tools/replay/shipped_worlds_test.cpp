@@ -37,12 +37,8 @@ struct ShippedFlight {
 };
 
 constexpr ShippedFlight shippedFlights[] = {
-    {"towers", "towers-tour"},
-    {"slalom", "slalom-run"},
-    {"limits", "limits-tour"},
-    {"valley", "valley-run"},
-    {"harbour", "harbour-tour"},
-    {"canyon", "canyon-run"},
+    {"towers", "towers-tour"}, {"slalom", "slalom-run"},    {"limits", "limits-tour"},
+    {"valley", "valley-run"},  {"harbour", "harbour-tour"}, {"canyon", "canyon-run"},
 };
 
 std::string worldPath(const std::string& world) { return sourceDir + "/scripts/worlds/" + world + ".world"; }
