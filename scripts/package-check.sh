@@ -3,7 +3,8 @@
 # would take it, on fresh Debian 12 and 13 roots (debootstrap's minbase
 # with git, nothing but bash, git and apt), made anew under a private
 # folder each run: in one root, runs the set-up and the package build
-# (scripts/package.sh, from a copy of the tree as it is); in another,
+# (scripts/package.sh, from a copy of the tree as it is) and lintian on
+# what it made; in another,
 # installs the package with the README's command (recommends and all),
 # starts tarnwick as a user from the menu entry's Exec line under Xvfb,
 # checks that its window appears with the entry's StartupWMClass as its
@@ -81,6 +82,12 @@ SECONDS=0
 scripts/package.sh >/root/package.log 2>&1 || { tail -n 40 /root/package.log >&2; exit 1; }
 deb="$(ls build/package/tarnwick_*.deb)"
 printf "  built %s (%s bytes) in %s s\n" "${deb##*/}" "$(stat -c %s "$deb")" "$SECONDS"
+# The release'"'"'s own lintian, on the source and the binaries: warnings
+# fail too.
+source scripts/setup.sh
+tarnwick_install lintian >/root/lintian-install.log 2>&1 || { cat /root/lintian-install.log >&2; exit 1; }
+lintian --fail-on error,warning build/package/tarnwick_*.changes
+printf "  lintian %s: no errors, no warnings\n" "$(dpkg-query -W -f="\${Version}" lintian)"
 '
 
 # What installs, starts and removes it, in the second root: $1 is the
