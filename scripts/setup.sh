@@ -133,6 +133,20 @@ tarnwick_copy_tree() {
     fi
 }
 
+# tarnwick_lintian FILE...: lintian as the package is kept, warnings failing
+# too. The metadata has no homepage, as the project has no site yet, which
+# AppStream 1.0 (Debian 13) warns of; the lintian that runs it (Debian 13's)
+# is told to leave the metadata to the suite's own check
+# (tests/packaging/validate.sh metainfo), which takes that one warning as a
+# note. An older lintian knows no such tag, and would fail on its name.
+tarnwick_lintian() {
+    local suppress=()
+    if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+        suppress=(--suppress-tags appstream-metadata-validation-failed)
+    fi
+    lintian --fail-on error,warning "${suppress[@]}" "$@"
+}
+
 # playwright-core into tests/web/node_modules from the committed lock file;
 # nothing to do when it is there already. It drives Debian's chromium and
 # never downloads a browser of its own.

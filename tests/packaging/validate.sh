@@ -16,9 +16,12 @@ desktop)
     desktop-file-validate "$build/packaging/$id.desktop"
     ;;
 metainfo)
-    # With the network: any URL in it must resolve (it has none, as the
-    # project has no site yet).
-    appstreamcli validate --pedantic "$build/packaging/$id.metainfo.xml"
+    # With the network: any URL in it must resolve. It has none, as the
+    # project has no site yet, which AppStream 1.0 (Debian 13) warns of:
+    # that alone is taken as a note (an older one knows no such warning).
+    override=()
+    [[ "$(appstreamcli --version)" =~ version:\ 0\. ]] || override=(--override=url-homepage-missing=info)
+    appstreamcli validate --pedantic "${override[@]}" "$build/packaging/$id.metainfo.xml"
     ;;
 man)
     # man prints its warnings (groff's) on standard error; any is a failure.
@@ -133,7 +136,8 @@ lintian)
         { echo "the package's version $version is not $upstream-REVISION$release" >&2; exit 1; }
     # Warnings fail too, on the source and on the binaries: the package is
     # kept free of them.
-    lintian --fail-on error,warning "${changes[@]}"
+    source "$source/scripts/setup.sh"
+    tarnwick_lintian "${changes[@]}"
     ;;
 copyright)
     # Third-party code compiled into the programs (and into the page, when
