@@ -142,10 +142,10 @@ lintian)
 copyright)
     # Third-party code compiled into the programs (and into the page, when
     # it is built) must have its entry in debian/copyright: every package
-    # whose headers the build includes, other than the C and C++ runtime's,
-    # is named in a paragraph's "Package: NAME." unless it is a shared
-    # library the programs load (or comes with one), whose notice its own
-    # package carries.
+    # whose headers the build includes, other than the C and C++ runtime's
+    # and the compilers' own, is named in a paragraph's "Package: NAME."
+    # unless it is a shared library the programs load (or comes with one),
+    # whose notice its own package carries.
     depfiles() { find "$@" -name '*.o.d' -print0 2>/dev/null | xargs -0 -r cat | tr ' \\' '\n\n' | grep '^/' | sort -u; }
     owners() {
         local paths
@@ -156,7 +156,7 @@ copyright)
             printf '%s\n' "${paths[@]}" | grep -v -e '^/usr/share/emscripten/' -e '/emscripten/cache/sysroot/' |
                 xargs -r dpkg -S 2>/dev/null | sed 's/: .*//; s/, /\n/g'
         } | sed 's/:.*//' | sort -u |
-            grep -vE '^(libc6-dev|linux-libc-dev|libstdc\+\+-[0-9]+-dev|libgcc-[0-9]+-dev)$' || true
+            grep -vE '^(libc6-dev|linux-libc-dev|libstdc\+\+-[0-9]+-dev|libgcc-[0-9]+-dev|libclang-common-[0-9]+-dev)$' || true
     }
     targets=()
     for target in tarnwick tarnwick-replay tarnwick_core tarnwick_host_common tarnwick_sdl tarnwick_replay; do
