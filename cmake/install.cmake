@@ -1,17 +1,18 @@
 # Installing: the two programs, the menu entry, the icons, the AppStream
 # metadata, the man pages, the bash completion, the package's own documents
-# and the shipped worlds, placed as GNUInstallDirs says; and the Debian
-# package CPack makes of them (scripts/package.sh).
+# and the shipped worlds, placed as GNUInstallDirs says. The Debian package
+# (debian/, built by scripts/package.sh) installs them with this too.
 
 include(GNUInstallDirs)
 
 # The one id of the application: the desktop entry, the icons and the
 # metadata are all named after it.
 set(TARNWICK_APP_ID org.tarnwick.Tarnwick)
-set(TARNWICK_HOMEPAGE "https://tarnwick.example" CACHE STRING "The project's home page, named in the metadata")
-# No licence has been chosen for the project; the metadata says so plainly
-# rather than claim one.
-set(TARNWICK_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "The project's licence, as an SPDX expression")
+# The project's licence, for the metadata: the one debian/copyright gives
+# its own files (the first Files paragraph, "Files: *"). No licence has been
+# chosen yet, and both say so plainly rather than claim one.
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/copyright projectLicense REGEX "^License: " LIMIT_COUNT 1)
+string(REGEX REPLACE "^License: *" "" TARNWICK_PROJECT_LICENSE "${projectLicense}")
 # 192 and 512 are the sizes a browser wants of a page to install; the page
 # shows these same icons.
 set(TARNWICK_ICON_SIZES 16 32 48 64 128 192 256 512)
@@ -76,7 +77,6 @@ target_compile_definitions(tarnwick_sdl PRIVATE TARNWICK_APP_ID="${TARNWICK_APP_
 set(TARNWICK_DESKTOP_EXEC tarnwick CACHE STRING "The menu entry's Exec line")
 configure_file(${packaging}/${TARNWICK_APP_ID}.desktop.in ${staged}/${TARNWICK_APP_ID}.desktop @ONLY)
 configure_file(${packaging}/${TARNWICK_APP_ID}.metainfo.xml.in ${staged}/${TARNWICK_APP_ID}.metainfo.xml @ONLY)
-configure_file(${packaging}/copyright ${staged}/copyright @ONLY)
 # Each man page's OPTIONS are the program's own --help, turned into roff
 # when the program is built, so that an option is described in one place.
 foreach(program tarnwick tarnwick-replay)
@@ -101,13 +101,15 @@ add_custom_target(tarnwick_installables ALL DEPENDS ${icons} ${compressed})
 add_dependencies(tarnwick_installables tarnwick_sdl)
 
 # bin/ as GNUInstallDirs has it; the Debian package puts games in games/,
-# as Debian does (scripts/package.sh), which is on every user's PATH there.
+# as Debian does (debian/rules), which is on every user's PATH there.
 set(TARNWICK_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR} CACHE STRING "Where the programs are installed")
 install(TARGETS tarnwick tarnwick-replay RUNTIME DESTINATION ${TARNWICK_INSTALL_BINDIR})
 install(FILES ${staged}/${TARNWICK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${staged}/${TARNWICK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${staged}/tarnwick.6.gz ${staged}/tarnwick-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The notices of the project and of what is compiled into it, one file for
+# the package and for any other install.
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # Bash completion, which bash-completion loads when a program is first
 # completed.
 install(FILES ${packaging}/completion/tarnwick ${packaging}/completion/tarnwick-replay
@@ -116,26 +118,3 @@ install(FILES ${packaging}/completion/tarnwick ${packaging}/completion/tarnwick-
 # source tree.
 file(GLOB TARNWICK_WORLDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/worlds/*.world)
 install(FILES ${TARNWICK_WORLDS} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnwick/worlds)
-
-# The Debian package: its dependencies come from dpkg-shlibdeps reading the
-# programs, never from a list kept by hand.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tarnwick)
-set(CPACK_PACKAGE_VERSION ${TARNWICK_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Tarnwick developers <tarnwick@users.noreply.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "helicopter flight simulator over a world of cubes and pyramids")
-# CPack puts the summary above these lines as the synopsis.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarnwick is a small real-time helicopter flight simulator: a first-person
-cockpit view over a flat world of cubes and pyramids, drawn on a 320x200,
-16-colour raster with a horizon, a cockpit frame and four dials. Fly it
-with the keyboard or any game pad, record flights and play them back frame
-for frame; tarnwick-replay flies a recording without a window.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TARNWICK_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-include(CPack)

@@ -1,47 +1,97 @@
 #!/usr/bin/env bash
-# Checks the Debian package as a user's machine would take it: on pristine
-# Debian 12 and 13 roots (debootstrap's minbase, nothing but apt), installs
-# build/tarnwick_*.deb with its dependencies, starts tarnwick as a user
-# from the menu entry's Exec line under Xvfb, checks that its window
-# appears with the entry's StartupWMClass as its class and with an icon,
-# purges the package and checks that none of its files is left.
+# Checks the Debian package as Debian would build it and a user's machine
+# would take it, on fresh Debian 12 and 13 roots (debootstrap's minbase
+# with git, nothing but bash, git and apt), made anew under a private
+# folder each run: in one root, runs the set-up and the package build
+# (scripts/package.sh, from a copy of the tree as it is) and lintian on
+# what it made; in another,
+# installs the package with the README's command (recommends and all),
+# starts tarnwick as a user from the menu entry's Exec line under Xvfb,
+# checks that its window appears with the entry's StartupWMClass as its
+# class and with an icon, removes the package with apt-get remove and
+# checks that none of its files is left.
 #
 #   scripts/package-check.sh [SUITE]...    (default: bookworm trixie)
 #
-# Needs root (chroot, mount) and the network (the releases' packages).
-# Builds the package first (scripts/package.sh). Each release's root is made
-# once, in /tmp/pristine-debian-SUITE, and never changed: every check runs
-# in a copy of it, removed afterwards.
+# Needs root (debootstrap, chroot, mount) and the network (the releases'
+# packages); takes some minutes a release. Keeps each release's packages in
+# build/package-check/SUITE/.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 if [ "$(id -u)" -ne 0 ]; then
-    echo "package-check: needs root, for chroot and mount" >&2
+    echo "package-check: needs root, for debootstrap, chroot and mount" >&2
     exit 2
 fi
 suites=("$@")
 [ "${#suites[@]}" -gt 0 ] || suites=(bookworm trixie)
 tarnwick_install debootstrap
-"$tarnwick_root/scripts/package.sh" >/dev/null
-debs=("$tarnwick_build"/tarnwick_*.deb)
-deb="${debs[0]}"
+work="$(mktemp -d)"
+mounted=()
+# Unmounts what the roots have mounted and removes them: each release's at
+# its end, and everything at the end of the run.
+remove_roots() {
+    local mount
+    for mount in "${mounted[@]}"; do umount -l "$mount" 2>/dev/null || true; done
+    mounted=()
+    rm -rf --one-file-system "${@:-$work}"
+}
+trap remove_roots EXIT
 
-# The root of a release with nothing installed, made once.
+# A root of the release with nothing installed, made fresh.
 pristine_root() {
-    local suite="$1" pristine="/tmp/pristine-debian-$1" mirror
-    if [ ! -x "$pristine/usr/bin/apt-get" ]; then
-        mirror="$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources | head -n 1)"
-        rm -rf "$pristine"
-        debootstrap --variant=minbase --include=ca-certificates "$suite" "$pristine" "$mirror" \
-            >"$pristine.log" 2>&1 || { echo "debootstrap failed; see $pristine.log" >&2; return 1; }
-        # This machine's package sources, for the release asked for.
-        sed "s/bookworm/$suite/g" /etc/apt/sources.list.d/debian.sources \
-            >"$pristine/etc/apt/sources.list.d/debian.sources"
-        rm -f "$pristine/etc/apt/sources.list"
-    fi
-    echo "$pristine"
+    local suite="$1" pristine="$work/pristine-$1" mirror
+    mirror="$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources | head -n 1)"
+    debootstrap --variant=minbase --include=git,ca-certificates "$suite" "$pristine" "$mirror" \
+        >"$work/debootstrap-$suite.log" 2>&1 ||
+        { cat "$work/debootstrap-$suite.log" >&2; echo "debootstrap failed" >&2; return 1; }
+    # This machine's package sources, for the release asked for.
+    sed "s/bookworm/$suite/g" /etc/apt/sources.list.d/debian.sources \
+        >"$pristine/etc/apt/sources.list.d/debian.sources"
+    rm -f "$pristine/etc/apt/sources.list"
 }
 
-# What runs inside the copy, as root there: $1 is the package.
+# new_root SUITE NAME: makes $root a copy of the release's pristine root,
+# with this machine's name servers and certificate bundle, which a new
+# machine here has too, and /proc, /sys and /dev.
+new_root() {
+    local mount
+    root="$work/$1-$2"
+    cp -a "$work/pristine-$1" "$root"
+    cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+    [ -f /etc/ssl/certs/ca-certificates.crt ] && cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/"
+    mount -t proc proc "$root/proc" && mounted=("$root/proc" "${mounted[@]}")
+    for mount in sys dev dev/pts; do
+        mount --bind "/$mount" "$root/$mount" && mounted=("$root/$mount" "${mounted[@]}")
+    done
+}
+
+# in_root ROOT SCRIPT ARG...: runs SCRIPT with bash inside ROOT, as root
+# there, in a bare environment but for the build's parallelism.
+in_root() {
+    local root="$1"
+    shift
+    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
+        ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} /bin/bash -c "$@"
+}
+
+# What builds the package, in the tree's copy at /root/tarnwick.
+build='
+set -euo pipefail
+cd /root/tarnwick
+SECONDS=0
+scripts/package.sh >/root/package.log 2>&1 || { tail -n 40 /root/package.log >&2; exit 1; }
+deb="$(ls build/package/tarnwick_*.deb)"
+printf "  built %s (%s bytes) in %s s\n" "${deb##*/}" "$(stat -c %s "$deb")" "$SECONDS"
+# The release'"'"'s own lintian, on the source and the binaries, as the
+# suite runs it.
+source scripts/setup.sh
+tarnwick_install lintian >/root/lintian-install.log 2>&1 || { cat /root/lintian-install.log >&2; exit 1; }
+tarnwick_lintian build/package/tarnwick_*.changes 2>&1 | { grep -v "^running with root privileges" || true; }
+printf "  lintian %s: no errors, no warnings\n" "$(dpkg-query -W -f="\${Version}" lintian)"
+'
+
+# What installs, starts and removes it, in the second root: $1 is the
+# package.
 inside='
 set -euo pipefail
 deb="$1"
@@ -54,8 +104,10 @@ quietly apt-get update
 # The check'"'"'s own tools come first, so that what the package brings and
 # leaves is told apart from them.
 quietly apt-get install -y --no-install-recommends xvfb x11-utils
-quietly apt-get install -y --no-install-recommends "$deb"
-step "installed $(dpkg-query -W -f="\${Package} \${Version}" tarnwick), depending on $(dpkg-query -W -f="\${Depends}" tarnwick)"
+# As the README has it.
+before="$(dpkg-query -W -f="\${Package}\n" | wc -l)"
+quietly apt-get install -y "$deb"
+step "installed $(dpkg-query -W -f="\${Package} \${Version}" tarnwick) with $(($(dpkg-query -W -f="\${Package}\n" | wc -l) - before)) packages, depending on $(dpkg-query -W -f="\${Depends}" tarnwick)"
 dpkg -L tarnwick >/tmp/tarnwick.files
 
 entry=/usr/share/applications/org.tarnwick.Tarnwick.desktop
@@ -105,42 +157,44 @@ wait "$tarnwick" || status=$?
 [ ! -s /tmp/tarnwick.stderr ] || { echo "tarnwick wrote on stderr:" >&2; cat /tmp/tarnwick.stderr >&2; exit 1; }
 kill "$xvfb"
 
-quietly apt-get purge -y tarnwick
+quietly apt-get remove -y tarnwick
 left=0
 while read -r path; do
+    # dpkg lists the root as "/.", which every package has.
+    [ "$path" != /. ] || continue
     [ -e "$path" ] || [ -L "$path" ] || continue
     # A folder other packages own too stays, as it should.
     [ -d "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
-    echo "left after the purge: $path" >&2
+    echo "left after apt-get remove: $path" >&2
     left=1
 done </tmp/tarnwick.files
 [ "$left" -eq 0 ] || exit 1
-step "purged: none of its $(wc -l </tmp/tarnwick.files) paths is left"
+[ -z "$(dpkg-query -W -f="\${Status}" tarnwick 2>/dev/null | grep -v "not-installed")" ] ||
+    { echo "apt-get remove left tarnwick as $(dpkg-query -W -f="\${Status}" tarnwick)" >&2; exit 1; }
+step "removed: none of its $(wc -l </tmp/tarnwick.files) paths is left"
 '
 
-root=
-remove_root() {
-    [ -n "$root" ] || return 0
-    umount -l "$root/proc" 2>/dev/null || true
-    rm -rf --one-file-system "$root"
-    root=
-}
-trap remove_root EXIT
-
 check_suite() {
-    local suite="$1" pristine status=0
-    pristine="$(pristine_root "$suite")"
-    root="$(mktemp -d "/tmp/tarnwick-package-check-$suite.XXXXXX")"
-    cp -a "$pristine/." "$root"
-    cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-    # This machine's certificate bundle, which a new machine here has too.
-    [ -f /etc/ssl/certs/ca-certificates.crt ] && cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/"
-    cp "$deb" "$root/tmp/"
-    mount -t proc proc "$root/proc"
+    local suite="$1" builder player deb kept="$tarnwick_build/package-check/$1" status=0
     echo "Debian $suite:"
-    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
-        /bin/bash -c "$inside" _ "/tmp/$(basename "$deb")" || status=$?
-    remove_root
+    pristine_root "$suite" || return 1
+    new_root "$suite" build
+    builder="$root"
+    mkdir "$builder/root/tarnwick"
+    tarnwick_copy_tree "$builder/root/tarnwick"
+    if in_root "$builder" "$build"; then
+        rm -rf "$kept"
+        mkdir -p "$kept"
+        cp "$builder"/root/tarnwick/build/package/*.deb "$builder"/root/tarnwick/build/package/*.buildinfo "$kept/"
+        new_root "$suite" player
+        player="$root"
+        deb="$(cd "$kept" && ls tarnwick_*.deb)"
+        cp "$kept/$deb" "$player/tmp/"
+        in_root "$player" "$inside" _ "/tmp/$deb" || status=$?
+    else
+        status=1
+    fi
+    remove_roots "$work"/*
     return "$status"
 }
 
@@ -152,4 +206,4 @@ if [ "${#failed[@]}" -gt 0 ]; then
     echo "package-check: failed on ${failed[*]}" >&2
     exit 1
 fi
-echo "package-check: $(basename "$deb") installs, runs and is removed cleanly on ${suites[*]}"
+echo "package-check: the package builds, installs, runs and is removed cleanly on ${suites[*]}"

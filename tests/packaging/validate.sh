@@ -3,9 +3,10 @@
 #
 #   validate.sh CHECK SOURCE_DIR BUILD_DIR
 #
-# CHECK is desktop, metainfo, man, completion, install, lintian, hardening
-# or reproducible. Each fails (exit 1) with the validator's own words, or
-# its own where there is no validator.
+# CHECK is desktop, metainfo, man, completion, install, copyright, lintian,
+# hardening or reproducible. Each fails (exit 1) with the validator's own
+# words, or its own where there is no validator. The package's checks read
+# what scripts/package.sh left in BUILD_DIR/package.
 set -euo pipefail
 check="$1" source="$(cd "$2" && pwd)" build="$(cd "$3" && pwd)"
 id=org.tarnwick.Tarnwick
@@ -15,7 +16,12 @@ desktop)
     desktop-file-validate "$build/packaging/$id.desktop"
     ;;
 metainfo)
-    appstreamcli validate --no-net "$build/packaging/$id.metainfo.xml"
+    # With the network: any URL in it must resolve. It has none, as the
+    # project has no site yet, which AppStream 1.0 (Debian 13) warns of:
+    # that alone is taken as a note (an older one knows no such warning).
+    override=()
+    [[ "$(appstreamcli --version)" =~ version:\ 0\. ]] || override=(--override=url-homepage-missing=info)
+    appstreamcli validate --pedantic "${override[@]}" "$build/packaging/$id.metainfo.xml"
     ;;
 man)
     # man prints its warnings (groff's) on standard error; any is a failure.
@@ -26,6 +32,11 @@ man)
             exit 1
         fi
     done
+    # The sections both pages have come in one order.
+    sections() { sed -n 's/^\.SH //p' "$build/packaging/$1"; }
+    shared="$(grep -xF -f <(sections tarnwick-replay.6) <(sections tarnwick.6) || true)"
+    other="$(grep -xF -f <(sections tarnwick.6) <(sections tarnwick-replay.6) || true)"
+    [ "$shared" = "$other" ] || { printf 'the man pages order their sections apart:\n%s\n--\n%s\n' "$shared" "$other" >&2; exit 1; }
     ;;
 completion)
     # Each line is completed as bash would, in a bare bash with the
@@ -108,17 +119,88 @@ install)
     "$dest/usr/bin/tarnwick-replay" --version >/dev/null
     ;;
 lintian)
-    debs=("$build"/tarnwick_*.deb)
-    [ -f "${debs[0]}" ] || { echo "no package in $build: run scripts/package.sh" >&2; exit 1; }
-    # Warnings fail too: the package is kept free of them.
-    lintian --fail-on error,warning "${debs[@]}"
+    changes=("$build"/package/tarnwick_*.changes)
+    [ -f "${changes[0]}" ] || { echo "no package in $build/package: run scripts/package.sh" >&2; exit 1; }
+    debs=("$build"/package/tarnwick_*.deb)
+    # The set Debian's own builds give: the package, its debug symbols, the
+    # source package and the build's record, compressed with xz.
+    for file in "${debs[0]%_*}_$(dpkg --print-architecture).buildinfo" "${debs[0]%_*}.dsc" \
+        "$build/package/tarnwick-dbgsym_${debs[0]#*/tarnwick_}"; do
+        [ -f "$file" ] || { echo "scripts/package.sh made no $(basename "$file")" >&2; exit 1; }
+    done
+    ar t "${debs[0]}" | grep -qx data.tar.xz || { echo "the package's data is not xz" >&2; exit 1; }
+    # Its version is the programs' own, with the Debian revision and the
+    # release it is built on.
+    upstream="$(sed -n 's/^set(TARNWICK_VERSION \(.*\))$/\1/p' "$source/cmake/version.cmake")"
+    version="$(dpkg-deb -f "${debs[0]}" Version)"
+    release="$(. /etc/os-release && echo "${VERSION_ID:+~deb${VERSION_ID}u1}")"
+    [[ "$version" == "$upstream"-*"$release" ]] ||
+        { echo "the package's version $version is not $upstream-REVISION$release" >&2; exit 1; }
+    # Warnings fail too, on the source and on the binaries: the package is
+    # kept free of them.
+    source "$source/scripts/setup.sh"
+    tarnwick_lintian "${changes[@]}"
+    ;;
+copyright)
+    # Third-party code compiled into the programs (and into the page, when
+    # it is built) must have its entry in debian/copyright: every package
+    # whose headers the build includes, other than the C and C++ runtime's
+    # and the compilers' own, is named in a paragraph's "Package: NAME."
+    # unless it is a shared library the programs load (or comes with one),
+    # whose notice its own package carries.
+    depfiles() { find "$@" -name '*.o.d' -print0 2>/dev/null | xargs -0 -r cat | tr ' \\' '\n\n' | grep '^/' | sort -u; }
+    owners() {
+        local paths
+        mapfile -t paths < <(xargs -r realpath -e 2>/dev/null | grep -v -e "^$build/" -e "^$source/" | sort -u)
+        {
+            printf '%s\n' "${paths[@]}" | grep -q -e '^/usr/share/emscripten/' -e '/emscripten/cache/sysroot/' &&
+                echo emscripten
+            printf '%s\n' "${paths[@]}" | grep -v -e '^/usr/share/emscripten/' -e '/emscripten/cache/sysroot/' |
+                xargs -r dpkg -S 2>/dev/null | sed 's/: .*//; s/, /\n/g'
+        } | sed 's/:.*//' | sort -u |
+            grep -vE '^(libc6-dev|linux-libc-dev|libstdc\+\+-[0-9]+-dev|libgcc-[0-9]+-dev|libclang-common-[0-9]+-dev)$' || true
+    }
+    targets=()
+    for target in tarnwick tarnwick-replay tarnwick_core tarnwick_host_common tarnwick_sdl tarnwick_replay; do
+        targets+=("$build/CMakeFiles/$target.dir")
+    done
+    mapfile -t native < <(depfiles "${targets[@]}" | owners)
+    [ "${#native[@]}" -gt 0 ] || { echo "no compiled headers found in $build" >&2; exit 1; }
+    # The shared libraries the programs load, and the packages of their
+    # headers with what those depend on.
+    needed="$(for program in tarnwick tarnwick-replay; do
+        LC_ALL=C readelf -d "$build/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
+    done | sort -u)"
+    loaded=()
+    for package in "${native[@]}"; do
+        while read -r library; do
+            soname="$(LC_ALL=C readelf -d "$library" 2>/dev/null | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')"
+            if [ -n "$soname" ] && grep -qxF "$soname" <<<"$needed"; then
+                loaded+=("$package")
+                mapfile -t -O "${#loaded[@]}" loaded < <(dpkg-query -W -f='${Depends}' "$package" |
+                    tr ',' '\n' | sed -E 's/^ *//; s/[ :|].*//')
+                break
+            fi
+        done < <(dpkg -L "$package" | grep '\.so$')
+    done
+    web=()
+    [ -d "$build/web/cmake/CMakeFiles" ] && mapfile -t web < <(depfiles "$build/web/cmake/CMakeFiles" | owners)
+    listed="$(sed -n 's/.*Package: \([^ .,]*\).*/\1/p' "$source/debian/copyright")"
+    failed=0
+    for package in "${native[@]}" "${web[@]}"; do
+        grep -qxF "$package" <<<"$listed" && continue
+        printf '%s\n' "${loaded[@]}" | grep -qxF "$package" && continue
+        echo "compiled in without its entry in debian/copyright: $package" >&2
+        failed=1
+    done
+    exit "$failed"
     ;;
 hardening)
     # What hardening-check reads in a program, read with readelf: PIE, the
     # whole relocation table read-only before main (RELRO with BIND_NOW), the
     # stack protector's and the fortified functions' symbols.
-    debs=("$build"/tarnwick_*.deb)
-    [ -f "${debs[0]}" ] || { echo "no package in $build: run scripts/package.sh" >&2; exit 1; }
+    debs=("$build"/package/tarnwick_*.deb)
+    [ -f "${debs[0]}" ] || { echo "no package in $build/package: run scripts/package.sh" >&2; exit 1; }
     unpacked="$(mktemp -d)"
     trap 'rm -rf "$unpacked"' EXIT
     dpkg-deb -x "${debs[0]}" "$unpacked"
@@ -142,49 +224,48 @@ hardening)
     ;;
 reproducible)
     # The package built twice, from two copies of the tree in folders of
-    # other names and lengths, must come out the same byte for byte. Both
-    # take the source's date, as package.sh would.
+    # other names and lengths, one with its build folder inside the copy
+    # (build/, the default) and one with it outside (TARNWICK_BUILD_DIR),
+    # must come out the same byte for byte, its debug symbols too. Both take
+    # the source's date, as package.sh would, and skip the unit tests, which
+    # change nothing in the package.
     copies="$(mktemp -d)"
     trap 'rm -rf "$copies"' EXIT
-    in_git=false
+    source "$source/scripts/setup.sh"
     if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$source" ]; then
-        in_git=true
         SOURCE_DATE_EPOCH="$(git -C "$source" log -1 --format=%ct)"
         export SOURCE_DATE_EPOCH
     fi
-    for copy in a/tarnwick second-copy/of/tarnwick; do
-        mkdir -p "$copies/$copy"
-        # The tree as it is: what git has and would take, else everything
-        # but the builds.
-        if "$in_git"; then
-            (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-                xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' _ |
-                tar -c --null -T - -f -) | tar -x -C "$copies/$copy"
-        else
-            tar -c -C "$source" --exclude='./build*' --exclude=node_modules -f - . | tar -x -C "$copies/$copy"
-        fi
+    first="$copies/a/tarnwick" second="$copies/second-copy/of/tarnwick"
+    mkdir -p "$first" "$second"
+    tarnwick_copy_tree "$first"
+    tarnwick_copy_tree "$second"
+    for build_dir in "$first/build" "$copies/outside/the/tree"; do
+        copy="$first"
+        [ "$build_dir" = "$first/build" ] || copy="$second"
+        TARNWICK_BUILD_DIR="$build_dir" DEB_BUILD_OPTIONS=nocheck "$copy/scripts/package.sh" \
+            >"$copies/package.log" 2>&1 || { cat "$copies/package.log" >&2; exit 1; }
     done
-    for copy in a/tarnwick second-copy/of/tarnwick; do
-        TARNWICK_BUILD_DIR= "$copies/$copy/scripts/package.sh" >"$copies/$(dirname "$copy").log" 2>&1 ||
-            { cat "$copies/$(dirname "$copy").log" >&2; exit 1; }
-    done
-    first=("$copies"/a/tarnwick/build/tarnwick_*.deb)
-    second=("$copies"/second-copy/of/tarnwick/build/tarnwick_*.deb)
-    if ! cmp -s "${first[0]}" "${second[0]}"; then
-        echo "two builds of one tree give different packages; the files that differ:" >&2
-        for deb in "${first[0]}" "${second[0]}"; do
-            mkdir "$deb.d"
-            dpkg-deb -R "$deb" "$deb.d"
+    failed=0
+    for deb in "$first"/build/package/*.deb; do
+        other="$copies/outside/the/tree/package/$(basename "$deb")"
+        cmp -s "$deb" "$other" && continue
+        failed=1
+        echo "$(basename "$deb") differs between the two builds; the files that differ:" >&2
+        for package in "$deb" "$other"; do
+            mkdir "$package.d"
+            dpkg-deb -R "$package" "$package.d"
         done
-        (cd "${first[0]}.d" && find . -type f -print0 | xargs -0 md5sum) >"$copies/first.md5"
-        (cd "${second[0]}.d" && md5sum -c --quiet "$copies/first.md5" 2>/dev/null) >&2 || true
-        dpkg-deb -c "${first[0]}" >"$copies/first.list"
-        dpkg-deb -c "${second[0]}" | diff "$copies/first.list" - | head -n 20 >&2 || true
-        exit 1
-    fi
+        (cd "$deb.d" && find . -type f -print0 | xargs -0 md5sum) >"$copies/first.md5"
+        (cd "$other.d" && md5sum -c --quiet "$copies/first.md5" 2>/dev/null) >&2 || true
+        dpkg-deb -c "$deb" >"$copies/first.list"
+        dpkg-deb -c "$other" | diff "$copies/first.list" - | head -n 20 >&2 || true
+    done
+    exit "$failed"
     ;;
 *)
-    echo "usage: validate.sh desktop|metainfo|man|completion|install|lintian|hardening|reproducible SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: validate.sh desktop|metainfo|man|completion|install|copyright|lintian|hardening|reproducible" \
+        "SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac
