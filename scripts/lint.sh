@@ -27,10 +27,12 @@ fi
 web_sources=()
 web_lint="$build/web-lint"
 if command -v emcmake >/dev/null 2>&1; then
+    # Configuring it takes webm-muxer from npm, as the page's build does.
+    tarnwick_npm
     NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" emcmake cmake -S "$tarnwick_root/web" -B "$web_lint" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTARNWICK_SITE_DIR="$web_lint/site" \
-        -DTARNWICK_ICON_DIR="$build/packaging/icons" >/dev/null 2>&1 ||
-        { echo "lint: the page's build cannot be configured in $web_lint" >&2; exit 1; }
+        -DTARNWICK_ICON_DIR="$build/packaging/icons" >"$build/web-lint.log" 2>&1 ||
+        { cat "$build/web-lint.log" >&2; echo "lint: the page's build cannot be configured in $web_lint" >&2; exit 1; }
     mapfile -t web_sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$web_lint/compile_commands.json" |
         grep -vxF -f <(printf '%s\n' "${sources[@]}") | grep -E "^$tarnwick_root/(src|tools)/" | sort -u)
     sysroot="$(em-config CACHE)/sysroot"

@@ -148,6 +148,12 @@ tarnwick_lintian() {
     lintian --fail-on error,warning "${suppress[@]}" "$@"
 }
 
+# npm, for what the page and its tests take from the npm registry: Debian's
+# Node.js comes without it, and a Node.js from elsewhere brings its own.
+tarnwick_npm() {
+    command -v npm >/dev/null 2>&1 || tarnwick_install npm
+}
+
 # playwright-core into tests/web/node_modules from the committed lock file;
 # nothing to do when it is there already. It drives Debian's chromium and
 # never downloads a browser of its own.
@@ -157,10 +163,6 @@ tarnwick_web_test_modules() {
         ! [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
         return 0
     fi
-    # Debian's Node.js comes without npm; a Node.js from elsewhere may bring
-    # its own, and then Debian's is not wanted.
-    if ! command -v npm >/dev/null 2>&1; then
-        tarnwick_install npm || return 1
-    fi
+    tarnwick_npm || return 1
     (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 }

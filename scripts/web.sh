@@ -28,11 +28,8 @@ done
 
 tarnwick_install "${tarnwick_packages[@]}" "${tarnwick_web_packages[@]}"
 # The page takes webm-muxer from npm (web/package-lock.json), which its
-# build installs into web/node_modules; Debian's Node.js comes without npm,
-# and a Node.js from elsewhere brings its own.
-if ! command -v npm >/dev/null 2>&1; then
-    tarnwick_install npm
-fi
+# build installs into web/node_modules.
+tarnwick_npm
 werror=ON
 [ "${TARNWICK_WERROR:-1}" = 0 ] && werror=OFF
 # The icons come from the tested native build, which draws them with its

@@ -13,8 +13,16 @@ using Vector = std::array<double, 3>;
 
 double length(const Vector& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
+// Appended piece by piece, not as "(" + number: GCC 12 at -O3 takes that
+// for a possible overlap (-Wrestrict), a known false alarm.
 std::string pointText(const Point3& p) {
-    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+    std::string text = "(";
+    text += std::to_string(p[0]);
+    text += ", ";
+    text += std::to_string(p[1]);
+    text += ", ";
+    text += std::to_string(p[2]);
+    return text + ")";
 }
 
 constexpr const char* floods = "its fill from the normal base would run over the whole picture";
