@@ -12,6 +12,7 @@
 
 #include "hosts/shared/loaded_world.h"
 #include "replay/replay_run.h"
+#include "replay_tool_test.h"
 #include "support/temp_folder.h"
 
 namespace tarnwick::replay {
@@ -23,31 +24,12 @@ namespace fs = std::filesystem;
 constexpr const char* flight = "30 150 75 A\n18 75 0 -\n";
 constexpr int flightFrames = 48;
 
-class FlightVideoTest : public tarnwick::testing::TempFolderTest {
+class FlightVideoTest : public testing::ReplayToolTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         ASSERT_EQ(std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null"), 0)
             << "ffmpeg and ffprobe are needed (scripts/setup.sh's test packages)";
-    }
-
-    std::string write(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    int run(const std::vector<std::string>& args) {
-        std::FILE* out = std::tmpfile();
-        std::ostringstream errors;
-        const int status = runReplay(args, out, errors);
-        std::rewind(out);
-        output.clear();
-        char buffer[65536];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
-        std::fclose(out);
-        errorText = errors.str();
-        return status;
     }
 
     // What a shell command printed.
@@ -87,9 +69,6 @@ protected:
         for (int k = 1; k <= frames; ++k) list += (k > 1 ? "," : "") + std::to_string(k);
         return list;
     }
-
-    std::string output;
-    std::string errorText;
 };
 
 TEST_F(FlightVideoTest, EveryFrameDecodesToItsDumpedPageScaledAtTheFlightsRate) {

@@ -16,37 +16,16 @@
 #include "support/temp_folder.h"
 #include "world/world_data.h"
 #include "world/world_printing.h"
+#include "replay_tool_test.h"
 
 namespace tarnwick::replay {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ReplayWorldTest : public tarnwick::testing::TempFolderTest {
+class ReplayWorldTest : public testing::ReplayToolTest {
 protected:
-    std::string write(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    int run(const std::vector<std::string>& args) {
-        std::FILE* out = std::tmpfile();
-        std::ostringstream errors;
-        const int status = runReplay(args, out, errors);
-        std::rewind(out);
-        output.clear();
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
-        std::fclose(out);
-        errorText = errors.str();
-        return status;
-    }
-
     std::string builtInText() const { return commentedWorld(worldData()); }
-
-    std::string output;
-    std::string errorText;
 };
 
 // Into the first tower and back: the bounce shows in the trace.

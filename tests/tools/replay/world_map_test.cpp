@@ -14,6 +14,7 @@
 #include "common/byte_source.h"
 #include "hosts/shared/world_identity.h"
 #include "replay/replay_run.h"
+#include "replay_tool_test.h"
 #include "support/temp_folder.h"
 
 namespace tarnwick::replay {
@@ -163,29 +164,7 @@ std::vector<uint32_t> pngPixels(const fs::path& path, int& width, int& height) {
     return pixels;
 }
 
-class WorldMapToolTest : public tarnwick::testing::TempFolderTest {
-protected:
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
-    }
-
-    int run(const std::vector<std::string>& args) {
-        std::FILE* out = std::tmpfile();
-        std::ostringstream errors;
-        const int status = runReplay(args, out, errors);
-        std::rewind(out);
-        output.clear();
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
-        std::fclose(out);
-        errorText = errors.str();
-        return status;
-    }
-
-    std::string output;
-    std::string errorText;
-};
+class WorldMapToolTest : public testing::ReplayToolTest {};
 
 // Up over the cubes, forward over them, and a turn to the right.
 constexpr const char* flight = "60 75 75 A\n40 75 0 -\n100 150 75 -\n";
