@@ -6,15 +6,27 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import { join, resolve } from 'node:path';
+import { copyFileSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 
 const site = resolve(process.env.TARNWICK_WEB_DIR ?? new URL('../../build/web', import.meta.url).pathname);
+
+// Node before 20.19 (Debian 12's is 18) takes a .js file for CommonJS unless
+// a package.json says otherwise, so the site's modules are read from a copy
+// beside one that says they are modules.
+const modules = mkdtempSync(join(tmpdir(), 'tarnwick-modules-'));
+writeFileSync(join(modules, 'package.json'), '{ "type": "module" }\n');
+for (const name of readdirSync(site)) {
+  if (name.endsWith('.js')) copyFileSync(join(site, name), join(modules, name));
+}
+process.on('exit', () => rmSync(modules, { recursive: true, force: true }));
 
 // settings.js loaded afresh with kept in localStorage, as on a page's load.
 let loads = 0;
 async function loadedWith(kept) {
   globalThis.localStorage = { getItem: () => JSON.stringify(kept), setItem: () => {} };
   try {
-    return await import(`${pathToFileURL(join(site, 'settings.js'))}?load=${++loads}`);
+    return await import(`${pathToFileURL(join(modules, 'settings.js'))}?load=${++loads}`);
   } finally {
     delete globalThis.localStorage;
   }
