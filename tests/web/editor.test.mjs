@@ -149,20 +149,26 @@ test('a world built by mouse and keys is saved, accepted by the checker and prev
   await context.close();
 });
 
-test('every shape, turned off the axes, makes faces the checker accepts without a warning', async () => {
+test('every shape, turned to every step of 15 degrees, makes faces the checker accepts without a warning', async () => {
   const { context, page } = await openEditor();
   const kinds = await page.$$eval('#shapes button', (buttons) => buttons.map((b) => b.id));
-  assert.ok(kinds.length >= 8, kinds.join());
+  assert.ok(kinds.length >= 10, kinds.join());
   for (const [i, id] of kinds.entries()) {
     await page.click('#' + id);
     await page.focus('#map');
     for (let k = 0; k < 12 * i; ++k) await page.keyboard.press('ArrowUp');
-    for (let k = 0; k <= i; ++k) await page.keyboard.press('r');
   }
-  await settled(page);
-  const checked = replay('--check-world', await save(page));
-  assert.equal(checked.status, 0, checked.stdout);
-  assert.match(checked.stdout, /0 refusals, 0 warnings/, checked.stdout);
+  for (let turn = 0; turn < 360; turn += 15) {
+    const checked = replay('--check-world', await save(page));
+    assert.equal(checked.status, 0, `turned ${turn}: ${checked.stdout}`);
+    assert.match(checked.stdout, /0 refusals, 0 warnings/, `turned ${turn}: ${checked.stdout}`);
+    await page.focus('#map');
+    for (let k = 0; k < kinds.length; ++k) {
+      await page.keyboard.press('n');
+      await page.keyboard.press('r');
+    }
+    assert.ok((await items(page)).every((item) => item.shape.turn === (turn + 15) % 360));
+  }
   await context.close();
 });
 

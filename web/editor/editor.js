@@ -5,7 +5,7 @@
 import { History } from './editor-history.js';
 import { MapView } from './editor-map_view.js';
 import { checkedWorld, firstFrame, printedWorld } from './editor-program.js';
-import { kinds, newShape, settingRange, settingsOf, turnStep } from './editor-shapes.js';
+import { kinds, newShape, rangeOf, settingsOf, turnStep } from './editor-shapes.js';
 import { standardColours, start, pageWidth, pageHeight } from './editor-world_limits.js';
 import {
   annotatedWorld, buildTables, counts, emptyModel, modelFromWorld, overLimits, worldLimits, worldValues,
@@ -388,7 +388,7 @@ function showProperties() {
   fields.append(numberField('z', at.z, [-32768, 32767], (v) => edit((s) => { s.z = v; })));
   if (!item.shape) return;
   for (const key of settingsOf(item.shape.kind)) {
-    fields.append(numberField(key, item.shape[key], settingRange[key], (v) => edit((s) => { s[key] = v; })));
+    fields.append(numberField(key, item.shape[key], rangeOf(item.shape.kind, key), (v) => edit((s) => { s[key] = v; })));
   }
   fields.append(numberField('turn', item.shape.turn, [0, 345], (v) => edit((s) => { s.turn = Math.round(v / turnStep) * turnStep; })));
   kinds[item.shape.kind].groups.forEach((group, g) => {
