@@ -118,16 +118,21 @@ function moveSelected(dx, dz, from = model) {
   return next;
 }
 
-function turnSelected(degrees) {
+// Shapes turn by the step; an object kept as it is, by a quarter turn the
+// same way about its own position.
+function turnSelected(way) {
   const next = copy();
   let kept = false;
   for (const i of selected) {
     const item = next.items[i];
-    if (item.shape) item.shape.turn = (((item.shape.turn + degrees) % 360) + 360) % 360;
-    else kept = true;
+    if (item.shape) {
+      item.shape.turn = (((item.shape.turn + way * turnStep) % 360) + 360) % 360;
+    } else {
+      item.quarters = ((((item.quarters ?? 0) + way) % 4) + 4) % 4;
+      kept = true;
+    }
   }
-  if (kept) say('An object kept as it is moves, but does not turn.');
-  take(next);
+  if (take(next) && kept) say('Turned: an object kept as it is turns by a quarter turn.');
 }
 
 function duplicateSelected() {
@@ -299,7 +304,7 @@ mapCanvas.addEventListener('keydown', (event) => {
     map.zoom(0.8);
     drawMap();
   } else if (event.key === 'r' || event.key === 'R') {
-    turnSelected(event.shiftKey ? -turnStep : turnStep);
+    turnSelected(event.shiftKey ? -1 : 1);
   } else if (event.key === 'Delete' || event.key === 'Backspace') {
     deleteSelected();
   } else if (control && event.key.toLowerCase() === 'd') {
@@ -382,7 +387,8 @@ function showProperties() {
   };
   const at = item.shape ?? item.object;
   const title = document.createElement('div');
-  title.textContent = item.shape ? kinds[item.shape.kind].label : 'An object kept as it is';
+  title.textContent = item.shape ? kinds[item.shape.kind].label
+    : `An object kept as it is, turned by ${item.quarters ?? 0} of 4 quarter turns`;
   fields.append(title);
   fields.append(numberField('x', at.x, [-32768, 32767], (v) => edit((s) => { s.x = v; })));
   fields.append(numberField('z', at.z, [-32768, 32767], (v) => edit((s) => { s.z = v; })));
@@ -599,8 +605,8 @@ for (const kind of Object.keys(kinds)) {
 }
 document.getElementById('duplicate').addEventListener('click', duplicateSelected);
 document.getElementById('delete').addEventListener('click', deleteSelected);
-document.getElementById('turn-left').addEventListener('click', () => turnSelected(-turnStep));
-document.getElementById('turn-right').addEventListener('click', () => turnSelected(turnStep));
+document.getElementById('turn-left').addEventListener('click', () => turnSelected(-1));
+document.getElementById('turn-right').addEventListener('click', () => turnSelected(1));
 document.getElementById('undo').addEventListener('click', () => undoOrRedo(true));
 document.getElementById('redo').addEventListener('click', () => undoOrRedo(false));
 
