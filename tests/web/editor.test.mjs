@@ -149,20 +149,26 @@ test('a world built by mouse and keys is saved, accepted by the checker and prev
   await context.close();
 });
 
-test('every shape, turned off the axes, makes faces the checker accepts without a warning', async () => {
+test('every shape, turned to every step of 15 degrees, makes faces the checker accepts without a warning', async () => {
   const { context, page } = await openEditor();
   const kinds = await page.$$eval('#shapes button', (buttons) => buttons.map((b) => b.id));
-  assert.ok(kinds.length >= 8, kinds.join());
+  assert.ok(kinds.length >= 10, kinds.join());
   for (const [i, id] of kinds.entries()) {
     await page.click('#' + id);
     await page.focus('#map');
     for (let k = 0; k < 12 * i; ++k) await page.keyboard.press('ArrowUp');
-    for (let k = 0; k <= i; ++k) await page.keyboard.press('r');
   }
-  await settled(page);
-  const checked = replay('--check-world', await save(page));
-  assert.equal(checked.status, 0, checked.stdout);
-  assert.match(checked.stdout, /0 refusals, 0 warnings/, checked.stdout);
+  for (let turn = 0; turn < 360; turn += 15) {
+    const checked = replay('--check-world', await save(page));
+    assert.equal(checked.status, 0, `turned ${turn}: ${checked.stdout}`);
+    assert.match(checked.stdout, /0 refusals, 0 warnings/, `turned ${turn}: ${checked.stdout}`);
+    await page.focus('#map');
+    for (let k = 0; k < kinds.length; ++k) {
+      await page.keyboard.press('n');
+      await page.keyboard.press('r');
+    }
+    assert.ok((await items(page)).every((item) => item.shape.turn === (turn + 15) % 360));
+  }
   await context.close();
 });
 
@@ -213,6 +219,78 @@ test('the built-in world opens as objects kept as they are and saves as the same
   const moved = await save(page);
   assert.equal(replay('--check-world', moved).status, 0);
   assert.equal((await items(page)).length, 20);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A world's stream in its tables: vertices, faces and objects.
+function tablesOf(values) {
+  let at = 0;
+  const next = () => values[at++];
+  const records = (read) => Array.from({ length: next() }, read);
+  records(() => [next(), next(), next(), next()]);
+  records(() => next());
+  const vertices = records(() => [next(), next(), next()]);
+  const faces = records(() => ({ corners: records(() => next()), base: next(), tip: next(), colour: next() }));
+  const objects = records(() => ({ at: [next(), next(), next()], faces: records(() => next()), size: next() }));
+  return { vertices, faces, objects };
+}
+
+// An object's faces as the points they use, corners, base and tip.
+const facePoints = (t, o) => t.objects[o].faces.map((f) => {
+  const face = t.faces[f - 1];
+  return [...face.corners, face.base, face.tip].map((v) => t.vertices[v - 1]);
+});
+
+test('an object kept as it is turns by quarter turns about its position, alone, undone and redone', async () => {
+  const { context, page, errors } = await openEditor();
+  const builtIn = join(work, 'built-in.world');
+  writeFileSync(builtIn, replay('--print-world').stdout);
+  const original = tablesOf(stream(readFileSync(builtIn, 'utf8')));
+  const summary = (path) => /\d+ refusals, \d+ warnings/.exec(replay('--check-world', path).stdout)?.[0];
+  await page.setInputFiles('#world-file', builtIn);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+
+  // The built-in objects share their faces: the turned one gets copies,
+  // its corners, bases and tips turned from heading 0 to 90 (z to x).
+  await page.focus('#map');
+  await page.keyboard.press('n');
+  await page.keyboard.press('r');
+  const once = await save(page);
+  assert.equal(summary(once), summary(builtIn));
+  const turned = tablesOf(stream(readFileSync(once, 'utf8')));
+  assert.ok(turned.objects[0].faces.every((f) => f > original.faces.length));
+  assert.deepEqual(facePoints(turned, 0), facePoints(original, 0).map((points) => points.map(([x, y, z]) => [z, y, -x + 0])));
+  assert.deepEqual(turned.objects.slice(1), original.objects.slice(1), 'the other objects keep their faces');
+  assert.deepEqual(turned.vertices.slice(0, original.vertices.length), original.vertices);
+
+  // Four quarter turns give the same stream back; undo and redo step them.
+  await page.focus('#map');
+  for (let k = 0; k < 3; ++k) await page.keyboard.press('r');
+  assert.deepEqual(stream(readFileSync(await save(page), 'utf8')), stream(readFileSync(builtIn, 'utf8')));
+  await page.focus('#map');
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Shift+r');
+  await page.keyboard.press('Shift+r');
+  assert.deepEqual(stream(readFileSync(await save(page), 'utf8')), stream(readFileSync(once, 'utf8')));
+  await page.focus('#map');
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Control+z');
+  await page.keyboard.press('Control+y');
+  assert.equal((await items(page))[0].quarters, 2);
+
+  // Opened again, the turned object has its faces to itself and turns
+  // where they are, with no more copies.
+  await page.setInputFiles('#world-file', once);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+  await page.focus('#map');
+  await page.keyboard.press('n');
+  await page.keyboard.press('Shift+r');
+  const backPath = await save(page);
+  const back = tablesOf(stream(readFileSync(backPath, 'utf8')));
+  assert.equal(back.vertices.length, turned.vertices.length);
+  assert.deepEqual(facePoints(back, 0), facePoints(original, 0));
+  assert.equal(summary(backPath), summary(builtIn));
   assert.deepEqual(errors, []);
   await context.close();
 });

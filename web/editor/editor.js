@@ -5,7 +5,7 @@
 import { History } from './editor-history.js';
 import { MapView } from './editor-map_view.js';
 import { checkedWorld, firstFrame, printedWorld } from './editor-program.js';
-import { kinds, newShape, settingRange, settingsOf, turnStep } from './editor-shapes.js';
+import { kinds, newShape, rangeOf, settingsOf, turnStep } from './editor-shapes.js';
 import { standardColours, start, pageWidth, pageHeight } from './editor-world_limits.js';
 import {
   annotatedWorld, buildTables, counts, emptyModel, modelFromWorld, overLimits, worldLimits, worldValues,
@@ -118,16 +118,21 @@ function moveSelected(dx, dz, from = model) {
   return next;
 }
 
-function turnSelected(degrees) {
+// Shapes turn by the step; an object kept as it is, by a quarter turn the
+// same way about its own position.
+function turnSelected(way) {
   const next = copy();
   let kept = false;
   for (const i of selected) {
     const item = next.items[i];
-    if (item.shape) item.shape.turn = (((item.shape.turn + degrees) % 360) + 360) % 360;
-    else kept = true;
+    if (item.shape) {
+      item.shape.turn = (((item.shape.turn + way * turnStep) % 360) + 360) % 360;
+    } else {
+      item.quarters = ((((item.quarters ?? 0) + way) % 4) + 4) % 4;
+      kept = true;
+    }
   }
-  if (kept) say('An object kept as it is moves, but does not turn.');
-  take(next);
+  if (take(next) && kept) say('Turned: an object kept as it is turns by a quarter turn.');
 }
 
 function duplicateSelected() {
@@ -299,7 +304,7 @@ mapCanvas.addEventListener('keydown', (event) => {
     map.zoom(0.8);
     drawMap();
   } else if (event.key === 'r' || event.key === 'R') {
-    turnSelected(event.shiftKey ? -turnStep : turnStep);
+    turnSelected(event.shiftKey ? -1 : 1);
   } else if (event.key === 'Delete' || event.key === 'Backspace') {
     deleteSelected();
   } else if (control && event.key.toLowerCase() === 'd') {
@@ -382,13 +387,14 @@ function showProperties() {
   };
   const at = item.shape ?? item.object;
   const title = document.createElement('div');
-  title.textContent = item.shape ? kinds[item.shape.kind].label : 'An object kept as it is';
+  title.textContent = item.shape ? kinds[item.shape.kind].label
+    : `An object kept as it is, turned by ${item.quarters ?? 0} of 4 quarter turns`;
   fields.append(title);
   fields.append(numberField('x', at.x, [-32768, 32767], (v) => edit((s) => { s.x = v; })));
   fields.append(numberField('z', at.z, [-32768, 32767], (v) => edit((s) => { s.z = v; })));
   if (!item.shape) return;
   for (const key of settingsOf(item.shape.kind)) {
-    fields.append(numberField(key, item.shape[key], settingRange[key], (v) => edit((s) => { s[key] = v; })));
+    fields.append(numberField(key, item.shape[key], rangeOf(item.shape.kind, key), (v) => edit((s) => { s[key] = v; })));
   }
   fields.append(numberField('turn', item.shape.turn, [0, 345], (v) => edit((s) => { s.turn = Math.round(v / turnStep) * turnStep; })));
   kinds[item.shape.kind].groups.forEach((group, g) => {
@@ -599,8 +605,8 @@ for (const kind of Object.keys(kinds)) {
 }
 document.getElementById('duplicate').addEventListener('click', duplicateSelected);
 document.getElementById('delete').addEventListener('click', deleteSelected);
-document.getElementById('turn-left').addEventListener('click', () => turnSelected(-turnStep));
-document.getElementById('turn-right').addEventListener('click', () => turnSelected(turnStep));
+document.getElementById('turn-left').addEventListener('click', () => turnSelected(-1));
+document.getElementById('turn-right').addEventListener('click', () => turnSelected(1));
 document.getElementById('undo').addEventListener('click', () => undoOrRedo(true));
 document.getElementById('redo').addEventListener('click', () => undoOrRedo(false));
 

@@ -15,7 +15,9 @@ export const kinds = {
   roof: { label: 'Roof', width: 300, depth: 200, height: 100, groups: ['slopes', 'gables'], colours: [4, 6] },
   house: { label: 'House', width: 200, depth: 150, height: 100, groups: ['walls', 'roof', 'gables'], colours: [7, 4, 6] },
   gate: { label: 'Gate', width: 100, storeys: 4, opening: 3, groups: ['posts', 'lintel'], colours: [4, 1] },
+  column: { label: 'Column', width: 60, height: 400, groups: ['sides', 'top'], colours: [6, 7], least: { width: 40 } },
   pad: { label: 'Pad', width: 200, depth: 200, groups: ['pad'], colours: [7] },
+  sign: { label: 'Sign', width: 200, height: 150, groups: ['board', 'post'], colours: [7, 4] },
 };
 
 // Which settings a kind has beyond position, turn and colours.
@@ -38,6 +40,13 @@ export const settingRange = {
   storeys: [1, 40],
   opening: [1, 20],
 };
+
+// A kind may need more than the least of a setting (a column's corners,
+// rounded to whole units, stay those of a convex face from 40 across).
+export function rangeOf(kind, key) {
+  const [low, high] = settingRange[key];
+  return [kinds[kind].least?.[key] ?? low, high];
+}
 
 // ---- Faces of the parts, in the object's coordinates ----
 
@@ -75,6 +84,7 @@ function stack(dx, dz, e, storeys, colours) {
 }
 
 const half = (value) => Math.max(2, Math.round(value / 2));
+const signThickness = 10;  // the board's and the post's, in world units
 
 // A prism standing `above` over the ground, its ridge along x.
 function roofPart(hx, hy, hz, above, [slope, gable]) {
@@ -123,6 +133,30 @@ const partsOf = {
       parts.push(part(-post + (i + 1) * e, top, 0, h, faces));
     }
     return parts;
+  },
+  // An upright prism of eight sides, `width` across its flats, with a top.
+  column: (s) => {
+    const [hy, r] = [half(s.height), half(s.width) / Math.cos(Math.PI / 8)];
+    const ring = Array.from({ length: 8 }, (_, k) => {
+      const a = ((2 * k + 1) * Math.PI) / 8;
+      return [r * Math.sin(a), r * Math.cos(a)];
+    });
+    const c = s.colours[0];
+    const faces = ring.map(([x, z], k) => {
+      const [nx, nz] = ring[(k + 1) % 8];
+      return face([[x, -hy, z], [x, hy, z], [nx, hy, nz], [nx, -hy, nz]], c);
+    });
+    faces.push(face(ring.map(([x, z]) => [x, hy, z]), s.colours[1]));
+    return [part(0, hy, 0, Math.min(half(s.width), hy), faces)];
+  },
+  // A board `width` wide and half as high, facing the shape's turn, on a
+  // post `height` high that holds it up from below.
+  sign: (s) => {
+    const [hx, hy, hz] = [half(s.width), half(s.width / 2), signThickness / 2];
+    const post = half(s.height);
+    const board = part(0, 2 * post + hy, 0, hz, boxFaces(hx, hy, hz, { top: true, bottom: true }, s.colours[0], s.colours[0]));
+    const stand = part(0, post, 0, hz, boxFaces(hz, post, hz, { top: false }, s.colours[1], s.colours[1]));
+    return [board, stand];
   },
   // A flat square a unit above the ground, facing up; nothing to hit.
   pad: (s) => {

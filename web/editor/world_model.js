@@ -77,20 +77,82 @@ class Tables {
   }
 }
 
+// Which items use each kept face and vertex (by number).
+function keptUsers(model) {
+  const faces = new Map();
+  const vertices = new Map();
+  const use = (map, n, index) => map.set(n, (map.get(n) ?? new Set()).add(index));
+  model.items.forEach((item, index) => {
+    for (const f of item.object?.faces ?? []) {
+      use(faces, f, index);
+      const record = model.kept.faces[f - 1];
+      for (const v of [...record.corners, record.base, record.tip]) use(vertices, v, index);
+    }
+  });
+  return { faces, vertices };
+}
+
+const quarterTurned = (point, quarters) => turned(point, 90 * quarters).map((v) => Math.round(v) + 0);
+
+// Kept objects turned by quarter turns about their own positions: one that
+// shares no face or vertex with another item is turned where it is in the
+// kept tables; the others get turned copies of their faces and vertices,
+// written after the kept tables (alike copies once), so that the turn
+// changes only that object. Returns each turned item's face numbers.
+function turnKept(model, tables) {
+  const users = keptUsers(model);
+  const own = (map, n, index) => map.get(n).size === 1 && map.get(n).has(index);
+  const copies = new Map();
+  const listed = new Map();
+  model.items.forEach((item, index) => {
+    const quarters = item.object ? item.quarters ?? 0 : 0;
+    if (!quarters) return;
+    const records = item.object.faces.map((f) => model.kept.faces[f - 1]);
+    const alone = item.object.faces.every((f, k) => own(users.faces, f, index) &&
+      [...records[k].corners, records[k].base, records[k].tip].every((v) => own(users.vertices, v, index)));
+    if (alone) {
+      const moved = new Set(records.flatMap((r) => [...r.corners, r.base, r.tip]));
+      for (const v of moved) tables.vertices[v - 1] = quarterTurned(model.kept.vertices[v - 1], quarters);
+      return;
+    }
+    const key = JSON.stringify([item.object.faces, quarters]);
+    if (!copies.has(key)) {
+      const local = new Map();
+      const vertex = (v) => {
+        if (!local.has(v)) {
+          tables.vertices.push(quarterTurned(model.kept.vertices[v - 1], quarters));
+          local.set(v, tables.vertices.length);
+        }
+        return local.get(v);
+      };
+      copies.set(key, records.map((r) => {
+        tables.faces.push({ corners: r.corners.map(vertex), base: vertex(r.base), tip: vertex(r.tip), colour: r.colour });
+        return tables.faces.length;
+      }));
+    }
+    listed.set(index, copies.get(key));
+  });
+  return listed;
+}
+
 // The model's objects and tables; objects carry the item they come from.
+// The kept part of the tables (the kept vertices and faces, and the turned
+// copies of them) is counted for the file's header.
 export function buildTables(model) {
   const tables = new Tables(model.kept);
+  const turnedFaces = turnKept(model, tables);
+  const kept = { vertices: tables.vertices.length, faces: tables.faces.length };
   const objects = [];
   model.items.forEach((item, index) => {
     if (item.object) {
-      objects.push({ ...item.object, item: index });
+      objects.push({ ...item.object, faces: turnedFaces.get(index) ?? item.object.faces, item: index });
       return;
     }
     for (const p of shapeParts(item.shape)) {
       objects.push({ x: p.x, y: p.y, z: p.z, faces: tables.facesFor(p.faces), size: p.size, item: index });
     }
   });
-  return { vertices: tables.vertices, faces: tables.faces, objects };
+  return { vertices: tables.vertices, faces: tables.faces, objects, kept };
 }
 
 const in16 = (v) => v >= -32768 && v <= 32767;
@@ -167,7 +229,7 @@ export function annotatedWorld(printed, model, tables) {
     const first = object === 1 || tables.objects[object - 2].item !== o.item;
     return line + ': ' + (first ? describeShape(item.shape) : 'part of the shape above');
   });
-  return keptHeader(model.kept.vertices.length, model.kept.faces.length) + '\n' + lines.join('\n');
+  return keptHeader(tables.kept.vertices, tables.kept.faces) + '\n' + lines.join('\n');
 }
 
 // Numbers with the line each ends on, and each line's comment.
