@@ -165,7 +165,10 @@ test('after the end every control is reached in order and works from the keyboar
     await page.keyboard.up('ArrowUp');
     await page.keyboard.press('Space');
     await untilEnded(page);
-    await assertRounds(page, ['Fly again', 'screenshot', 'save-flight', 'share-flight', 'save-frames', ...titleControls.slice(1)]);
+    // Save video is passed over while disabled, until the browser's encoder
+    // has been checked.
+    await page.waitForFunction(() => !document.getElementById('save-video').disabled, null, { timeout: 10000 });
+    await assertRounds(page, ['Fly again', 'screenshot', 'save-flight', 'share-flight', 'save-frames', 'save-video', ...titleControls.slice(1)]);
 
     const flight = await downloadFrom(page, 'save-flight', 'Enter', work);
     assert.match(readFileSync(flight.path, 'utf8'), /^# tarnwick /);

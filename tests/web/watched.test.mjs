@@ -40,11 +40,12 @@ async function openTitle(device, query = '') {
   return opened;
 }
 
-// A point of the stage's top padding that holds nothing but the stage.
+// A point of the margin above the picture that holds nothing but the stage.
 async function marginPoint(page) {
   return page.evaluate(() => {
     const box = document.getElementById('stage').getBoundingClientRect();
-    const point = { x: box.left + box.width / 3, y: box.top + 20 };
+    const view = document.getElementById('view').getBoundingClientRect();
+    const point = { x: box.left + box.width / 3, y: Math.min(box.top + 20, (box.top + view.top) / 2) };
     const there = document.elementFromPoint(point.x, point.y);
     if (there.id !== 'stage' && there.id !== 'raster') throw new Error(`the margin point is on #${there.id}`);
     return point;

@@ -143,12 +143,10 @@ function placeOnDevicePixels(pixelRatio, size) {
 
 // The arrangements of the stage to choose from, the roomiest first. With
 // the touch controls, "spread" lets them lie over the picture's margins
-// (its black corners) instead of keeping bands of their own, and on a
-// screen on its side "cramped" lays the lines over the top of the picture
-// as well.
+// (its black corners) instead of keeping bands of their own, and
+// "cramped" lays the lines over the top of the picture as well.
 function arrangements() {
-  if (!stage.classList.contains('touching')) return [[], ['cramped']];
-  return matchMedia('(orientation: portrait)').matches ? [[], ['spread']] : [[], ['spread'], ['spread', 'cramped']];
+  return stage.classList.contains('touching') ? [[], ['spread'], ['spread', 'cramped']] : [[], ['cramped']];
 }
 
 // The arrangement and picture size that fit best: with the touch controls
