@@ -2,8 +2,10 @@
 // found on PATH (never a browser download), launched headless, and the
 // page of build/web served on 127.0.0.1.
 import assert from 'node:assert/strict';
-import { accessSync, constants, existsSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
@@ -190,4 +192,23 @@ export function untar(bytes) {
   assert.ok(isZero(offset + 512), 'the second zero block');
   assert.equal(bytes.length, offset + 1024, 'bytes after the end of the archive');
   return entries;
+}
+
+// What a test file's tests share: the browser, the page served, and a
+// folder of the file's own (named from workPrefix), made before its first
+// test and gone after its last, as fixture.browser, fixture.site and
+// fixture.work.
+export function browserFixture(workPrefix) {
+  const fixture = {};
+  before(async () => {
+    fixture.site = await servePage();
+    fixture.browser = await launchChromium();
+    fixture.work = mkdtempSync(join(tmpdir(), workPrefix));
+  });
+  after(async () => {
+    await fixture.browser?.close();
+    fixture.site?.server.close();
+    if (fixture.work) rmSync(fixture.work, { recursive: true, force: true });
+  });
+  return fixture;
 }

@@ -3,40 +3,28 @@
 // native checker and previewed exactly as the native tool flies its first
 // frame; the built-in world opened and saved unchanged; a step past a
 // limit refused; "Fly it" and back keeps the edit.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+
 import { join } from 'node:path';
-import { launchChromium, desktopWindow, servePage, nativeReplay, fingers, root } from './browser.mjs';
+import { desktopWindow, nativeReplay, fingers, root, browserFixture } from './browser.mjs';
 import { findings } from './axe.mjs';
 
-let browser;
-let site;
-let work;
-before(async () => {
-  site = await servePage();
-  browser = await launchChromium();
-  work = mkdtempSync(join(tmpdir(), 'tarnwick-editor-'));
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const fixture = browserFixture('tarnwick-editor-');
 
-const replay = (...args) => spawnSync(nativeReplay, args, { encoding: 'utf8', cwd: work });
+const replay = (...args) => spawnSync(nativeReplay, args, { encoding: 'utf8', cwd: fixture.work });
 
 // The numbers of a world file, its comments and spacing left out.
 const stream = (text) => text.replace(/#[^\n]*/g, ' ').trim().split(/\s+/).map(Number);
 
 async function openEditor(contextOptions = desktopWindow) {
-  const context = await browser.newContext(contextOptions);
+  const context = await fixture.browser.newContext(contextOptions);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url + 'editor.html');
+  await page.goto(fixture.site.url + 'editor.html');
   await page.waitForFunction(() => window.editor?.ready);
   await settled(page);
   return { context, page, errors };
@@ -51,7 +39,7 @@ async function settled(page) {
 async function save(page) {
   await page.evaluate(() => { window.editor.savedText = null; });
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-world')]);
-  const path = join(work, download.suggestedFilename());
+  const path = join(fixture.work, download.suggestedFilename());
   await download.saveAs(path);
   await page.waitForFunction(() => window.editor.savedText !== null);
   return path;
@@ -72,10 +60,10 @@ async function mapPoint(page, x, z) {
 // The page's preview frame and the native tool's first frame of a flight
 // in the saved world, attribute for attribute.
 function assertPreviewIsFirstFrame(preview, worldPath) {
-  writeFileSync(join(work, 'first.txt'), '1 75 75 -\n');
-  const flown = replay('--world', worldPath, 'first.txt', '--dump', '1', '--out', work);
+  writeFileSync(join(fixture.work, 'first.txt'), '1 75 75 -\n');
+  const flown = replay('--world', worldPath, 'first.txt', '--dump', '1', '--out', fixture.work);
   assert.equal(flown.status, 0, flown.stderr);
-  const native = readFileSync(join(work, 'frame-000001.attr'));
+  const native = readFileSync(join(fixture.work, 'frame-000001.attr'));
   assert.ok(native.equals(Buffer.from(preview)), 'the preview differs from the first frame the native tool flies');
 }
 
@@ -202,7 +190,7 @@ test('several shapes selected with Shift move, turn and are deleted together, in
 test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const printed = replay('--print-world');
-  const builtIn = join(work, 'built-in.world');
+  const builtIn = join(fixture.work, 'built-in.world');
   writeFileSync(builtIn, printed.stdout);
   await page.setInputFiles('#world-file', builtIn);
   await page.waitForFunction(() => /^Opened/.test(window.editor.message));
@@ -244,7 +232,7 @@ const facePoints = (t, o) => t.objects[o].faces.map((f) => {
 
 test('an object kept as it is turns by quarter turns about its position, alone, undone and redone', async () => {
   const { context, page, errors } = await openEditor();
-  const builtIn = join(work, 'built-in.world');
+  const builtIn = join(fixture.work, 'built-in.world');
   writeFileSync(builtIn, replay('--print-world').stdout);
   const original = tablesOf(stream(readFileSync(builtIn, 'utf8')));
   const summary = (path) => /\d+ refusals, \d+ warnings/.exec(replay('--check-world', path).stdout)?.[0];
@@ -319,7 +307,7 @@ test('a shape whose numbers were changed by hand opens as objects kept as they a
   const made = readFileSync(join(root, 'scripts/worlds/valley.world'), 'utf8');
   const edited = made.replace(/^(-?\d+)( .*# object 1: shape)/m, (line, x, rest) => `${Number(x) + 7}${rest}`);
   assert.notEqual(edited, made);
-  const path = join(work, 'hand-edited.world');
+  const path = join(fixture.work, 'hand-edited.world');
   writeFileSync(path, edited);
   await page.setInputFiles('#world-file', path);
   await page.waitForFunction(() => /^Opened/.test(window.editor.message));

@@ -1,47 +1,34 @@
 // "Save frames" in Debian's headless Chromium: the tar the page downloads
 // after a flight, read back here header by header, against the frames the
 // native replay tool dumps from the same flight's recording.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+
 import { join } from 'node:path';
-import { launchChromium, openRunningPage, servePage, siteDir, untar, waitForPages, nativeReplay, untilEnded } from './browser.mjs';
+import { openRunningPage, siteDir, untar, waitForPages, nativeReplay, untilEnded, browserFixture } from './browser.mjs';
 import { serveFolder } from '../../scripts/serve_web.mjs';
 
-
-let browser;
-let site;
-let work;
-before(async () => {
-  site = await servePage();
-  browser = await launchChromium();
-  work = mkdtempSync(join(tmpdir(), 'tarnwick-frames-'));
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const fixture = browserFixture('tarnwick-frames-');
 
 const frameName = (frame) => `frame-${String(frame).padStart(6, '0')}.attr`;
 
-function openPage(query, from = site) {
-  return openRunningPage(browser, from.url + query);
+function openPage(query, from = fixture.site) {
+  return openRunningPage(fixture.browser, from.url + query);
 }
 
 async function downloaded(page, action, name) {
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 60000 }), action()]);
   assert.equal(download.suggestedFilename(), name);
-  const path = join(work, `${Date.now()}-${name}`);
+  const path = join(fixture.work, `${Date.now()}-${name}`);
   await download.saveAs(path);
   return path;
 }
 
 // The native tool's .attr dumps of the listed frames of a recording.
 function nativeFrames(recording, frames) {
-  const out = mkdtempSync(join(work, 'native-'));
+  const out = mkdtempSync(join(fixture.work, 'native-'));
   const replayed = spawnSync(nativeReplay, [recording, '--dump', frames.join(','), '--out', out], { encoding: 'utf8' });
   assert.equal(replayed.status, 0, replayed.stderr);
   return new Map(frames.map((frame) => [frame, readFileSync(join(out, frameName(frame)))]));
@@ -110,7 +97,7 @@ test('a flight flown with the keyboard saves every second frame and the last, as
 test('a flight longer than the page keeps has its first 1200 saved frames saved, and says so', async () => {
   // Played as fast as it goes: 2500 frames, past 1200 saved ones (frame 2399).
   const { context, page, errors } = await openPage('?fps=0');
-  const script = join(work, 'long.txt');
+  const script = join(fixture.work, 'long.txt');
   writeFileSync(script, '# long enough to be cut\n60 150 0 A\n2440 75 75 -\n');
   await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', script)]);
   await untilEnded(page, 60000);
@@ -131,7 +118,7 @@ test('a flight longer than the page keeps has its first 1200 saved frames saved,
 
 test('a save that cannot start the replay tool ends in one line and leaves the button to try again', async () => {
   // The site without the worker's tool: the page flies, the save cannot.
-  const broken = mkdtempSync(join(work, 'site-'));
+  const broken = mkdtempSync(join(fixture.work, 'site-'));
   cpSync(siteDir, broken, { recursive: true });
   rmSync(join(broken, 'tarnwick-frames.wasm'));
   const brokenSite = await serveFolder(broken, 0);

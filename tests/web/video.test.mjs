@@ -1,28 +1,15 @@
 // "Save video" in Debian's headless Chromium: the WebM the page downloads
 // after a watched flight, decoded with ffmpeg, against the native replay
 // tool's dumps of the same flight's recording, scaled as the page scales.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
-import { launchChromium, openRunningPage, servePage, nativeReplay, untilEnded, desktopWindow } from './browser.mjs';
+import { openRunningPage, nativeReplay, untilEnded, desktopWindow, browserFixture } from './browser.mjs';
 
-let browser;
-let site;
-let work;
-before(async () => {
-  site = await servePage();
-  browser = await launchChromium();
-  work = mkdtempSync(join(tmpdir(), 'tarnwick-video-'));
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const fixture = browserFixture('tarnwick-video-');
 
 // What the browser's VP9 encoder (profile 0, 4:2:0, at quantizer 0, which
 // VP9 codes losslessly) may change: red, green and blue go to YUV and back,
@@ -33,7 +20,7 @@ const maxChannelError = 1;
 async function downloaded(page, action, name) {
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120000 }), action()]);
   assert.equal(download.suggestedFilename(), name);
-  const path = join(work, name);
+  const path = join(fixture.work, name);
   await download.saveAs(path);
   return path;
 }
@@ -54,8 +41,8 @@ const rgb = (input, filter = []) => run('ffmpeg', ['-v', 'error', ...input, ...f
 test('a watched flight saves as a video of every frame at its rate, its pictures the native pages within the bound', async () => {
   // Climbs while turning, then flies on: 48 frames at the link's 30 frames/s.
   const script = '30 150 75 A\n18 75 0 -\n';
-  const link = site.url + '?fps=30#flight=1.' + deflateSync(script).toString('base64url');
-  const { context, page, errors } = await openRunningPage(browser, link);
+  const link = fixture.site.url + '?fps=30#flight=1.' + deflateSync(script).toString('base64url');
+  const { context, page, errors } = await openRunningPage(fixture.browser, link);
   await untilEnded(page);
   // Shown at the end, live once a worker has found the encoder there.
   assert.equal(await page.isHidden('#save-video'), false, 'no Save video after the flight');
@@ -73,8 +60,8 @@ test('a watched flight saves as a video of every frame at its rate, its pictures
   await context.close();
 
   assert.equal(probe(video), '1280,800,30/1,48');
-  const native = join(work, 'native.webm');
-  const dumps = join(work, 'dumps');
+  const native = join(fixture.work, 'native.webm');
+  const dumps = join(fixture.work, 'dumps');
   const frames = Array.from({ length: 48 }, (_, i) => i + 1).join(',');
   run(nativeReplay, [recording, '--video', native, '--dump', frames, '--out', dumps]);
   assert.equal(probe(native), '1280,800,30/1,48');
@@ -95,7 +82,7 @@ test('a watched flight saves as a video of every frame at its rate, its pictures
 test('a browser without the VP9 encoder says so on the button and points to the frames and the GIF', async () => {
   // The worker's own VideoEncoder taken away, as a browser without
   // WebCodecs has none.
-  const context = await browser.newContext({ ...desktopWindow, serviceWorkers: 'block' });
+  const context = await fixture.browser.newContext({ ...desktopWindow, serviceWorkers: 'block' });
   await context.route('**/video_worker.js', async (route) => {
     const response = await route.fetch();
     await route.fulfill({ response, body: 'self.VideoEncoder = undefined;\n' + (await response.text()) });
@@ -103,7 +90,7 @@ test('a browser without the VP9 encoder says so on the button and points to the 
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url + '#flight=1.' + deflateSync('20 75 0 -\n').toString('base64url'));
+  await page.goto(fixture.site.url + '#flight=1.' + deflateSync('20 75 0 -\n').toString('base64url'));
   await untilEnded(page);
   assert.equal(await page.isHidden('#save-video'), false, 'no Save video after the flight');
   await page.waitForFunction(() => document.getElementById('save-video').title !== '', null, { timeout: 10000 });

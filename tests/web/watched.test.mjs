@@ -3,27 +3,15 @@
 // taps to touch and clicks to mice, and a flight played from a file or a
 // link looks watched: no stick, A or C, its length, a bar that follows its
 // frames, and Stop.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
+
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
-import { launchChromium, servePage, openRunningPage, desktopWindow, waitForPages, fingers, centreOf, untilEnded } from './browser.mjs';
+import { openRunningPage, desktopWindow, waitForPages, fingers, centreOf, untilEnded, browserFixture } from './browser.mjs';
 
-let browser;
-let site;
-let work;
-before(async () => {
-  site = await servePage();
-  browser = await launchChromium();
-  work = mkdtempSync(join(tmpdir(), 'tarnwick-watched-'));
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const fixture = browserFixture('tarnwick-watched-');
 
 const phone = { hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } };
 
@@ -35,7 +23,7 @@ function keepTypedKeys() {
 }
 
 async function openTitle(device, query = '') {
-  const opened = await openRunningPage(browser, site.url + query, device);
+  const opened = await openRunningPage(fixture.browser, fixture.site.url + query, device);
   await opened.page.evaluate(keepTypedKeys);
   return opened;
 }
@@ -155,11 +143,11 @@ const tour = '\uFEFF# a short tour\r\n40 150 0 A\r\n\r\n+50 75 75 - # level\r30 
 // file chosen on a page already open.
 async function playing(device, how, script, query = '') {
   if (how === 'link') {
-    const link = site.url + query + '#flight=1.' + deflateSync(script).toString('base64url');
-    return openRunningPage(browser, link, device);
+    const link = fixture.site.url + query + '#flight=1.' + deflateSync(script).toString('base64url');
+    return openRunningPage(fixture.browser, link, device);
   }
-  const opened = await openRunningPage(browser, site.url + query, device);
-  const path = join(work, 'tour.txt');
+  const opened = await openRunningPage(fixture.browser, fixture.site.url + query, device);
+  const path = join(fixture.work, 'tour.txt');
   writeFileSync(path, script);
   await Promise.all([opened.page.waitForEvent('load'), opened.page.setInputFiles('#play-file', path)]);
   await opened.page.waitForFunction(() => window.tarnwick.state === 'running');
@@ -247,7 +235,7 @@ test('a flight played on a desktop shows its length and a bar to its end; SPACE 
   assert.equal((await page.evaluate(watchedView)).bar, '120 of 120');
 
   // A longer one, stopped with SPACE.
-  const path = join(work, 'long.txt');
+  const path = join(fixture.work, 'long.txt');
   writeFileSync(path, '6000 75 0 -\n');
   await Promise.all([page.waitForEvent('load'), page.setInputFiles('#play-file', path)]);
   await page.waitForFunction(() => window.tarnwick.state === 'running');
@@ -262,11 +250,11 @@ test('a flight played on a desktop shows its length and a bar to its end; SPACE 
 });
 
 test('a script the program refuses shows no length, and gives the controls back', async () => {
-  const context = await browser.newContext(phone);
+  const context = await fixture.browser.newContext(phone);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.goto(site.url + '#flight=1.' + deflateSync('1 75 75 -\n1 75 300 -\n').toString('base64url'));
+  await page.goto(fixture.site.url + '#flight=1.' + deflateSync('1 75 75 -\n1 75 300 -\n').toString('base64url'));
   await untilEnded(page);
   assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), 2);
   const after = await page.evaluate(watchedView);

@@ -3,30 +3,17 @@
 // the native tool flies it, until the built-in world is chosen again; a
 // broken or oversized one is refused; a flight shared from it carries the
 // world in its link, and a recording is kept to the world it was flown in.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { deflateSync, inflateSync } from 'node:zlib';
 import {
-  launchChromium, desktopWindow, servePage, readCanvas, changedPixels, view, waitForPages, nativeReplay, untar, untilEnded,
+  desktopWindow, readCanvas, changedPixels, view, waitForPages, nativeReplay, untar, untilEnded, browserFixture,
 } from './browser.mjs';
 
-let browser;
-let site;
-let work;
-before(async () => {
-  site = await servePage();
-  browser = await launchChromium();
-  work = mkdtempSync(join(tmpdir(), 'tarnwick-world-'));
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (work) rmSync(work, { recursive: true, force: true });
-});
+const fixture = browserFixture('tarnwick-world-');
 
 // Three cubes stacked straight ahead of where a flight starts, and nothing
 // else. Its first comment is Latin-1, not UTF-8: the page must keep the
@@ -53,7 +40,7 @@ const towers = Buffer.concat([Buffer.from('# Towers, for the caf\xe9\n', 'latin1
 const tour = '# a short tour\n40 150 0 A\n50 75 75 -\n';
 
 function file(name, bytes) {
-  const path = join(work, name);
+  const path = join(fixture.work, name);
   writeFileSync(path, bytes);
   return path;
 }
@@ -61,7 +48,7 @@ function file(name, bytes) {
 // The native tool, run in the test's folder so that it names files as the
 // page does.
 function native(...args) {
-  return spawnSync(nativeReplay, args, { encoding: 'utf8', cwd: work });
+  return spawnSync(nativeReplay, args, { encoding: 'utf8', cwd: fixture.work });
 }
 function nativeTrace(...args) {
   const run = native(...args, '--trace');
@@ -71,7 +58,7 @@ function nativeTrace(...args) {
 
 // A page opened at url, with the requests it makes; it is not waited for.
 async function open(url, { contextOptions = desktopWindow, initScript } = {}) {
-  const context = await browser.newContext(contextOptions);
+  const context = await fixture.browser.newContext(contextOptions);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const requests = [];
@@ -106,7 +93,7 @@ async function firstFlightPicture(page) {
 test('a world opened from the keyboard is flown in for every flight of the visit, until the built-in world is chosen', async () => {
   const towersPath = file('towers.world', towers);
   const tourPath = file('tour.txt', tour);
-  const { context, page, errors } = await open(site.url + '?trace');
+  const { context, page, errors } = await open(fixture.site.url + '?trace');
   await running(page);
   assert.deepEqual(await worldShown(page), { world: null, line: null });
   const builtIn = await firstFlightPicture(page);
@@ -168,7 +155,7 @@ test('a broken world is refused with its file, line and column as the native too
     const told = native('--world', 'broken.world', '--print-world');
     assert.equal(told.status, 2, what);
     assert.match(told.stderr, /^broken\.world:\d+:\d+: /, what);
-    const { context, page, errors } = await open(site.url);
+    const { context, page, errors } = await open(fixture.site.url);
     await running(page);
     await choose(page, '#world-file', path);
     await ended(page);
@@ -193,7 +180,7 @@ test('a world that flies with warnings names their count on its line and lists t
   const told = native('--world', 'pale.world', '--print-world');
   assert.equal(told.status, 0, told.stderr);
   assert.match(told.stderr, /^pale\.world:3:1: warning: the palette sets attributes 1 to 14 of the 15/);
-  const { context, page, errors } = await open(site.url);
+  const { context, page, errors } = await open(fixture.site.url);
   const warned = [];
   page.on('console', (message) => { if (message.type() === 'warning') warned.push(message.text()); });
   await running(page);
@@ -227,7 +214,7 @@ test('a world file over 1 MB is refused unread, and one of exactly 1 MB is flown
     const filler = size - towers.length - 2;
     return Buffer.concat([towers, Buffer.from('#' + 'x'.repeat(filler) + '\n')]);
   };
-  const { context, page, errors } = await open(site.url, { initScript: countFileReads });
+  const { context, page, errors } = await open(fixture.site.url, { initScript: countFileReads });
   await running(page);
   await page.evaluate(() => { window.notReloaded = true; });
   await page.setInputFiles('#world-file', file('huge.world', padded((1 << 20) + 1)));
@@ -259,7 +246,7 @@ function fillSessionStorage() {
 }
 
 test("a world or a flight the session's storage cannot take is refused in one sentence", async () => {
-  const { context, page, errors } = await open(site.url, { initScript: fillSessionStorage });
+  const { context, page, errors } = await open(fixture.site.url, { initScript: fillSessionStorage });
   await running(page);
   for (const [picker, path, words] of [['#world-file', file('towers.world', towers), 'That world cannot be opened here: '],
     ['#play-file', file('tour.txt', tour), 'That flight cannot be played here: ']]) {
@@ -286,7 +273,7 @@ function filesToDrop(page, files) {
 }
 
 test('a world file dropped on the page is opened; two at once are not', async () => {
-  const { context, page, errors } = await open(site.url);
+  const { context, page, errors } = await open(fixture.site.url);
   await running(page);
   const two = await filesToDrop(page, [['towers.world', towers], ['tour.txt', tour]]);
   await page.dispatchEvent('#view', 'dragover', { dataTransfer: two });
@@ -317,7 +304,7 @@ const withTrace = (link) => {
 // A flight of tour.txt flown in the page in world (none: the built-in
 // one): the page, still open, its trace and its recording.
 async function flownIn(world, name = 'towers.world') {
-  const opened = await open(site.url + '?trace');
+  const opened = await open(fixture.site.url + '?trace');
   await running(opened.page);
   if (world) await choose(opened.page, '#world-file', file(name, world));
   await choose(opened.page, '#play-file', file('tour.txt', tour));
@@ -335,7 +322,7 @@ async function share(page) {
 test('a flight shared in a world carries the world file as it was, and its link flies in that world', async () => {
   const flown = await flownIn(towers);
   const link = await share(flown.page);
-  assert.ok(link.startsWith(site.url + '#flight=1.') && link.length <= 32768, link);
+  assert.ok(link.startsWith(fixture.site.url + '#flight=1.') && link.length <= 32768, link);
   const parts = linkParts(link);
   assert.equal(inflateSync(parts.flight).toString(), flown.recording);
   assert.ok(inflateSync(parts.world).equals(towers), 'the link does not carry the world file byte for byte');
@@ -344,13 +331,13 @@ test('a flight shared in a world carries the world file as it was, and its link 
   // last frame is the native tool's in that world, not in the built-in one.
   const [download] = await Promise.all([flown.page.waitForEvent('download', { timeout: 60000 }),
     flown.page.click('#save-frames')]);
-  const tarPath = join(work, 'frames.tar');
+  const tarPath = join(fixture.work, 'frames.tar');
   await download.saveAs(tarPath);
   const entries = untar(readFileSync(tarPath));
   const last = entries.at(-1);
   const frame = Number(/^frame-(\d+)\.attr$/.exec(last.name)[1]);
   const nativeDump = (...world) => {
-    const out = mkdtempSync(join(work, 'dump-'));
+    const out = mkdtempSync(join(fixture.work, 'dump-'));
     const replayed = spawnSync(nativeReplay, [...world, file('shared.txt', flown.recording), '--dump', String(frame),
       '--out', out], { encoding: 'utf8' });
     return replayed.status === 0 ? readFileSync(join(out, last.name)) : replayed.stderr;
@@ -376,9 +363,9 @@ test('a flight shared in a world carries the world file as it was, and its link 
   // and so does one made before its flight named its world.
   file('towers.world', towers);
   file('tour.txt', tour);
-  const made = native('--link', site.url + '?trace', '--world', 'towers.world', 'tour.txt');
+  const made = native('--link', fixture.site.url + '?trace', '--world', 'towers.world', 'tour.txt');
   assert.equal(made.status, 0, made.stderr);
-  const older = site.url + '?trace#flight=1.' + deflateSync(tour).toString('base64url') + '&world=1.'
+  const older = fixture.site.url + '?trace#flight=1.' + deflateSync(tour).toString('base64url') + '&world=1.'
     + deflateSync(towers).toString('base64url');
   for (const link of [made.stdout.trimEnd(), older]) {
     const fromLink = await open(link);
@@ -389,7 +376,7 @@ test('a flight shared in a world carries the world file as it was, and its link 
 
   // A link without a world flies in the built-in one, whatever world the
   // page had in force.
-  const plain = native('--link', site.url + '?trace', 'tour.txt');
+  const plain = native('--link', fixture.site.url + '?trace', 'tour.txt');
   assert.equal(plain.status, 0, plain.stderr);
   await Promise.all([flown.page.waitForEvent('load'),
     flown.page.evaluate((hash) => { location.hash = hash; }, new URL(plain.stdout.trimEnd()).hash)]);
@@ -414,7 +401,7 @@ test('a flight whose world is too large for a link says so and offers Save fligh
     "This flight's world is too large to share by link; use Save flight and share the world file with it. Save flight");
   assert.equal(await page.isVisible('#copy-link'), false);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#share-note a')]);
-  const saved = join(work, 'saved.txt');
+  const saved = join(fixture.work, 'saved.txt');
   await download.saveAs(saved);
   assert.equal(readFileSync(saved, 'utf8'), flown.recording);
   assert.deepEqual(flown.errors, []);
@@ -427,13 +414,13 @@ test('a recording flown in one world is refused in another, played from a file o
   const recordingPath = file('recording.txt', flown.recording);
   const elsewhere = towersText.replace('-600 250 400', '-600 250 600');
   const hash = '\\(sha256 [0-9a-f]{12}\\)';
-  const linkOf = (flight, world) => site.url + '#flight=1.' + deflateSync(flight).toString('base64url')
+  const linkOf = (flight, world) => fixture.site.url + '#flight=1.' + deflateSync(flight).toString('base64url')
     + (world ? '&world=1.' + deflateSync(world).toString('base64url') : '');
   // A script linked with a world names it, so its link cut at its world
   // part is refused as a recording's is.
   file('towers.world', towers);
   file('tour.txt', tour);
-  const made = native('--link', site.url, '--world', 'towers.world', 'tour.txt');
+  const made = native('--link', fixture.site.url, '--world', 'towers.world', 'tour.txt');
   assert.equal(made.status, 0, made.stderr);
   const cases = [
     ['a file, in the built-in world', null, '#play-file',
@@ -447,7 +434,7 @@ test('a recording flown in one world is refused in another, played from a file o
       `the shared flight: the flight was flown in the world "towers" ${hash}, not in the built-in world`],
   ];
   for (const [what, world, picker, why] of cases) {
-    const url = picker.startsWith('#') ? site.url : picker;
+    const url = picker.startsWith('#') ? fixture.site.url : picker;
     const { context, page, errors } = await open(url);
     await page.waitForFunction(() => ['running', 'ended'].includes(window.tarnwick.state));
     if (world) await choose(page, '#world-file', file('elsewhere.world', world));
@@ -463,7 +450,7 @@ test('a recording flown in one world is refused in another, played from a file o
 
 test("a link whose world part is damaged is refused with a line saying why, and nothing runs", async () => {
   const flight = deflateSync(tour).toString('base64url');
-  const base = site.url + '#flight=1.' + flight;
+  const base = fixture.site.url + '#flight=1.' + flight;
   const world = deflateSync(towers).toString('base64url');
   const flipped = world.slice(0, 20) + (world[20] === 'A' ? 'B' : 'A') + world.slice(21);
   const cases = [
@@ -508,13 +495,13 @@ test('a damaged world line is refused as the native tool refuses it, and one aft
     ['no space', `${header}# world sha256:${hash}towers\n${tour}`, 80],
     ['a late world line', `${tour}# world sha256:${hash.toUpperCase()} towers\n`, null],
   ];
-  const { context, page, errors } = await open(site.url);
+  const { context, page, errors } = await open(fixture.site.url);
   await running(page);
   for (const [what, text, column] of cases) {
     file('flight.txt', text);
     const told = native('flight.txt');
     assert.equal(told.status, column ? 2 : 0, what);
-    await choose(page, '#play-file', join(work, 'flight.txt'));
+    await choose(page, '#play-file', join(fixture.work, 'flight.txt'));
     await ended(page);
     assert.equal(await page.evaluate(() => window.tarnwick.exitStatus), told.status, what);
     if (!column) continue;
@@ -528,12 +515,12 @@ test('a damaged world line is refused as the native tool refuses it, and one aft
   // link's world keeps the page's own name for it.
   file('towers.world', towers);
   file('tour.txt', tour);
-  const made = native('--link', site.url, '--world', 'towers.world', 'tour.txt');
+  const made = native('--link', fixture.site.url, '--world', 'towers.world', 'tour.txt');
   assert.equal(made.status, 0, made.stderr);
   const worldLine = inflateSync(linkParts(made.stdout.trimEnd()).flight).toString().split('\n')[0];
   assert.match(worldLine, /^# world sha256:[0-9a-f]{64} towers$/);
   const late = `${tour}${worldLine}\n`;
-  const link = site.url + '#flight=1.' + deflateSync(late).toString('base64url') + '&world=1.'
+  const link = fixture.site.url + '#flight=1.' + deflateSync(late).toString('base64url') + '&world=1.'
     + deflateSync(towers).toString('base64url');
   const opened = await open(link);
   await ended(opened.page);
@@ -571,7 +558,7 @@ test('the world line and the new control fit the layouts beside the picture, cov
     ['phone upright', { ...phone, viewport: { width: 390, height: 844 } }],
     ['phone on its side', { ...phone, viewport: { width: 844, height: 390 } }],
   ]) {
-    const { context, page, errors } = await open(site.url, { contextOptions });
+    const { context, page, errors } = await open(fixture.site.url, { contextOptions });
     await running(page);
     await choose(page, '#world-file', file('towers.world', towers));
     // The lines at their longest: a flight ended, its link shown.
