@@ -51,10 +51,11 @@ while read -r kind package; do
     fi
 done < <(tarnwick_build_depends)
 # The test suites beyond the package build's unit tests: for the end-to-end
-# test of the desktop window a virtual X server, a window manager and a way
-# to type at it; and strace, which shows the tests that files reach the disk
+# test of the desktop window a virtual X server, a window manager (with
+# fontconfig, whose cache its title bars need made first) and a way to type
+# at it; and strace, which shows the tests that files reach the disk
 # before their names.
-tarnwick_test_packages=("${tarnwick_check_packages[@]}" xvfb xdotool strace openbox)
+tarnwick_test_packages=("${tarnwick_check_packages[@]}" xvfb xdotool strace openbox fontconfig)
 # The fuzz targets: clang with libFuzzer and the sanitizer runtimes, of
 # whatever version the release's clang is (14 on Debian 12, 19 on 13): the
 # unversioned names, which both releases have, like clang-tidy below.

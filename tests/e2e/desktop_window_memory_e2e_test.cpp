@@ -21,28 +21,29 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         if (HasFatalFailure()) return;
+        // A window manager started with no font cache (a fresh system's)
+        // frames no window for a long while: the cache is made first.
+        waitForExit(spawn({"fc-cache"}, {}), 60s);
         manager_ = spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + display_});
         ASSERT_GT(manager_, 0) << "cannot start openbox";
         // The manager is in charge once it names its check window on the root.
         const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
         for (int i = 0; i < 250 && !managed(check); ++i) std::this_thread::sleep_for(20ms);
         ASSERT_TRUE(managed(check)) << "openbox did not take the display";
-        // The manager's first frame in a fresh system waits for its font
-        // cache to be built, which can take longer than tarnwick gives the
-        // display to show its window: a window of the test's own is framed
-        // first.
+        // A window of the test's own is framed first, so that tarnwick's
+        // first start never waits on the manager's own start.
         const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
         XSelectInput(x_, probe, StructureNotifyMask);
         XMapWindow(x_, probe);
         XEvent event;
         bool mapped = false;
-        for (int i = 0; i < 6000 && !mapped; ++i) {
+        for (int i = 0; i < 3000 && !mapped; ++i) {
             while (!mapped && XCheckTypedWindowEvent(x_, probe, MapNotify, &event)) mapped = true;
             if (!mapped) std::this_thread::sleep_for(20ms);
         }
         XDestroyWindow(x_, probe);
         XSync(x_, False);
-        ASSERT_TRUE(mapped) << "openbox framed no window within 2 minutes";
+        ASSERT_TRUE(mapped) << "openbox framed no window within 60 seconds";
         settings_ = dir_ / "tarnwick.toml";
     }
     void TearDown() override {
