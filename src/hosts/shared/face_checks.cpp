@@ -46,6 +46,7 @@ public:
         }
         const int dropped = droppedAxis(normal);
         std::vector<Point2> outline;
+        outline.reserve(corners_.size());
         for (const Point3& corner : corners_) outline.push_back(inPlane(corner, dropped));
         const PointPlacing base = placePoint(inPlane(base_, dropped), outline);
         if (repeat) {

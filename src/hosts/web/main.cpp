@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int exitMalformedScript = 2;  // as the replay tool refuses one
+constexpr int exitFailure = 1;
 
 // The world the page handed over, checked whole before anything runs, or
 // the built-in one. False once the page has been told why not.
@@ -75,15 +76,13 @@ private:
     int64_t frames_ = 0;
 };
 
-}  // namespace
-
-// The browser's entry: the same program flow as the desktop's, its loop
-// parked at every page swap until the animation frame at which that frame
-// is due. Every flight is recorded for the page's "Save flight" and "Share
-// this flight"; a flight the page hands over (opened from a link, or chosen
-// with "Play a flight") is flown from its script, in the world the page
-// names ("Open a world", or the link's) or the built-in one.
-int main() {
+// The same program flow as the desktop's, its loop parked at every page
+// swap until the animation frame at which that frame is due. Every flight is
+// recorded for the page's "Save flight" and "Share this flight"; a flight the
+// page hands over (opened from a link, or chosen with "Play a flight") is
+// flown from its script, in the world the page names ("Open a world", or the
+// link's) or the built-in one.
+int runPage() {
     using namespace tarnwick;
     const web::PageRequest request = web::readPageRequest();
     LoadedWorld world;
@@ -137,4 +136,18 @@ int main() {
     browser.reset();
     web::announceEnd(status, recorder.framesRecorded());
     return status;
+}
+
+}  // namespace
+
+// The browser's entry. Only running out of memory while the page is set up
+// can throw; the page is then told the program ended, as for any other end.
+int main() {
+    try {
+        return runPage();
+    } catch (const std::exception& error) {
+        std::cerr << "tarnwick: " << error.what() << "\n";
+        tarnwick::web::announceEnd(exitFailure, 0);
+        return exitFailure;
+    }
 }
