@@ -11,8 +11,11 @@
 #include <string_view>
 
 #include "hosts/recording/flight_script.h"
+#include "chunked_source.h"
 
 namespace {
+
+using tarnwick::fuzzing::ChunkedSource;
 
 [[noreturn]] void fault(const char* what, const std::string& detail) {
     std::fprintf(stderr, "script fuzz: %s: %s\n", what, detail.c_str());
@@ -63,22 +66,6 @@ std::string render(const tarnwick::FlightScript& script) {
     }
     return text;
 }
-
-// Gives the text 1 to 7 bytes at a time, in a pattern the text itself sets.
-class ChunkedSource final : public tarnwick::ByteSource {
-public:
-    explicit ChunkedSource(std::string_view text) : text_(text), step_(text.empty() ? 1 : text[0]) {}
-    size_t read(char* buffer, size_t size) override {
-        const size_t want = 1 + (step_++ % 7);
-        const size_t n = text_.copy(buffer, want < size ? want : size);
-        text_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view text_;
-    unsigned step_;
-};
 
 }  // namespace
 

@@ -19,29 +19,16 @@
 #include "replay/scripted_backend.h"
 #include "hosts/shared/loaded_world.h"
 #include "world/world_printing.h"
+#include "chunked_source.h"
 
 namespace {
+
+using tarnwick::fuzzing::ChunkedSource;
 
 [[noreturn]] void fault(const char* what, const std::string& detail) {
     std::fprintf(stderr, "world fuzz: %s: %s\n", what, detail.c_str());
     std::abort();
 }
-
-// Gives the text 1 to 7 bytes at a time, in a pattern the text itself sets.
-class ChunkedSource final : public tarnwick::ByteSource {
-public:
-    explicit ChunkedSource(std::string_view text) : text_(text), step_(text.empty() ? 1 : text[0]) {}
-    size_t read(char* buffer, size_t size) override {
-        const size_t want = 1 + (step_++ % 7);
-        const size_t n = text_.copy(buffer, want < size ? want : size);
-        text_.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view text_;
-    unsigned step_;
-};
 
 std::string where(const tarnwick::WorldProblem& problem) {
     return std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " + problem.reason;

@@ -21,6 +21,7 @@
 #include "support/decoded_link.h"
 #include "support/temp_folder.h"
 #include "tools/replay/built_tool.h"
+#include "replay_tool_test.h"
 #include "version.h"
 #include "world/world_data.h"
 #include "world/world_printing.h"
@@ -34,43 +35,21 @@ using tarnwick::testing::inflateZlib;
 using tarnwick::testing::linkParts;
 using testing::runShell;
 
-class ReplayRunTest : public tarnwick::testing::TempFolderTest {
+class ReplayRunTest : public testing::ReplayToolTest {
 protected:
-    std::string writeScript(const std::string& text) {
-        const fs::path path = dir / "flight.txt";
-        std::ofstream(path) << text;
-        return path.string();
-    }
-
-    // Runs the tool in-process; returns the status, keeps stdout and stderr.
-    int run(const std::vector<std::string>& args) {
-        std::FILE* out = std::tmpfile();
-        std::ostringstream errors;
-        const int status = runReplay(args, out, errors);
-        std::rewind(out);
-        stdoutText.clear();
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) stdoutText.append(buffer, n);
-        std::fclose(out);
-        stderrText = errors.str();
-        return status;
-    }
+    std::string writeScript(const std::string& text) { return write("flight.txt", text); }
 
     std::vector<std::string> stdoutLines() const {
         std::vector<std::string> lines;
-        std::istringstream in(stdoutText);
+        std::istringstream in(output);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-
-    std::string stdoutText;
-    std::string stderrText;
 };
 
 TEST_F(ReplayRunTest, TracePrintsElevenIntegersPerFrameAndEndsAfterTheLastFrame) {
     const std::string script = writeScript("2 75 75 -\n1 75 0 -\n");
-    ASSERT_EQ(run({script, "--trace"}), 0) << stderrText;
+    ASSERT_EQ(run({script, "--trace"}), 0) << errorText;
     const std::vector<std::string> lines = stdoutLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "1 -1000 150 400 90 0 0 0 0 0 " + lines[0].substr(lines[0].rfind(' ') + 1));
@@ -94,7 +73,7 @@ TEST_F(ReplayRunTest, FramesReadTheScriptedStickAndButtons) {
     // Frame 1 climbs with A; frame 2 pushes the stick forward. The trace of
     // frame k shows the state that frame k - 1's controls left.
     const std::string script = writeScript("1 75 75 A\n1 75 0 -\n1 75 75 -\n");
-    ASSERT_EQ(run({script, "--trace"}), 0) << stderrText;
+    ASSERT_EQ(run({script, "--trace"}), 0) << errorText;
     const std::vector<std::string> lines = stdoutLines();
     ASSERT_EQ(lines.size(), 3u);
     std::istringstream second(lines[1]);
@@ -111,7 +90,7 @@ TEST_F(ReplayRunTest, FramesReadTheScriptedStickAndButtons) {
 TEST_F(ReplayRunTest, DumpsWriteAttributeAndPngFilesForListedFrames) {
     const std::string script = writeScript("3 75 75 -\n");
     const fs::path out = dir / "frames";
-    ASSERT_EQ(run({script, "--dump", "3,1", "--out", out.string()}), 0) << stderrText;
+    ASSERT_EQ(run({script, "--dump", "3,1", "--out", out.string()}), 0) << errorText;
     EXPECT_EQ(fs::file_size(out / "frame-000001.attr"), 64000u);
     EXPECT_EQ(fs::file_size(out / "frame-000003.attr"), 64000u);
     EXPECT_FALSE(fs::exists(out / "frame-000002.attr"));
@@ -137,8 +116,8 @@ TEST_F(ReplayRunTest, BenchPrintsFramesSecondsAndRateLast) {
 TEST_F(ReplayRunTest, MalformedScriptIsRefusedBeforeAnythingRuns) {
     const std::string script = writeScript("1 75 75 -\n1 75 300 -\n");
     EXPECT_EQ(run({script, "--trace"}), 2);
-    EXPECT_TRUE(stdoutText.empty());
-    EXPECT_EQ(stderrText, script + ":2: AXIS1 must be 0 to 255, found \"300\"\n");
+    EXPECT_TRUE(output.empty());
+    EXPECT_EQ(errorText, script + ":2: AXIS1 must be 0 to 255, found \"300\"\n");
 }
 
 TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenWhereTheHelpIs) {
@@ -194,28 +173,23 @@ TEST_F(ReplayRunTest, BadArgumentsAreRefusedNamingWhatIsWrongThenWhereTheHelpIs)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        EXPECT_EQ(run(c.args), 2);
-        const std::string first = stderrText.substr(0, stderrText.find('\n'));
-        EXPECT_EQ(first.rfind("tarnwick-replay: ", 0), 0u) << first;
-        EXPECT_NE(first.find(c.named), std::string::npos) << first;
-        EXPECT_EQ(stderrText, first + "\nTry 'tarnwick-replay --help' for more information.\n");
-        EXPECT_TRUE(stdoutText.empty());
+        expectRefusedNaming(c.args, c.named);
     }
     // A script that cannot be read is refused like a malformed one.
     EXPECT_EQ(run({(dir / "missing.txt").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.txt").string() + ": cannot read the file: No such file or directory\n");
+    EXPECT_EQ(errorText, (dir / "missing.txt").string() + ": cannot read the file: No such file or directory\n");
 }
 
 TEST_F(ReplayRunTest, HelpAndVersionGoToStandardOutputAndSucceed) {
     EXPECT_EQ(run({"--help"}), 0);
-    EXPECT_EQ(stdoutText.rfind("Usage: tarnwick-replay", 0), 0u) << stdoutText;
+    EXPECT_EQ(output.rfind("Usage: tarnwick-replay", 0), 0u) << output;
     for (const char* option : {"--trace", "--dump", "--out", "--bench", "--gif", "--gif-every", "--video",
                                "--video-scale", "--link", "--world-map", "--check-world", "--version"}) {
-        EXPECT_NE(stdoutText.find(option), std::string::npos) << option;
+        EXPECT_NE(output.find(option), std::string::npos) << option;
     }
-    EXPECT_TRUE(stderrText.empty());
+    EXPECT_TRUE(errorText.empty());
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(stdoutText, "tarnwick-replay " + std::string(tarnwick::programVersion) + "\n");
+    EXPECT_EQ(output, "tarnwick-replay " + std::string(tarnwick::programVersion) + "\n");
 }
 
 TEST_F(ReplayRunTest, TheBuiltToolExitsTwoOnAMalformedScript) {
@@ -234,10 +208,10 @@ TEST_F(ReplayRunTest, AFramePastTheScriptsEndIsRefusedBeforeAnythingIsMade) {
     const std::string script = writeScript("240 75 75 -\n");
     const fs::path out = dir / "frames";
     EXPECT_EQ(run({script, "--dump", "1,241", "--out", out.string()}), 2);
-    EXPECT_EQ(stderrText, "tarnwick-replay: frame 241 is past the script's 240 frames\n");
+    EXPECT_EQ(errorText, "tarnwick-replay: frame 241 is past the script's 240 frames\n");
     EXPECT_FALSE(fs::exists(out));
     // Frame lists read numbers as scripts do: a '+' is fine, a '-' is not.
-    EXPECT_EQ(run({script, "--dump", "+240", "--out", out.string()}), 0) << stderrText;
+    EXPECT_EQ(run({script, "--dump", "+240", "--out", out.string()}), 0) << errorText;
     EXPECT_TRUE(fs::exists(out / "frame-000240.attr"));
     EXPECT_EQ(run({script, "--dump", "-0", "--out", out.string()}), 2);
     // A forgotten value is not taken from the next option.
@@ -301,7 +275,7 @@ TEST_F(ReplayRunTest, ADumpThatCannotBeWrittenLeavesNoPartOfItself) {
     // frame 2 leaves neither of its files.
     fs::create_directories(out / "frame-000002.png");
     EXPECT_EQ(run({script, "--dump", "1,2,3", "--out", out.string()}), 3);
-    EXPECT_NE(stderrText.find("Is a directory"), std::string::npos) << stderrText;
+    EXPECT_NE(errorText.find("Is a directory"), std::string::npos) << errorText;
     EXPECT_EQ(fs::file_size(out / "frame-000001.attr"), 64000u);
     EXPECT_TRUE(fs::exists(out / "frame-000001.png"));
     EXPECT_FALSE(fs::exists(out / "frame-000002.attr"));
@@ -361,8 +335,8 @@ TEST_F(ReplayGifTest, FramesOneEveryKthAndTheLastAreShownForTheirShareOfTheFligh
         const std::string script = writeScript(std::to_string(c.frames) + " 150 75 -\n");
         std::vector<std::string> args = {script, "--gif", (dir / "flight.gif").string()};
         args.insert(args.end(), c.every.begin(), c.every.end());
-        ASSERT_EQ(run(args), 0) << stderrText;
-        EXPECT_TRUE(stdoutText.empty());
+        ASSERT_EQ(run(args), 0) << errorText;
+        EXPECT_TRUE(output.empty());
         const tarnwick::testing::DecodedGif gif = decode(dir / "flight.gif");
         std::vector<int> delays;
         for (const auto& image : gif.images) delays.push_back(image.delay);
@@ -378,7 +352,7 @@ TEST_F(ReplayGifTest, ThePicturesLaidOverEachOtherAreTheDumpedFrames) {
     ASSERT_EQ(run({script, "--gif", (dir / "flight.gif").string(), "--gif-every", "3", "--dump", "1,4,7,9", "--out",
                    frames.string()}),
               0)
-        << stderrText;
+        << errorText;
     const tarnwick::testing::DecodedGif gif = decode(dir / "flight.gif");
     ASSERT_EQ(gif.width, 320);
     ASSERT_EQ(gif.height, 200);
@@ -423,12 +397,12 @@ TEST_F(ReplayGifTest, AGifThatCannotBeWrittenIsStatusThreeAndLeavesNothing) {
     const std::string script = writeScript("60 150 75 -\n");
     const std::string missing = (dir / "missing" / "flight.gif").string();
     EXPECT_EQ(run({script, "--gif", missing}), 3);
-    EXPECT_EQ(stderrText, "tarnwick-replay: cannot write " + missing + ": No such file or directory\n");
+    EXPECT_EQ(errorText, "tarnwick-replay: cannot write " + missing + ": No such file or directory\n");
     EXPECT_EQ(run({script, "--gif", dir.string()}), 3);
-    EXPECT_EQ(stderrText, "tarnwick-replay: cannot write " + dir.string() + ": Is a directory\n");
+    EXPECT_EQ(errorText, "tarnwick-replay: cannot write " + dir.string() + ": Is a directory\n");
     // A full disk.
     EXPECT_EQ(run({script, "--gif", "/dev/full"}), 3);
-    EXPECT_EQ(stderrText, "tarnwick-replay: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(errorText, "tarnwick-replay: cannot write /dev/full: No space left on device\n");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 
     // Files may not grow past 10240 bytes: the GIF fails part way through
@@ -454,8 +428,8 @@ TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
     const std::string text = "\xEF\xBB\xBF# a short flight\r\n10 150 75 -   # turn\r\n\n5 75 0 A\r3 75 75 -";
     const std::string script = writeScript(text);
     const std::string url = "https://example.org/tarnwick/?fps=30";
-    ASSERT_EQ(run({script, "--link", url}), 0) << stderrText;
-    EXPECT_TRUE(stderrText.empty());
+    ASSERT_EQ(run({script, "--link", url}), 0) << errorText;
+    EXPECT_TRUE(errorText.empty());
     ASSERT_EQ(stdoutLines().size(), 1u);
     const std::string link = stdoutLines()[0];
     const std::string prefix = url + "#flight=1.";
@@ -465,11 +439,11 @@ TEST_F(ReplayRunTest, ALinkIsTheAddressAndTheScriptsOwnBytesCompressed) {
     ASSERT_TRUE(inflateZlib(compressed, bytes));
     EXPECT_EQ(bytes, text);
     // An upper-case scheme is a scheme too.
-    EXPECT_EQ(run({script, "--link", "HTTP://127.0.0.1:8080/"}), 0) << stderrText;
+    EXPECT_EQ(run({script, "--link", "HTTP://127.0.0.1:8080/"}), 0) << errorText;
     // A malformed script is refused as a flight would refuse it.
     EXPECT_EQ(run({writeScript("1 75 75 Z\n"), "--link", url}), 2);
-    EXPECT_EQ(stderrText, script + ":1: BUTTONS must be one of - A C AC, found \"Z\"\n");
-    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_EQ(errorText, script + ":1: BUTTONS must be one of - A C AC, found \"Z\"\n");
+    EXPECT_TRUE(output.empty());
 }
 
 // The built-in world written out, with its last pyramid moved: a world of
@@ -490,11 +464,11 @@ TEST_F(ReplayRunTest, ALinkWithAWorldCarriesTheWorldFilesOwnBytesAfterTheFlights
     const std::string worldText = otherWorldText();
     const fs::path worldPath = dir / "moved.world";
     std::ofstream(worldPath, std::ios::binary) << worldText;
-    ASSERT_EQ(run({script, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
+    ASSERT_EQ(run({script, "--link", url, "--world", worldPath.string()}), 0) << errorText;
     ASSERT_EQ(stdoutLines().size(), 1u);
     std::string flight, world;
     bool hasWorld = false;
-    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << output;
     EXPECT_TRUE(hasWorld);
     EXPECT_EQ(world, worldText);
     // The flight names its world, as a recording flown there does: cut short
@@ -506,15 +480,15 @@ TEST_F(ReplayRunTest, ALinkWithAWorldCarriesTheWorldFilesOwnBytesAfterTheFlights
     const std::string cut = (dir / "cut.txt").string();
     std::ofstream(cut, std::ios::binary) << flight;
     EXPECT_EQ(run({cut}), 2);
-    EXPECT_EQ(stderrText, "tarnwick-replay: " + cut + ": the flight was flown in the world \"moved\" (sha256 " +
-                              moved.identity.hash.substr(0, 12) +
-                              "), not in the built-in world; give that world's file with --world FILE\n");
-    EXPECT_EQ(run({cut, "--world", worldPath.string()}), 0) << stderrText;
+    EXPECT_EQ(errorText, "tarnwick-replay: " + cut + ": the flight was flown in the world \"moved\" (sha256 " +
+                             moved.identity.hash.substr(0, 12) +
+                             "), not in the built-in world; give that world's file with --world FILE\n");
+    EXPECT_EQ(run({cut, "--world", worldPath.string()}), 0) << errorText;
     // After a byte order mark, which stays first.
     const std::string marked = (dir / "marked.txt").string();
     std::ofstream(marked, std::ios::binary) << "\xEF\xBB\xBF" << flightText;
-    ASSERT_EQ(run({marked, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
-    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+    ASSERT_EQ(run({marked, "--link", url, "--world", worldPath.string()}), 0) << errorText;
+    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << output;
     EXPECT_EQ(flight, "\xEF\xBB\xBF" + worldLine(moved.identity) + flightText);
 
     // Without --world, or with the built-in world's own file, the link is
@@ -523,9 +497,9 @@ TEST_F(ReplayRunTest, ALinkWithAWorldCarriesTheWorldFilesOwnBytesAfterTheFlights
     std::ofstream(builtIn, std::ios::binary) << commentedWorld(worldData());
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{script, "--link", url}, {script, "--link", url, "--world", builtIn.string()}}) {
-        ASSERT_EQ(run(args), 0) << stderrText;
-        ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
-        EXPECT_FALSE(hasWorld) << stdoutText;
+        ASSERT_EQ(run(args), 0) << errorText;
+        ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << output;
+        EXPECT_FALSE(hasWorld) << output;
         EXPECT_EQ(flight, flightText);
     }
 }
@@ -542,21 +516,21 @@ TEST_F(ReplayRunTest, ALinkIsRefusedForABadWorldOrARecordingOfAnotherWorld) {
     std::ofstream(bad) << "4 100 180 19 2\nx\n";
     const std::string script = writeScript("10 75 75 -\n");
     EXPECT_EQ(run({script, "--link", url, "--world", bad.string()}), 2);
-    EXPECT_EQ(stderrText.rfind(bad.string() + ":2:1: ", 0), 0u) << stderrText;
+    EXPECT_EQ(errorText.rfind(bad.string() + ":2:1: ", 0), 0u) << errorText;
     EXPECT_EQ(run({script, "--link", url, "--world", (dir / "missing.world").string()}), 2);
-    EXPECT_EQ(stderrText, (dir / "missing.world").string() + ": cannot read the file: No such file or directory\n");
-    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_EQ(errorText, (dir / "missing.world").string() + ": cannot read the file: No such file or directory\n");
+    EXPECT_TRUE(output.empty());
 
     // A recording flown in the moved world makes a link only with that world.
     const std::string recording = writeScript("# tarnwick\n" + worldLine(moved.identity) + "\n10 75 75 -\n");
     EXPECT_EQ(run({recording, "--link", url}), 2);
-    EXPECT_NE(stderrText.find("the flight was flown in the world"), std::string::npos) << stderrText;
-    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_NE(errorText.find("the flight was flown in the world"), std::string::npos) << errorText;
+    EXPECT_TRUE(output.empty());
     // It names the world already, and goes as it is.
-    EXPECT_EQ(run({recording, "--link", url, "--world", worldPath.string()}), 0) << stderrText;
+    EXPECT_EQ(run({recording, "--link", url, "--world", worldPath.string()}), 0) << errorText;
     std::string flight, world;
     bool hasWorld = false;
-    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << stdoutText;
+    ASSERT_TRUE(linkParts(stdoutLines()[0], url, flight, world, hasWorld)) << output;
     EXPECT_EQ(flight, "# tarnwick\n" + worldLine(moved.identity) + "\n10 75 75 -\n");
 }
 
@@ -573,13 +547,13 @@ TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
         return (dir / name).string();
     };
     const std::string fits = randomScript(2000, "fits.txt");
-    ASSERT_EQ(run({fits, "--link", "http://example.org/"}), 0) << stderrText;
-    EXPECT_LE(stdoutText.size(), 32768u + 1);
+    ASSERT_EQ(run({fits, "--link", "http://example.org/"}), 0) << errorText;
+    EXPECT_LE(output.size(), 32768u + 1);
     const std::string tooLong = randomScript(20000, "long.txt");
     EXPECT_EQ(run({tooLong, "--link", "http://example.org/"}), 2);
-    EXPECT_EQ(stderrText, "tarnwick-replay: " + tooLong +
-                              ": the flight is too long for a link (over 32768 bytes); share the file instead\n");
-    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_EQ(errorText, "tarnwick-replay: " + tooLong +
+                             ": the flight is too long for a link (over 32768 bytes); share the file instead\n");
+    EXPECT_TRUE(output.empty());
 
     // A flight that fits alone, in a world that fits alone, may not fit
     // with it: random letters in the world's comments.
@@ -594,12 +568,12 @@ TEST_F(ReplayRunTest, AFlightTooLongForALinkIsRefusedWithAWordToShareTheFile) {
     const fs::path shortFlight = dir / "short.txt";
     std::ofstream(shortFlight) << "10 75 75 -\n";
     ASSERT_EQ(run({shortFlight.string(), "--link", "http://example.org/", "--world", worldPath.string()}), 0)
-        << stderrText;
+        << errorText;
     EXPECT_EQ(run({fits, "--link", "http://example.org/", "--world", worldPath.string()}), 2);
-    EXPECT_EQ(stderrText, "tarnwick-replay: " + fits +
-                              ": the flight and its world are too long for a link (over 32768 bytes); share the "
-                              "files instead\n");
-    EXPECT_TRUE(stdoutText.empty());
+    EXPECT_EQ(errorText, "tarnwick-replay: " + fits +
+                             ": the flight and its world are too long for a link (over 32768 bytes); share the "
+                             "files instead\n");
+    EXPECT_TRUE(output.empty());
 }
 
 }  // namespace

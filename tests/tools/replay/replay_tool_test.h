@@ -36,6 +36,17 @@ protected:
         return status;
     }
 
+    // The tool refuses the arguments as a usage error: one line of its own
+    // naming the option, then the hint, and nothing on the standard output.
+    void expectRefusedNaming(const std::vector<std::string>& args, const std::string& named) {
+        EXPECT_EQ(run(args), 2);
+        const std::string first = errorText.substr(0, errorText.find('\n'));
+        EXPECT_EQ(first.rfind("tarnwick-replay: ", 0), 0u) << first;
+        EXPECT_NE(first.find(named), std::string::npos) << first;
+        EXPECT_EQ(errorText, first + "\nTry 'tarnwick-replay --help' for more information.\n");
+        EXPECT_TRUE(output.empty());
+    }
+
     std::string output;
     std::string errorText;
 };

@@ -253,12 +253,7 @@ TEST_F(WorldMapToolTest, AMapGoesWithNothingElseAFlightMakes) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        EXPECT_EQ(run(c.args), 2);
-        const std::string first = errorText.substr(0, errorText.find('\n'));
-        EXPECT_EQ(first.rfind("tarnwick-replay: ", 0), 0u) << first;
-        EXPECT_NE(first.find(c.named), std::string::npos) << first;
-        EXPECT_EQ(errorText, first + "\nTry 'tarnwick-replay --help' for more information.\n");
-        EXPECT_TRUE(output.empty());
+        expectRefusedNaming(c.args, c.named);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
 }
