@@ -283,6 +283,51 @@ test('an object kept as it is turns by quarter turns about its position, alone, 
   await context.close();
 });
 
+test('deleting kept objects drops the faces and vertices only they used, and undo brings them back', async () => {
+  const { context, page, errors } = await openEditor();
+  // The built-in world, its five pyramids sharing faces 6 to 9 (vertices
+  // 19 to 31), with a face no object lists on five of those vertices and
+  // a vertex no face uses: those two are the author's and stay.
+  const edited = replay('--print-world').stdout
+    .replace(/^31 +# vertices$/m, '32  # vertices').replace(/^(-300 250 0 +# vertex 31)$/m, '$1\n7 7 7')
+    .replace(/^9 +# faces$/m, '10  # faces').replace(/^(3 +22 19 23 +30 31 +2 +# face 9)$/m, '$1\n3 19 20 23 24 25 6');
+  const path = join(fixture.work, 'kept-spares.world');
+  writeFileSync(path, edited);
+  const original = tablesOf(stream(edited));
+  assert.deepEqual([original.vertices.length, original.faces.length], [32, 10]);
+  await page.setInputFiles('#world-file', path);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+
+  // The pyramids are the last five objects; the first four go with nothing
+  // of the tables, since the others still list their faces.
+  const tableCounts = async () => {
+    const { vertices, faces, objects } = await page.evaluate(() => window.editor.counts);
+    return [vertices, faces, objects];
+  };
+  await page.focus('#map');
+  for (let k = 0; k < 5; ++k) {
+    assert.deepEqual(await tableCounts(), k ? [32, 10, 19 - k] : [32, 10, 19]);
+    await page.keyboard.press('p');
+    await page.keyboard.press('Delete');
+  }
+  assert.deepEqual(await tableCounts(), [24, 6, 14]);
+  await settled(page);
+  const savedPath = await save(page);
+  assert.equal(replay('--check-world', savedPath).status, 0);
+  const saved = tablesOf(stream(readFileSync(savedPath, 'utf8')));
+  const points = (t, f) => [...t.faces[f].corners, t.faces[f].base, t.faces[f].tip].map((v) => t.vertices[v - 1]);
+  assert.deepEqual(points(saved, 5), points(original, 9), 'the face no object listed keeps its points');
+  assert.deepEqual(saved.vertices.at(-1), [7, 7, 7]);
+  assert.deepEqual(saved.objects, original.objects.slice(0, 14));
+
+  await page.focus('#map');
+  for (let k = 0; k < 5; ++k) await page.keyboard.press('Control+z');
+  await settled(page);
+  assert.deepEqual(stream(readFileSync(await save(page), 'utf8')), stream(edited));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('every shipped world opens and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const shipped = join(root, 'scripts/worlds');
