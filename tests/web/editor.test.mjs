@@ -187,6 +187,33 @@ test('several shapes selected with Shift move, turn and are deleted together, in
   await context.close();
 });
 
+test('a click picks a shape by its outline on the map, not by the box around it', async () => {
+  const { context, page } = await openEditor();
+  const setField = async (name, value) => {
+    await page.fill(`#fields label:has-text("${name}") input`, String(value));
+    await page.press(`#fields label:has-text("${name}") input`, 'Enter');
+  };
+  // A roof 300 by 200 turned 45 degrees at (-400, 400), over a pad 400
+  // across whose left edge runs under the roof's middle. The box around
+  // the roof reaches 177 from its middle in x and z; its outline leaves
+  // the box's corners empty.
+  await page.click('#place-pad');
+  await setField('width', 400);
+  await setField('depth', 400);
+  await page.focus('#map');
+  for (let k = 0; k < 4; ++k) await page.keyboard.press('ArrowRight');
+  await page.click('#place-roof');
+  await setField('turn', 45);
+  const picked = async (x, z) => {
+    await page.mouse.click(...await mapPoint(page, x, z));
+    return page.$eval('#fields', (fields) => fields.firstChild.textContent);
+  };
+  assert.equal(await picked(-450, 400), 'Roof');
+  assert.equal(await picked(-240, 560), 'Pad', 'a corner of the roof\'s box, over the pad');
+  assert.match(await picked(-560, 240), /^Nothing is selected/, 'a corner of the roof\'s box, over the ground');
+  await context.close();
+});
+
 test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const printed = replay('--print-world');
