@@ -1,7 +1,7 @@
 // The world editor (editor.html) in Debian's headless Chromium: a world
 // built from nothing by mouse and by keyboard, saved, accepted by the
 // native checker and previewed exactly as the native tool flies its first
-// frame; the built-in world opened and saved unchanged; a step past a
+// frame; the built-in world opened and saved unchanged; a step past each
 // limit refused; "Fly it" and back keeps the edit.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -187,6 +187,33 @@ test('several shapes selected with Shift move, turn and are deleted together, in
   await context.close();
 });
 
+test('a click picks a shape by its outline on the map, not by the box around it', async () => {
+  const { context, page } = await openEditor();
+  const setField = async (name, value) => {
+    await page.fill(`#fields label:has-text("${name}") input`, String(value));
+    await page.press(`#fields label:has-text("${name}") input`, 'Enter');
+  };
+  // A roof 300 by 200 turned 45 degrees at (-400, 400), over a pad 400
+  // across whose left edge runs under the roof's middle. The box around
+  // the roof reaches 177 from its middle in x and z; its outline leaves
+  // the box's corners empty.
+  await page.click('#place-pad');
+  await setField('width', 400);
+  await setField('depth', 400);
+  await page.focus('#map');
+  for (let k = 0; k < 4; ++k) await page.keyboard.press('ArrowRight');
+  await page.click('#place-roof');
+  await setField('turn', 45);
+  const picked = async (x, z) => {
+    await page.mouse.click(...await mapPoint(page, x, z));
+    return page.$eval('#fields', (fields) => fields.firstChild.textContent);
+  };
+  assert.equal(await picked(-450, 400), 'Roof');
+  assert.equal(await picked(-240, 560), 'Pad', 'a corner of the roof\'s box, over the pad');
+  assert.match(await picked(-560, 240), /^Nothing is selected/, 'a corner of the roof\'s box, over the ground');
+  await context.close();
+});
+
 test('the built-in world opens as objects kept as they are and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const printed = replay('--print-world');
@@ -283,6 +310,51 @@ test('an object kept as it is turns by quarter turns about its position, alone, 
   await context.close();
 });
 
+test('deleting kept objects drops the faces and vertices only they used, and undo brings them back', async () => {
+  const { context, page, errors } = await openEditor();
+  // The built-in world, its five pyramids sharing faces 6 to 9 (vertices
+  // 19 to 31), with a face no object lists on five of those vertices and
+  // a vertex no face uses: those two are the author's and stay.
+  const edited = replay('--print-world').stdout
+    .replace(/^31 +# vertices$/m, '32  # vertices').replace(/^(-300 250 0 +# vertex 31)$/m, '$1\n7 7 7')
+    .replace(/^9 +# faces$/m, '10  # faces').replace(/^(3 +22 19 23 +30 31 +2 +# face 9)$/m, '$1\n3 19 20 23 24 25 6');
+  const path = join(fixture.work, 'kept-spares.world');
+  writeFileSync(path, edited);
+  const original = tablesOf(stream(edited));
+  assert.deepEqual([original.vertices.length, original.faces.length], [32, 10]);
+  await page.setInputFiles('#world-file', path);
+  await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+
+  // The pyramids are the last five objects; the first four go with nothing
+  // of the tables, since the others still list their faces.
+  const tableCounts = async () => {
+    const { vertices, faces, objects } = await page.evaluate(() => window.editor.counts);
+    return [vertices, faces, objects];
+  };
+  await page.focus('#map');
+  for (let k = 0; k < 5; ++k) {
+    assert.deepEqual(await tableCounts(), k ? [32, 10, 19 - k] : [32, 10, 19]);
+    await page.keyboard.press('p');
+    await page.keyboard.press('Delete');
+  }
+  assert.deepEqual(await tableCounts(), [24, 6, 14]);
+  await settled(page);
+  const savedPath = await save(page);
+  assert.equal(replay('--check-world', savedPath).status, 0);
+  const saved = tablesOf(stream(readFileSync(savedPath, 'utf8')));
+  const points = (t, f) => [...t.faces[f].corners, t.faces[f].base, t.faces[f].tip].map((v) => t.vertices[v - 1]);
+  assert.deepEqual(points(saved, 5), points(original, 9), 'the face no object listed keeps its points');
+  assert.deepEqual(saved.vertices.at(-1), [7, 7, 7]);
+  assert.deepEqual(saved.objects, original.objects.slice(0, 14));
+
+  await page.focus('#map');
+  for (let k = 0; k < 5; ++k) await page.keyboard.press('Control+z');
+  await settled(page);
+  assert.deepEqual(stream(readFileSync(await save(page), 'utf8')), stream(edited));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('every shipped world opens and saves as the same stream', async () => {
   const { context, page, errors } = await openEditor();
   const shipped = join(root, 'scripts/worlds');
@@ -317,18 +389,69 @@ test('a shape whose numbers were changed by hand opens as objects kept as they a
   await context.close();
 });
 
-test('a step past a limit is refused with the reason and leaves the world as it was', async () => {
-  const { context, page } = await openEditor();
-  // Towers of 40 storeys list 161 faces each: the fifth would pass 799.
-  for (let i = 0; i < 5; ++i) {
-    await page.click('#place-tower');
-    await page.fill('#fields label:has-text("storeys") input', '40');
-    await page.press('#fields label:has-text("storeys") input', 'Enter');
+// A world file at given counts: the first vertices and face make a pad
+// that every face repeats, the rest of the vertices are listed by no
+// face, and the objects list `listed` faces in all, ten at most each.
+function preparedWorld({ vertices = 6, faces = 1, objects = 1, listed = 1 }) {
+  const pad = [[50, 0, 50], [50, 0, -50], [-50, 0, -50], [-50, 0, 50], [0, 0, 0], [0, 16, 0]];
+  const points = Array.from({ length: vertices }, (_, k) => pad[k] ?? [k, 0, 0]);
+  const lists = Array.from({ length: objects }, (_, k) =>
+    Array.from({ length: Math.max(0, Math.min(10, listed - 10 * k)) }, (_, j) => (j % faces) + 1));
+  return [
+    '4', '100 180 19 2', '150 180 19 2', '200 185 10 3', '230 185 10 3',
+    '15', '1 2 3 4 5 6 7 8 14 10 11 12 9 2 0',
+    String(vertices), ...points.map((p) => p.join(' ')),
+    String(faces), ...Array.from({ length: faces }, () => '4 1 2 3 4 5 6 7'),
+    String(objects), ...lists.map((l, k) => `${200 * (k % 40)} 1 ${200 * Math.floor(k / 40)} ${l.length} ${l.join(' ')} 0`),
+  ].join('\n') + '\n';
+}
+
+const place = (kind) => (page) => page.click('#place-' + kind);
+const duplicateFirst = async (page) => {
+  await page.focus('#map');
+  await page.keyboard.press('n');
+  await page.keyboard.press('Control+d');
+};
+
+// Each limit from a world opened just below it: a step that would pass it,
+// then one that reaches it exactly. Shapes add (vertices, faces, objects,
+// listed faces): a pad (6, 1, 1, 1), a pyramid (13, 4, 1, 4), a box
+// (18, 5, 1, 5), a house (30, 8, 2, 8), so only the row's limit is passed.
+const limitCases = [
+  { what: 'vertices', key: 'vertices', limit: 800, world: { vertices: 794 }, past: place('pyramid'), would: 807,
+    within: place('pad') },
+  { what: 'faces', key: 'faces', limit: 800, world: { faces: 796 }, past: place('box'), would: 801,
+    within: place('pyramid') },
+  { what: 'objects', key: 'objects', limit: 800, world: { objects: 799 }, past: place('house'), would: 801,
+    within: duplicateFirst },
+  { what: 'listed faces', key: 'listedFaces', limit: 799, world: { faces: 10, objects: 80, listed: 795 },
+    past: place('box'), would: 800, within: place('pyramid') },
+];
+
+test('a step past each limit is refused with the reason and writes nothing; one up to it is taken', async () => {
+  const { context, page, errors } = await openEditor();
+  const state = () => page.evaluate(() => ({
+    kept: sessionStorage.getItem('tarnwick-editor'), counts: window.editor.counts,
+  }));
+  for (const { what, key, limit, world, past, would, within } of limitCases) {
+    const path = join(fixture.work, `below-${key}.world`);
+    writeFileSync(path, preparedWorld(world));
+    await page.evaluate(() => { window.editor.message = ''; });
+    await page.setInputFiles('#world-file', path);
+    await page.waitForFunction(() => /^Opened/.test(window.editor.message));
+    const before = await state();
+
+    await past(page);
+    assert.equal(await page.evaluate(() => window.editor.message),
+      `Not done: the world would have ${would} ${what}, more than the ${limit} it may hold.`);
+    assert.deepEqual(await state(), before, `${what}: the refused step changed the world or its history`);
+
+    await within(page);
+    assert.doesNotMatch(await page.evaluate(() => window.editor.message), /^Not done/, what);
+    assert.equal((await state()).counts[key], limit, what);
+    assert.equal(await page.textContent('#limits .full'), `${what}${limit} of ${limit}`);
   }
-  const message = await page.evaluate(() => window.editor.message);
-  assert.match(message, /Not done: the world would have 805 listed faces, more than the 799 it may hold/);
-  const counts = await page.evaluate(() => window.editor.counts);
-  assert.equal(counts.listedFaces, 4 * 161 + 17);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 

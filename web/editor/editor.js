@@ -10,6 +10,7 @@ import { standardColours, start, pageWidth, pageHeight } from './editor-world_li
 import {
   annotatedWorld, buildTables, counts, emptyModel, modelFromWorld, overLimits, worldLimits, worldValues,
 } from './editor-world_model.js';
+import { withoutItems } from './editor-item_deletion.js';
 import { keepWorld } from './kept_world.js';
 import { flightLink } from './link_form.js';
 import { showWorldSettings } from './editor-world_settings.js';
@@ -152,8 +153,7 @@ function duplicateSelected() {
 
 function deleteSelected() {
   if (!selected.size) return;
-  const next = copy();
-  next.items = next.items.filter((_, i) => !selected.has(i));
+  const next = withoutItems(copy(), selected);
   const n = selected.size;
   if (take(next, new Set())) say(`Deleted ${n}.`);
 }

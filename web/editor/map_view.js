@@ -2,8 +2,13 @@
 // right, z up, the 16-bit seam dashed, the start a ring with a line along
 // its heading, and a grid; every object's faces as outlines.
 import { start } from './editor-world_limits.js';
+import { onOutline } from './editor-outline_hit.js';
 
 const seam = 32768;
+
+// Face f of object o from above: its corners' [x, z] on the map.
+const outlineOf = (tables, o, f) =>
+  tables.faces[f - 1].corners.map((v) => [o.x + tables.vertices[v - 1][0], o.z + tables.vertices[v - 1][2]]);
 
 export class MapView {
   constructor(canvas) {
@@ -55,11 +60,9 @@ export class MapView {
       g.strokeStyle = chosen ? '#ffd75e' : '#8fb3d9';
       g.lineWidth = chosen ? 2 : 1;
       for (const f of o.faces) {
-        const face = tables.faces[f - 1];
         g.beginPath();
-        face.corners.forEach((v, k) => {
-          const [x, , z] = tables.vertices[v - 1];
-          const [px, py] = this.toScreen(o.x + x, o.z + z);
+        outlineOf(tables, o, f).forEach(([x, z], k) => {
+          const [px, py] = this.toScreen(x, z);
           if (k === 0) g.moveTo(px, py);
           else g.lineTo(px, py);
         });
@@ -125,22 +128,14 @@ export class MapView {
     g.stroke();
   }
 
-  // The item under (px, py): the last drawn whose outline's bounds hold it.
+  // The item under (px, py): the last drawn with a face whose outline
+  // holds the point or passes within a few pixels of it.
   itemAt(tables, px, py) {
     const { x, z } = this.toWorld(px, py);
     const slack = 4 / this.scale;
     let found = null;
     for (const o of tables.objects) {
-      for (const f of o.faces) {
-        const xs = [];
-        const zs = [];
-        for (const v of tables.faces[f - 1].corners) {
-          xs.push(o.x + tables.vertices[v - 1][0]);
-          zs.push(o.z + tables.vertices[v - 1][2]);
-        }
-        if (x >= Math.min(...xs) - slack && x <= Math.max(...xs) + slack &&
-          z >= Math.min(...zs) - slack && z <= Math.max(...zs) + slack) found = o.item;
-      }
+      if (o.faces.some((f) => onOutline(outlineOf(tables, o, f), [x, z], slack))) found = o.item;
     }
     return found;
   }
