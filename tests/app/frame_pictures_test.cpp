@@ -1,6 +1,6 @@
-// Every frame of a long scripted flight against pictures recorded from the
-// straightforward drawing code, before any of it was made fast: a change that
-// moves a single pixel of any frame fails here.
+// Every frame of a long scripted flight against pictures kept from the
+// straightforward drawing steps, the rule every faster path must match: a
+// change that moves a single pixel of any frame fails here.
 
 #include <gtest/gtest.h>
 
