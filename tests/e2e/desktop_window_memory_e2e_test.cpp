@@ -31,22 +31,13 @@ protected:
         for (int i = 0; i < 250 && !managed(check); ++i) std::this_thread::sleep_for(20ms);
         ASSERT_TRUE(managed(check)) << "openbox did not take the display";
         // A window of the test's own is framed first, so that tarnwick's
-        // first start never waits on the manager's own start. Where the
-        // manager frames none (seen in a fresh root, where openbox took over
-        // a minute for its first window, or never framed it), there is no
-        // window manager to test under.
-        const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
-        XSelectInput(x_, probe, StructureNotifyMask);
-        XMapWindow(x_, probe);
-        XEvent event;
-        bool mapped = false;
-        for (int i = 0; i < 1500 && !mapped; ++i) {
-            while (!mapped && XCheckTypedWindowEvent(x_, probe, MapNotify, &event)) mapped = true;
-            if (!mapped) std::this_thread::sleep_for(20ms);
-        }
-        XDestroyWindow(x_, probe);
-        XSync(x_, False);
-        if (!mapped) GTEST_SKIP() << "openbox framed no window within 30 seconds here, so nothing is tested under it";
+        // first start never waits on the manager's own start. openbox names
+        // its check window a moment before it takes map requests, and a
+        // window mapped in that moment is never framed: a probe that is not
+        // framed within a second is replaced by a new one.
+        bool framed = false;
+        for (int attempt = 0; attempt < 30 && !framed; ++attempt) framed = probeFramed(1s);
+        if (!framed) GTEST_SKIP() << "openbox framed no window within 30 seconds here, so nothing is tested under it";
         settings_ = dir_ / "tarnwick.toml";
     }
     void TearDown() override {
@@ -55,6 +46,22 @@ protected:
             kill(manager_, SIGTERM);
             waitForExit(manager_, 5s);
         }
+    }
+
+    // Maps a small window and waits for the manager to map it.
+    bool probeFramed(std::chrono::milliseconds wait) {
+        const Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
+        XSelectInput(x_, probe, StructureNotifyMask);
+        XMapWindow(x_, probe);
+        XEvent event;
+        bool mapped = false;
+        for (auto waited = 0ms; waited < wait && !mapped; waited += 20ms) {
+            while (!mapped && XCheckTypedWindowEvent(x_, probe, MapNotify, &event)) mapped = true;
+            if (!mapped) std::this_thread::sleep_for(20ms);
+        }
+        XDestroyWindow(x_, probe);
+        XSync(x_, False);
+        return mapped;
     }
 
     bool managed(Atom check) {
