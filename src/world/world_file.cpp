@@ -42,9 +42,9 @@ void dropFrom(std::vector<Record>& records, int64_t line) {
     std::erase_if(records, [&](const Record& record) { return record.place.line >= line; });
 }
 
-// Walks the stream in the loader's order, each value checked against the
-// range of the field it fills, keeping each record and the words of each
-// line.
+// Walks the stream by its layout (world_layout.h), each value checked
+// against the range of the field it fills, keeping each record and the
+// words of each line.
 class WorldCheck {
 public:
     explicit WorldCheck(ByteSource& source) : tokens_(source) {}
@@ -169,6 +169,7 @@ private:
                           count.listedWhy);
     }
 
+    // Keeps what the checks of what records make look at (world_records.h).
     void keepRecord(WorldSection id, RecordRead&& read) {
         switch (id) {
         case WorldSection::Dials:
