@@ -1,9 +1,7 @@
 #include "world/record_lines.h"
 
 #include <string>
-
-#include "world/world_file_limits.h"
-#include "world/world_tables.h"
+#include <string_view>
 
 namespace tarnwick {
 
@@ -17,22 +15,20 @@ struct NotOneRecordALine {};
 
 std::string numbers(int64_t count) { return std::to_string(count) + (count == 1 ? " number" : " numbers"); }
 
+std::string withArticle(const char* name) {
+    return (std::string_view("aeiou").find(name[0]) == std::string_view::npos ? "a " : "an ") + std::string(name);
+}
+
 class LineWalk {
 public:
     explicit LineWalk(std::span<const LineWords> lines) : lines_(lines) {}
 
     std::optional<WorldProblem> run() {
         try {
-            const int64_t dials = count("the dial count", dialCapacity);
-            for (int64_t i = 1; i <= dials; ++i) fixed("dial " + std::to_string(i), 4, dials);
-            const int64_t entries = count("the palette count", paletteEntryLimit);
-            for (int64_t a = 1; a <= entries; ++a) fixed("the colour of attribute " + std::to_string(a), 1, entries);
-            const int64_t vertices = count("the vertex count", tableCapacity);
-            for (int64_t v = 1; v <= vertices; ++v) fixed("vertex " + std::to_string(v), 3, vertices);
-            const int64_t faces = count("the face count", tableCapacity);
-            for (int64_t f = 1; f <= faces; ++f) face(f);
-            const int64_t objects = count("the object count", tableCapacity);
-            for (int64_t b = 1; b <= objects; ++b) object(b);
+            for (const SectionLayout& section : worldLayout) {
+                const int64_t records = count(section.count);
+                for (int64_t number = 1; number <= records; ++number) record(section, number, records);
+            }
         } catch (const NotOneRecordALine&) {
             return std::nullopt;
         }
@@ -50,37 +46,44 @@ private:
 
     // A count alone on its line; its value, which must fit its table, says
     // how many lines of records follow.
-    int64_t count(const char* what, int64_t limit) {
+    int64_t count(const FieldLayout& field) {
         const LineWords& words = line();
-        if (!words.first || *words.first < 0 || *words.first > limit) throw NotOneRecordALine{};
-        check(words, what, 1, "where a count stands alone");
-        return *words.first;
+        const std::optional<int64_t> first = words.leading[0];
+        if (!first || *first < 0 || *first > field.high) throw NotOneRecordALine{};
+        check(words, field.name, 1, "where a count stands alone");
+        return *first;
     }
 
-    void fixed(const std::string& what, int64_t length, int64_t records) {
-        const std::string others = records > 1 ? "where the others hold " : "where it should hold ";
-        check(line(), what, length, others + std::to_string(length));
-    }
-
-    void face(int64_t f) {
+    // A record's line: as long as its fields, or, for a record that holds a
+    // list, as its count on the line makes it. A count that leads the line
+    // must be a number for the line to be the record at all, as a section's
+    // count must; one further in may be missing from a line that is short,
+    // which is then held to the record's other fields.
+    void record(const SectionLayout& section, int64_t number, int64_t records) {
         const LineWords& words = line();
-        if (!words.first || *words.first < 0 || *words.first > INT16_MAX) throw NotOneRecordALine{};
-        const int64_t length = *words.first + 4;
-        check(words, "face " + std::to_string(f), length,
-              "where its corner count, " + std::to_string(*words.first) + ", makes " + std::to_string(length), true);
-    }
-
-    void object(int64_t b) {
-        const LineWords& words = line();
-        const std::string what = "object " + std::to_string(b);
-        if (!words.fourth) {
-            check(words, what, 5, "where an object holds at least 5", true);
+        const std::string what = recordName(section, number);
+        const auto counted = std::find_if(section.fields.begin(), section.fields.end(),
+                                          [](const FieldLayout& field) { return field.role == FieldRole::Count; });
+        if (counted == section.fields.end()) {
+            const auto length = static_cast<int64_t>(section.fields.size());
+            const std::string others = records > 1 ? "where the others hold " : "where it should hold ";
+            check(words, what, length, others + std::to_string(length));
             return;
         }
-        if (*words.fourth < 0 || *words.fourth > INT16_MAX) throw NotOneRecordALine{};
-        const int64_t length = *words.fourth + 5;
+        const auto fixed = static_cast<int64_t>(section.fields.size()) - 1;
+        const auto at = static_cast<size_t>(counted - section.fields.begin());
+        const std::optional<int64_t> listed = words.leading[at];
+        if (!listed && at > 0) {
+            check(words, what, fixed,
+                  "where " + withArticle(section.record) + " holds at least " + std::to_string(fixed), true);
+            return;
+        }
+        if (!listed || *listed < 0 || *listed > INT16_MAX) throw NotOneRecordALine{};
+        const int64_t length = *listed + fixed;
         check(words, what, length,
-              "where its face count, " + std::to_string(*words.fourth) + ", makes " + std::to_string(length), true);
+              std::string("where its ") + counted->name + ", " + std::to_string(*listed) + ", makes " +
+                  std::to_string(length),
+              true);
     }
 
     // Whether the line holds its record's length; counted for the verdict,

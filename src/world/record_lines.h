@@ -1,22 +1,38 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "world/world_layout.h"
 #include "world/world_problem.h"
 
 namespace tarnwick {
 
+// The words a line of records is measured by: a count's own, and those up to
+// the count of a record's list, which gives the record's length. The fields
+// before a count are single values, so its place on the line is its place
+// among the fields.
+constexpr size_t measuredWords() {
+    size_t words = 1;
+    for (const SectionLayout& section : worldLayout) {
+        for (size_t f = 0; f < section.fields.size(); ++f) {
+            if (section.fields[f].role == FieldRole::Count) words = std::max(words, f + 1);
+        }
+    }
+    return words;
+}
+
 // The words of one line of a world file that holds any: where the first
-// starts, how many there are, and the values of the first and the fourth
-// (which give a face's and an object's length) when they are numbers.
+// starts, how many there are, and the values of the first few when they are
+// numbers.
 struct LineWords {
     int64_t line = 0;
     int64_t column = 0;
     int64_t count = 0;
-    std::optional<int64_t> first;
-    std::optional<int64_t> fourth;
+    std::array<std::optional<int64_t>, measuredWords()> leading{};
 };
 
 // A file written as --print-world writes it holds one record a line: each

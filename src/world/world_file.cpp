@@ -1,14 +1,13 @@
 #include "world/world_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "common/attributes_and_limits.h"
 #include "world/record_lines.h"
-#include "world/world_file_limits.h"
-#include "world/world_tables.h"
+#include "world/world_layout.h"
 #include "world/world_tokens.h"
 
 namespace tarnwick {
@@ -19,9 +18,23 @@ namespace {
 // unknown. The problem is told already.
 struct Stop {};
 
-std::string numbered(const char* what, int64_t number) { return std::string(what) + " " + std::to_string(number); }
-
 RecordPlace placeOf(const WorldToken& token) { return RecordPlace{token.line, token.column}; }
+
+// The values of one record as read, before it is kept.
+struct RecordRead {
+    RecordPlace place;
+    std::array<int64_t, keptKinds> kept{};
+    std::vector<int64_t> listed;
+    bool sound = true;
+
+    int64_t operator[](KeptAs as) const { return kept[static_cast<size_t>(as)]; }
+};
+
+// The last value of the stream: "the last object's size".
+std::string lastValue() {
+    const SectionLayout& last = std::end(worldLayout)[-1];
+    return std::string("the last ") + last.record + "'s " + last.fields.back().name;
+}
 
 // Drops the records that start on the line given or after it.
 template <typename Record>
@@ -29,9 +42,9 @@ void dropFrom(std::vector<Record>& records, int64_t line) {
     std::erase_if(records, [&](const Record& record) { return record.place.line >= line; });
 }
 
-// Walks the stream in the loader's order, each value checked against the
-// range of the field it fills, keeping each record and the words of each
-// line.
+// Walks the stream by its layout (world_layout.h), each value checked
+// against the range of the field it fills, keeping each record and the
+// words of each line.
 class WorldCheck {
 public:
     explicit WorldCheck(ByteSource& source) : tokens_(source) {}
@@ -39,13 +52,9 @@ public:
     WorldFile run() {
         values_.reserve(27500);
         try {
-            dialsAndPalette();
-            vertices();
-            faces();
-            objects();
-            if (WorldToken token; nextTallied(token)) {
-                refuseAt(token, "the world ends with the last object's size, but more follows");
-            }
+            for (size_t id = 0; id < std::size(worldLayout); ++id) section(static_cast<WorldSection>(id));
+            if (WorldToken token; nextTallied(token))
+                refuseAt(token, "the world ends with " + lastValue() + ", but more follows");
             linesWhole_ = true;
         } catch (const Stop&) {
             tallyTheRest();
@@ -71,7 +80,7 @@ private:
 
     // The reason a value is out of low to high, or nothing when it is not.
     static std::optional<std::string> outOfRange(const WorldToken& token, const std::string& what, int64_t low,
-                                                 int64_t high, const char* why) {
+                                                 int64_t high, const std::string& why) {
         if (!token.tooLarge && token.value >= low && token.value <= high) return std::nullopt;
         const std::string found = token.tooLarge ? token.text : std::to_string(token.value);
         return what + " must be " + std::to_string(low) + " to " + std::to_string(high) + " (" + why + "), found " +
@@ -82,18 +91,28 @@ private:
         values_.push_back(inRange ? static_cast<int32_t>(token.value) : 0);
     }
 
-    // A count, from low to high: the records after it depend on it, so one
-    // out of range stops reading.
-    int64_t count(const std::string& what, int64_t low, int64_t high, const char* why) {
+    // A count: the records or values after it depend on it, so one out of
+    // range stops reading.
+    int64_t count(const std::string& what, const FieldLayout& field) {
         const WorldToken token = number(what);
-        if (const auto reason = outOfRange(token, what, low, high, why)) refuseAt(token, *reason);
+        if (const auto reason = outOfRange(token, what, field.low, field.high, field.why)) refuseAt(token, *reason);
         keep(token, true);
         return token.value;
     }
 
-    // A field's value, from low to high; one out of range is refused and
+    // A value, within its field's range or, for a record number, within the
+    // records of its section read so far; one out of range is refused and
     // reading goes on, the record no longer sound. 0 when out of range.
-    int64_t field(const std::string& what, int64_t low, int64_t high, const char* why) {
+    int64_t value(const std::string& what, const FieldLayout& field) {
+        int64_t low = field.low, high = field.high;
+        std::string why = field.why;
+        if (field.refersTo) {
+            const char* target = sectionLayout(*field.refersTo).record;
+            high = counts_[static_cast<size_t>(*field.refersTo)];
+            if (high == 0) refuseNext(what + " names a " + target + ", but the world has none");
+            low = 1;
+            why = std::string("a ") + target + " number";
+        }
         const WorldToken token = number(what);
         const auto reason = outOfRange(token, what, low, high, why);
         keep(token, !reason);
@@ -103,105 +122,87 @@ private:
         return 0;
     }
 
-    int64_t field16(const std::string& what, const char* why = "a 16-bit integer") {
-        return field(what, INT16_MIN, INT16_MAX, why);
+    void section(WorldSection id) {
+        const SectionLayout& layout = sectionLayout(id);
+        const int64_t records = count(layout.count.name, layout.count);
+        counts_[static_cast<size_t>(id)] = records;
+        if (id == WorldSection::Palette) records_.palette = PaletteRecord{placeOf(last_), records};
+        int64_t listedInAll = 0;
+        for (int64_t number = 1; number <= records; ++number) record(id, number, listedInAll);
     }
 
-    // Starts a record at the word about to be read.
-    void startRecord() { sound_ = true; }
-
-    // Where the record just started begins: the word read first.
-    RecordPlace recordPlace() const { return placeOf(last_); }
-
-    void dialsAndPalette() {
-        const int64_t dials = count("the dial count", minDials, dialCapacity,
-                                    "the dial table holds 10, and dial 2 carries the heading needle");
-        for (int64_t i = 1; i <= dials; ++i) {
-            const std::string name = numbered("dial", i);
-            startRecord();
-            DialRecord dial;
-            dial.centreX = field16(name + "'s centre x");
-            dial.place = recordPlace();
-            dial.centreY = field16(name + "'s centre y");
-            dial.radius = field16(name + "'s radius");
-            field(name + "'s colour attribute", 0, colourLimit, "one of the display's 16 attributes");
-            dial.sound = sound_;
-            records_.dials.push_back(dial);
-        }
-        const int64_t entries = count("the palette count", 0, paletteEntryLimit, "the palette sets attributes 1 to 15");
-        records_.palette = PaletteRecord{recordPlace(), entries};
-        for (int64_t a = 1; a <= entries; ++a) {
-            field("the colour of attribute " + std::to_string(a), 0, colourLimit, "one of the display's 16 colours");
-        }
-    }
-
-    void vertices() {
-        vertexCount_ = count("the vertex count", 0, tableCapacity, "the vertex table holds 800");
-        for (int64_t v = 1; v <= vertexCount_; ++v) {
-            const std::string name = numbered("vertex", v);
-            startRecord();
-            VertexRecord vertex;
-            vertex.x = field16(name + "'s x", "stored as a 16-bit integer");
-            vertex.place = recordPlace();
-            vertex.y = field16(name + "'s y", "stored as a 16-bit integer");
-            vertex.z = field16(name + "'s z", "stored as a 16-bit integer");
-            vertex.sound = sound_;
-            records_.vertices.push_back(vertex);
-        }
-    }
-
-    void faces() {
-        faceCount_ = count("the face count", 0, tableCapacity, "the face table holds 800");
-        for (int64_t f = 1; f <= faceCount_; ++f) {
-            const std::string name = numbered("face", f);
-            startRecord();
-            FaceRecord face;
-            const int64_t corners = count(name + "'s corner count", minCorners, drawableCornerLimit,
-                                          "fewer corners enclose no fill, and a face of more cannot be drawn");
-            face.place = recordPlace();
-            for (int64_t k = 1; k <= corners; ++k)
-                face.corners.push_back(vertexNumber(name + "'s corner " + std::to_string(k)));
-            face.normalBase = vertexNumber(name + "'s normal base");
-            face.normalTip = vertexNumber(name + "'s normal tip");
-            field(name + "'s colour attribute", lowestFaceColour, highestFaceColour,
-                  "15 is the border every fill stops at, and 0 covers the outlines");
-            face.sound = sound_;
-            records_.faces.push_back(std::move(face));
-        }
-    }
-
-    int64_t vertexNumber(const std::string& what) {
-        if (vertexCount_ == 0) refuseNext(what + " names a vertex, but the world has none");
-        return field(what, 1, vertexCount_, "a vertex number");
-    }
-
-    void objects() {
-        const int64_t objects = count("the object count", 0, tableCapacity, "the object table holds 800");
+    // One record, field by field; listedInAll counts the values the lists
+    // of the section's records hold so far.
+    void record(WorldSection id, int64_t number, int64_t& listedInAll) {
+        const SectionLayout& layout = sectionLayout(id);
+        RecordRead read;
+        sound_ = true;
         int64_t listed = 0;
-        for (int64_t b = 1; b <= objects; ++b) {
-            const std::string name = numbered("object", b);
-            startRecord();
-            ObjectRecord object;
-            object.x = field16(name + "'s x");
-            object.place = recordPlace();
-            object.y = field16(name + "'s y");
-            object.z = field16(name + "'s z");
-            const int64_t faces = count(name + "'s face count", 0, objectFaceLimit, "an object lists at most 10");
-            const bool withinFrame = listed <= visibleFaceLimit;
-            listed += faces;
-            if (withinFrame && listed > visibleFaceLimit) {
-                tellAt(last_, name + "'s faces bring the faces listed to " + std::to_string(listed) +
-                                  ", more than the 799 one frame can show");
+        for (size_t f = 0; f < layout.fields.size(); ++f) {
+            const FieldLayout& field = layout.fields[f];
+            if (field.role == FieldRole::Listed) {
+                for (int64_t k = 1; k <= listed; ++k)
+                    read.listed.push_back(value(valueName(layout, field, number, k), field));
+            } else if (field.role == FieldRole::Count) {
+                listed = count(valueName(layout, field, number), field);
+                if (field.listedLimit > 0)
+                    tellListedInAll(layout, number, layout.fields[f + 1], field, listedInAll, listed);
+            } else {
+                read.kept[static_cast<size_t>(field.kept)] = value(valueName(layout, field, number), field);
             }
-            for (int64_t j = 1; j <= faces; ++j) {
-                const std::string what = name + "'s face " + std::to_string(j);
-                if (faceCount_ == 0) refuseNext(what + " names a face, but the world has none");
-                object.faces.push_back(field(what, 1, faceCount_, "a face number"));
-            }
-            object.size = field(name + "'s size", -maxObjectSize, maxObjectSize,
-                                "its collision radius squared, 3 size^2, is a 32-bit integer");
-            object.sound = sound_;
-            records_.objects.push_back(std::move(object));
+            if (f == 0) read.place = placeOf(last_);
+        }
+        read.sound = sound_;
+        keepRecord(id, std::move(read));
+    }
+
+    // Tells of the record whose list first takes the section's lists past
+    // their limit.
+    void tellListedInAll(const SectionLayout& layout, int64_t number, const FieldLayout& listedField,
+                         const FieldLayout& count, int64_t& listedInAll, int64_t listed) {
+        const bool within = listedInAll <= count.listedLimit;
+        listedInAll += listed;
+        if (!within || listedInAll <= count.listedLimit) return;
+        const std::string values = std::string(listedField.name) + "s";
+        tellAt(last_, recordName(layout, number) + "'s " + values + " bring the " + values + " listed to " +
+                          std::to_string(listedInAll) + ", more than the " + std::to_string(count.listedLimit) + " " +
+                          count.listedWhy);
+    }
+
+    // Keeps what the checks of what records make look at (world_records.h).
+    void keepRecord(WorldSection id, RecordRead&& read) {
+        switch (id) {
+        case WorldSection::Dials:
+            records_.dials.push_back(DialRecord{.place = read.place,
+                                                .centreX = read[KeptAs::X],
+                                                .centreY = read[KeptAs::Y],
+                                                .radius = read[KeptAs::Radius],
+                                                .sound = read.sound});
+            break;
+        case WorldSection::Palette: break;
+        case WorldSection::Vertices:
+            records_.vertices.push_back(VertexRecord{.place = read.place,
+                                                     .x = read[KeptAs::X],
+                                                     .y = read[KeptAs::Y],
+                                                     .z = read[KeptAs::Z],
+                                                     .sound = read.sound});
+            break;
+        case WorldSection::Faces:
+            records_.faces.push_back(FaceRecord{.place = read.place,
+                                                .corners = std::move(read.listed),
+                                                .normalBase = read[KeptAs::NormalBase],
+                                                .normalTip = read[KeptAs::NormalTip],
+                                                .sound = read.sound});
+            break;
+        case WorldSection::Objects:
+            records_.objects.push_back(ObjectRecord{.place = read.place,
+                                                    .x = read[KeptAs::X],
+                                                    .y = read[KeptAs::Y],
+                                                    .z = read[KeptAs::Z],
+                                                    .faces = std::move(read.listed),
+                                                    .size = read[KeptAs::Size],
+                                                    .sound = read.sound});
+            break;
         }
     }
 
@@ -229,12 +230,10 @@ private:
     // Counts the word into its line's words.
     void tally(const WorldToken& token) {
         if (lines_.empty() || lines_.back().line != token.line)
-            lines_.push_back(LineWords{token.line, token.column, 0, std::nullopt, std::nullopt});
+            lines_.push_back(LineWords{.line = token.line, .column = token.column});
         LineWords& words = lines_.back();
-        std::optional<int64_t> value;
-        if (token.isNumber && !token.tooLarge) value = token.value;
-        if (words.count == 0) words.first = value;
-        if (words.count == 3) words.fourth = value;
+        if (words.count < static_cast<int64_t>(words.leading.size()) && token.isNumber && !token.tooLarge)
+            words.leading[static_cast<size_t>(words.count)] = token.value;
         ++words.count;
     }
 
@@ -300,8 +299,7 @@ private:
     std::vector<LineWords> lines_;
     bool linesWhole_ = false;
     bool sound_ = true;
-    int64_t vertexCount_ = 0;
-    int64_t faceCount_ = 0;
+    std::array<int64_t, std::size(worldLayout)> counts_{};
 };
 
 }  // namespace

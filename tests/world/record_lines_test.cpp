@@ -45,6 +45,9 @@ TEST(RecordLines, ANumberLeftOutOrAddedIsNamedAtItsLineBeforeWhatWentWrongAfterI
          "object 3 holds 10 numbers on its line where its face count, 4, makes 9: a number may be left over here, "
          "or the count be wrong",
          "object 4's face count must be 0 to 10 (an object lists at most 10), found 200"},
+        {"an object cut short of its face count", PrintedWorld().set("object 5", "0 50"), "object 5",
+         "object 5 holds 2 numbers on its line where an object holds at least 5: a number may be missing here",
+         "object 5's face count must be 0 to 10"},
         {"a count beside a number", PrintedWorld().set("faces", "9 9"), "faces",
          "the face count holds 2 numbers on its line where a count stands alone: a number may be left over here",
          "face 3's corner count must be 3 to 12"},

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/attributes_and_limits.h"
+#include "display/raster_display.h"
 #include "hosts/shared/file_source.h"
 #include "hosts/shared/loaded_world.h"
 #include "support/temp_folder.h"
@@ -20,6 +22,7 @@
 #include "world/world_data.h"
 #include "world/world_file.h"
 #include "world/world_printing.h"
+#include "world/world_reader.h"
 #include "world/world_tables.h"
 
 namespace tarnwick::replay {
@@ -106,6 +109,82 @@ TEST(ShippedWorlds, PassEveryCheckWithoutAWarning) {
     std::string error;
     EXPECT_TRUE(loadWorld(source, "built-in.world", world, error)) << error;
     for (const WorldMessage& message : world.messages) ADD_FAILURE() << message.text;
+}
+
+WorldFile readShipped(const char* world) {
+    FileSource source;
+    EXPECT_TRUE(source.open(worldPath(world))) << world;
+    WorldFile file = readWorldFile(source);
+    EXPECT_TRUE(file.ok()) << world << ":" << file.refusal().line << ":" << file.refusal().column << ": "
+                           << file.refusal().reason;
+    return file;
+}
+
+// The printer and the reader walk the same layout: a shipped world written
+// out reads back as the same stream.
+TEST(ShippedWorlds, EachWrittenOutReadsBackAsTheSameValues) {
+    for (const ShippedFlight& shipped : shippedFlights) {
+        const WorldFile file = readShipped(shipped.world);
+        const std::string text = commentedWorld(file.values);
+        MemorySource printed(text);
+        EXPECT_EQ(readWorldFile(printed).values, file.values) << shipped.world;
+    }
+}
+
+// The loader reads the stream by steps of its own, not by the layout the
+// reader checks it by: each shipped world loads, to its last value, into the
+// tables the reader's records describe.
+TEST(ShippedWorlds, EachLoadsIntoTheTablesItsRecordsDescribe) {
+    for (const ShippedFlight& shipped : shippedFlights) {
+        SCOPED_TRACE(shipped.world);
+        const WorldFile file = readShipped(shipped.world);
+        const WorldRecords& records = file.records;
+        WorldReader reader(file.values);
+        const auto display = std::make_unique<RasterDisplay>();
+        display->setMode();
+        WorldTables tables;
+        loadDialsAndPalette(reader, tables, *display);
+        sizeWorldTables(tables);
+        loadShapes(reader, tables, *display);
+        EXPECT_TRUE(reader.atEnd());
+
+        ASSERT_EQ(tables.dialCount, static_cast<int16_t>(records.dials.size()));
+        for (size_t i = 0; i < records.dials.size(); ++i) {
+            const DialSpec& dial = tables.dials[i + 1];
+            EXPECT_EQ(
+                (std::vector<int64_t>{dial.centreX, dial.centreY, dial.radius}),
+                (std::vector<int64_t>{records.dials[i].centreX, records.dials[i].centreY, records.dials[i].radius}))
+                << "dial " << i + 1;
+        }
+        ASSERT_EQ(tables.vertexCount, static_cast<int16_t>(records.vertices.size()));
+        for (size_t v = 0; v < records.vertices.size(); ++v) {
+            const ShapeVertex& vertex = tables.vertices[v + 1];
+            EXPECT_EQ((std::vector<int64_t>{vertex.x, vertex.y, vertex.z}),
+                      (std::vector<int64_t>{records.vertices[v].x, records.vertices[v].y, records.vertices[v].z}))
+                << "vertex " << v + 1;
+        }
+        ASSERT_EQ(tables.faceDefCount, static_cast<int16_t>(records.faces.size()));
+        for (size_t f = 0; f < records.faces.size(); ++f) {
+            const FaceDef& face = tables.faceDefs[f + 1];
+            const FaceRecord& record = records.faces[f];
+            std::vector<int64_t> loaded(face.entries.begin() + 1, face.entries.begin() + 1 + face.cornerCount + 2);
+            std::vector<int64_t> read = record.corners;
+            read.insert(read.end(), {record.normalBase, record.normalTip});
+            EXPECT_EQ(loaded, read) << "face " << f + 1;
+        }
+        ASSERT_EQ(tables.objectCount, static_cast<int16_t>(records.objects.size()));
+        for (size_t b = 0; b < records.objects.size(); ++b) {
+            const WorldObject& object = tables.objects[b + 1];
+            const ObjectRecord& record = records.objects[b];
+            EXPECT_EQ((std::vector<int64_t>{object.x, object.y, object.z, object.radiusSq}),
+                      (std::vector<int64_t>{record.x, record.y, record.z, 3 * record.size * record.size}))
+                << "object " << b + 1;
+            EXPECT_EQ(
+                std::vector<int64_t>(object.faceIndex.begin() + 1, object.faceIndex.begin() + 1 + object.faceCount),
+                record.faces)
+                << "object " << b + 1;
+        }
+    }
 }
 
 // What a world holds, counted from its stream.
