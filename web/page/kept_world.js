@@ -7,9 +7,6 @@
 const nameKey = 'tarnwick-world-name';
 const bytesKey = 'tarnwick-world-bytes';
 
-// The most the program reads of a world file.
-export const maxWorldBytes = 1 << 20;
-
 function asText(bytes) {
   let text = '';
   for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));

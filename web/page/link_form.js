@@ -5,7 +5,7 @@
 // ADDRESS#flight=1.DATA&world=1.WDATA (base64url has no '&'). A whole link
 // is at most 32768 bytes. The fragment never leaves the browser, so the
 // flight is in no server's log; the page logs none of it either.
-import { maxWorldBytes } from './kept_world.js';
+import { maxWorldBytes } from './program_rules.js';
 
 const flightFragment = 'flight=1.';
 const worldFragment = '&world=1.';

@@ -5,7 +5,8 @@
 import { layout } from './layout.js';
 import { say, sentence } from './messages.js';
 import { reloadWithoutLink } from './flight_links.js';
-import { forgetWorld, keepWorld, maxWorldBytes } from './kept_world.js';
+import { forgetWorld, keepWorld } from './kept_world.js';
+import { maxWorldBytes } from './program_rules.js';
 
 const stage = document.getElementById('stage');
 const picker = document.getElementById('world-file');

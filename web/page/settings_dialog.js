@@ -3,7 +3,7 @@
 // open the program takes no keys (keys_and_pads.js); Escape closes it and
 // the focus goes back where it was.
 import {
-  actions, bindKey, keyName, maxFramesPerSecond, resetToDefaults, save, settings, unbindKey,
+  actions, bindKey, defaultFramesPerSecond, keyName, maxFramesPerSecond, resetToDefaults, save, settings, unbindKey,
 } from './settings.js';
 
 const dialog = document.getElementById('settings-dialog');
@@ -89,7 +89,7 @@ function showAll() {
   showKeys();
   scale.value = settings.scale;
   unpaced.checked = settings.framesPerSecond === 0;
-  fps.value = settings.framesPerSecond === 0 ? 60 : settings.framesPerSecond;
+  fps.value = settings.framesPerSecond || defaultFramesPerSecond;
   fps.disabled = unpaced.checked;
   leftHanded.checked = settings.touchMirrored;
   touchSize.value = settings.touchSize;
@@ -131,7 +131,7 @@ function takeFrameRate() {
     settings.framesPerSecond = rate;
   } else {
     say(`The frame rate is a whole number from 1 to ${maxFramesPerSecond}.`);
-    fps.value = settings.framesPerSecond || 60;
+    fps.value = settings.framesPerSecond || defaultFramesPerSecond;
     return;
   }
   save();
