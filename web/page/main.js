@@ -14,10 +14,12 @@ import './settings_applied.js';
 import { startProgram } from './program.js';
 import './service_worker.js';
 import { flightFromLink, flightLink, sharedFromLink } from './link_form.js';
+import { publishState } from './page_state.js';
 
 // The browser tests make and read links with the page's own code.
 Object.assign(window, { flightLink, flightFromLink, sharedFromLink });
 
+publishState();
 if (isTouchDevice()) showTouchControls();
 showInput(touchControlsOnView() && !mayHaveKeys() ? 'touch' : 'keyboard');
 layout();

@@ -6,6 +6,7 @@ import { layout } from './layout.js';
 import { say, sentence } from './messages.js';
 import { reloadWithoutLink } from './flight_links.js';
 import { forgetWorld, keepWorld } from './kept_world.js';
+import { worldNamed } from './page_state.js';
 import { maxWorldBytes } from './program_rules.js';
 
 const stage = document.getElementById('stage');
@@ -62,7 +63,7 @@ document.addEventListener('drop', (event) => {
 
 // The world the program flies in, as it names it.
 export function showWorld(name) {
-  window.tarnwick.world = name;
+  worldNamed(name);
   worldName.textContent = name;
   worldLine.hidden = false;
   layout();

@@ -4,6 +4,7 @@
 // full screen.
 import { typeKey } from './keys_and_pads.js';
 import { toggleFullScreen } from './full_screen.js';
+import { onTitle } from './page_state.js';
 
 const stage = document.getElementById('stage');
 const view = document.getElementById('view');
@@ -22,8 +23,7 @@ view.addEventListener('pointerdown', (event) => {
   lastPointerType = event.pointerType;
 });
 stage.addEventListener('pointerdown', (event) => {
-  const onTitle = window.tarnwick.state === 'running' && window.tarnwick.pagesShown === 0;
-  if (onTitle && !window.tarnwick.playing && !startTyped && startsFlight(event)) {
+  if (onTitle() && !startTyped && startsFlight(event)) {
     startTyped = true;
     typeKey('\r');
   }
