@@ -17,12 +17,6 @@ export function reloadWithoutLink() {
   location.reload();
 }
 
-// A link pasted over the page's own address changes only its fragment,
-// which loads nothing: the page loads again to fly it.
-window.addEventListener('hashchange', () => {
-  if (isFlightLink()) location.reload();
-});
-
 // Where a shared flight opens: this page without its query or fragment,
 // with ?fps=N when the flight was flown at another rate than the default
 // (the recording's first line names it, or says it was unpaced: N is 0),
@@ -61,7 +55,7 @@ function offerSaveInstead(note) {
 // flight flown in a world of its own (its recording names it) carries the
 // world file as it was opened. A flight too long for a link, or whose world
 // makes it so, is offered as a file instead.
-shareButton.addEventListener('click', async () => {
+async function share() {
   const recording = (Module.tarnwickRecording || []).join('');
   const header = recordingHeader(recording);
   const address = shareAddress(header.framesPerSecond);
@@ -81,15 +75,24 @@ shareButton.addEventListener('click', async () => {
   sharePanel.hidden = false;
   layout();
   if (link !== null) shareField.select();
-});
-copyButton.addEventListener('click', () => {
-  navigator.clipboard.writeText(shareField.value).then(() => {
-    shareNote.textContent = 'Copied.';
-  }, () => {
-    shareField.select();
-    shareNote.textContent = 'The link is selected: copy it from there.';
+}
+
+export function install() {
+  // A link pasted over the page's own address changes only its fragment,
+  // which loads nothing: the page loads again to fly it.
+  window.addEventListener('hashchange', () => {
+    if (isFlightLink()) location.reload();
   });
-});
-sendButton.addEventListener('click', () => {
-  navigator.share({ title: 'A Tarnwick flight', url: shareField.value }).catch(() => {});
-});
+  shareButton.addEventListener('click', share);
+  copyButton.addEventListener('click', () => {
+    navigator.clipboard.writeText(shareField.value).then(() => {
+      shareNote.textContent = 'Copied.';
+    }, () => {
+      shareField.select();
+      shareNote.textContent = 'The link is selected: copy it from there.';
+    });
+  });
+  sendButton.addEventListener('click', () => {
+    navigator.share({ title: 'A Tarnwick flight', url: shareField.value }).catch(() => {});
+  });
+}

@@ -21,8 +21,6 @@ import {
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
 
-playsFlight(playingName() !== null);
-
 let lastError = '';
 let worldRefused = false;
 
@@ -42,7 +40,7 @@ function flightOver(exitStatus) {
 }
 
 // Whatever the program reads of it must be here before tarnwick.js runs.
-window.Module = {
+const programModule = () => ({
   canvas: document.getElementById('screen'),
   tarnwickTouch: touch,
   tarnwickTypedKeys: [],
@@ -118,9 +116,7 @@ window.Module = {
       .then((instance) => receive(instance), (error) => Module.onAbort(String(error)));
     return {};
   },
-};
-
-onSettingsChange(() => { Module.tarnwickKeyBindings = bindingsText(); });
+});
 
 // The program is built for WebAssembly SIMD; a browser without it would
 // only fail to compile it, so it is told why instead.
@@ -143,6 +139,9 @@ function loadProgram() {
 // on, the built-in one for a link that carries none, and which the program
 // names), and one that cannot be read runs nothing.
 export function startProgram() {
+  window.Module = programModule();
+  onSettingsChange(() => { Module.tarnwickKeyBindings = bindingsText(); });
+  playsFlight(playingName() !== null);
   if (!isFlightLink()) {
     Module.tarnwickWorld = worldInForce();
     if (playingName() !== null) {

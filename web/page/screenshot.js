@@ -21,7 +21,9 @@ export function takeScreenshot() {
   }, 'image/png');
 }
 
-document.getElementById('screenshot').addEventListener('click', () => {
-  view.focus();
-  takeScreenshot();
-});
+export function install() {
+  document.getElementById('screenshot').addEventListener('click', () => {
+    view.focus();
+    takeScreenshot();
+  });
+}

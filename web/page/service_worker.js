@@ -6,7 +6,8 @@
 import { firstPicture } from './program.js';
 import { onTitle, programState } from './page_state.js';
 
-if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol)) {
+export function install() {
+  if (!('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol))) return;
   // A worker of a new build takes over as soon as it has the new files,
   // and this page is of the old build. Still loading or on the title, it
   // loads again, with the new files; a flight, its end and a flight

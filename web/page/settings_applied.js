@@ -7,7 +7,6 @@ import { keysInWords, onSettingsChange, settings, touchSizes } from './settings.
 import { setScaleMode } from './layout.js';
 import { showInputAgain } from './input_line.js';
 import { sayStartAgain } from './messages.js';
-import './settings_dialog.js';
 
 const stage = document.getElementById('stage');
 
@@ -36,5 +35,7 @@ function apply() {
   setScaleMode(settings.scale);
 }
 
-apply();
-onSettingsChange(apply);
+export function install() {
+  apply();
+  onSettingsChange(apply);
+}
