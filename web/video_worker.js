@@ -5,7 +5,8 @@
 // pixels, every frame at the recording's rate.
 //
 // One worker per save: the page sends
-//   { recording: TEXT, world: BYTES or null, frames: N, scale: K }
+//   { recording: TEXT, world: BYTES or null, frames: N, scale: K, rate: R }
+// (R the frames per second the page read from the recording's header)
 // and hears back
 //   { type: 'progress', done, total, text } now and then,
 //   { type: 'done', video: Blob, frames, rate, width, height }, or
@@ -32,16 +33,6 @@ const keySeconds = 5;
 // Frames waiting in the encoder before the next is given: enough to keep
 // it busy, few enough that frames of 4 MB do not pile up.
 const queued = 4;
-
-// The rate a recording's first line names ("# tarnwick VERSION, N frames
-// per second", as the recorder writes it), else 60 as the replay tool
-// takes it.
-function recordedRate(recording) {
-  const first = recording.replace(/^\uFEFF/, '').split(/\r\n|\r|\n/, 1)[0];
-  const match = /^# tarnwick .*, (\d+) frames per second$/.exec(first);
-  const rate = match ? Number(match[1]) : 0;
-  return rate >= 1 && rate <= 1000 ? rate : 60;
-}
 
 // Whether this browser can encode the video, and if not, why; the page
 // asks before it offers the button.
@@ -156,8 +147,7 @@ async function encode(flown, scale, rate) {
   return { video: new Blob([muxer.target.buffer], { type: 'video/webm' }), width, height };
 }
 
-async function save({ recording, world, frames, scale }) {
-  const rate = recordedRate(recording);
+async function save({ recording, world, frames, scale, rate }) {
   const problem = await encoderProblem(pageWidth * scale, pageHeight * scale, rate);
   if (problem) throw new Error(problem);
   const tool = await loadTool();
@@ -168,7 +158,7 @@ async function save({ recording, world, frames, scale }) {
 
 self.onmessage = ({ data }) => {
   if (data.type === 'check') {
-    encoderProblem(pageWidth * data.scale, pageHeight * data.scale, 60)
+    encoderProblem(pageWidth * data.scale, pageHeight * data.scale, data.rate)
       .then((text) => self.postMessage({ type: 'checked', problem: text }));
     return;
   }

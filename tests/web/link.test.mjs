@@ -177,6 +177,22 @@ test('a flight shared from the page flies again from its link into the same trac
   await flown.context.close();
 });
 
+test('a shared link asks for the rate its recording names, and for none at the default rate', async () => {
+  // Each a short link's flight, played at the address's rate, which its
+  // recording's first line names (an unpaced one says so).
+  const flight = deflateSync('20 75 0 -\n').toString('base64url');
+  for (const [asked, kept] of [['', ''], ['?fps=60', ''], ['?fps=30', '?fps=30'], ['?fps=0', '?fps=0']]) {
+    const { context, page, errors } = await open(site.url + asked + '#flight=1.' + flight);
+    await untilEnded(page);
+    await page.click('#share-flight');
+    await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+    const link = await page.inputValue('#share-link');
+    assert.ok(link.startsWith(site.url + kept + '#flight=1.'), `${asked || 'no rate'}: ${link}`);
+    assert.deepEqual(errors, [], asked);
+    await context.close();
+  }
+});
+
 // xorshift32: the same varied flight on every run.
 function variedScript(lines) {
   let state = 2463534242;

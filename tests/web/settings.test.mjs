@@ -180,6 +180,19 @@ const screens = [
   { viewport: { width: 777, height: 555 }, deviceScaleFactor: 1.5 },
 ];
 
+test('Settings offers every scaling mode F10 steps through, the desktop\'s among them', async () => {
+  // The page's modes are the desktop's (written from its table when the
+  // page is built) between its own two: a mode added there is one to offer.
+  const { context, page, errors } = await openRunningPage(browser, site.url);
+  const [offered, stepped] = await page.evaluate(async () => [
+    [...document.querySelectorAll('#setting-scale option')].map((option) => option.value),
+    (await import('./settings.js')).scaleModes,
+  ]);
+  assert.deepEqual(offered, stepped);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('each scaling mode puts the page on whole device pixels at any size and pixel ratio', async () => {
   for (const screen of screens) {
     const label = `${screen.viewport.width}x${screen.viewport.height} at ${screen.deviceScaleFactor}`;

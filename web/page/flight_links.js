@@ -3,7 +3,8 @@
 import { flightLink } from './link_form.js';
 import { layout } from './layout.js';
 import { worldInForce } from './kept_world.js';
-import { recordedWorld } from './recorded_world.js';
+import { recordingHeader } from './recording_header.js';
+import { defaultFramesPerSecond } from './program_rules.js';
 
 export const sharedFlightName = 'the shared flight';
 
@@ -16,21 +17,13 @@ export function reloadWithoutLink() {
   location.reload();
 }
 
-// A link pasted over the page's own address changes only its fragment,
-// which loads nothing: the page loads again to fly it.
-window.addEventListener('hashchange', () => {
-  if (isFlightLink()) location.reload();
-});
-
 // Where a shared flight opens: this page without its query or fragment,
-// with ?fps=N when the flight was flown at another rate than 60 (the
-// recording's first line names it), so that it plays at the pace flown.
-function shareAddress(recording) {
+// with ?fps=N when the flight was flown at another rate than the default
+// (the recording's first line names it, or says it was unpaced: N is 0),
+// so that it plays at the pace flown.
+function shareAddress(framesPerSecond) {
   const page = location.href.replace(/[?#][^]*$/, '');
-  const header = recording.slice(0, recording.indexOf('\n'));
-  const paced = /, (\d+) frames per second$/.exec(header);
-  const rate = paced ? Number(paced[1]) : /, unpaced$/.test(header) ? 0 : 60;
-  return rate === 60 ? page : page + '?fps=' + rate;
+  return framesPerSecond === defaultFramesPerSecond ? page : page + '?fps=' + framesPerSecond;
 }
 
 const shareButton = document.getElementById('share-flight');
@@ -62,10 +55,11 @@ function offerSaveInstead(note) {
 // flight flown in a world of its own (its recording names it) carries the
 // world file as it was opened. A flight too long for a link, or whose world
 // makes it so, is offered as a file instead.
-shareButton.addEventListener('click', async () => {
+async function share() {
   const recording = (Module.tarnwickRecording || []).join('');
-  const address = shareAddress(recording);
-  const world = recordedWorld(recording) ? worldInForce()?.bytes ?? null : null;
+  const header = recordingHeader(recording);
+  const address = shareAddress(header.framesPerSecond);
+  const world = header.world ? worldInForce()?.bytes ?? null : null;
   const link = await flightLink(address, recording, undefined, world);
   shareField.hidden = link === null;
   copyButton.hidden = link === null || !navigator.clipboard?.writeText;
@@ -81,15 +75,24 @@ shareButton.addEventListener('click', async () => {
   sharePanel.hidden = false;
   layout();
   if (link !== null) shareField.select();
-});
-copyButton.addEventListener('click', () => {
-  navigator.clipboard.writeText(shareField.value).then(() => {
-    shareNote.textContent = 'Copied.';
-  }, () => {
-    shareField.select();
-    shareNote.textContent = 'The link is selected: copy it from there.';
+}
+
+export function install() {
+  // A link pasted over the page's own address changes only its fragment,
+  // which loads nothing: the page loads again to fly it.
+  window.addEventListener('hashchange', () => {
+    if (isFlightLink()) location.reload();
   });
-});
-sendButton.addEventListener('click', () => {
-  navigator.share({ title: 'A Tarnwick flight', url: shareField.value }).catch(() => {});
-});
+  shareButton.addEventListener('click', share);
+  copyButton.addEventListener('click', () => {
+    navigator.clipboard.writeText(shareField.value).then(() => {
+      shareNote.textContent = 'Copied.';
+    }, () => {
+      shareField.select();
+      shareNote.textContent = 'The link is selected: copy it from there.';
+    });
+  });
+  sendButton.addEventListener('click', () => {
+    navigator.share({ title: 'A Tarnwick flight', url: shareField.value }).catch(() => {});
+  });
+}

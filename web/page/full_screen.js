@@ -20,9 +20,12 @@ export function toggleFullScreen() {
   }, () => {});
 }
 
-fullScreenButton.hidden = !document.fullscreenEnabled;
-fullScreenButton.addEventListener('click', () => { toggleFullScreen(); view.focus(); });
-document.addEventListener('fullscreenchange', () => {
-  fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
-  layout();
-});
+// The button, where the browser allows full screen, named for what it does.
+export function install() {
+  fullScreenButton.hidden = !document.fullscreenEnabled;
+  fullScreenButton.addEventListener('click', () => { toggleFullScreen(); view.focus(); });
+  document.addEventListener('fullscreenchange', () => {
+    fullScreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    layout();
+  });
+}

@@ -4,24 +4,17 @@
 // None is the built-in world. The bytes are kept exactly as opened, one
 // character per byte, since a share link carries them as they are and a
 // comment in a world file need not be UTF-8.
+import { byteString, stringBytes } from './byte_string.js';
+
 const nameKey = 'tarnwick-world-name';
 const bytesKey = 'tarnwick-world-bytes';
-
-// The most the program reads of a world file.
-export const maxWorldBytes = 1 << 20;
-
-function asText(bytes) {
-  let text = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return text;
-}
 
 function stored() {
   try {
     const name = sessionStorage.getItem(nameKey);
     const text = sessionStorage.getItem(bytesKey);
     if (name === null || text === null) return null;
-    return { name, bytes: Uint8Array.from(text, (c) => c.charCodeAt(0)) };
+    return { name, bytes: stringBytes(text) };
   } catch (e) {
     return null;
   }
@@ -45,7 +38,7 @@ function unstore() {
 function store(name, bytes) {
   try {
     sessionStorage.setItem(nameKey, name);
-    sessionStorage.setItem(bytesKey, asText(bytes));
+    sessionStorage.setItem(bytesKey, byteString(bytes));
   } catch (error) {
     unstore();
     throw error;

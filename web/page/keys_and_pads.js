@@ -23,17 +23,19 @@ export function typeKey(key) {
 const controls = 'button, input, select, textarea, a[href], summary, dialog';
 export const keysForPage = () => settingsOpen() || document.activeElement?.matches(controls) === true;
 
-window.addEventListener('keydown', (event) => {
-  showInput('keyboard');
-  if (keysForPage()) return;
-  const action = pageActionOf(event);
-  if (action === null) return;
-  event.preventDefault();
-  if (event.repeat) return;
-  if (action === 'fullscreen') toggleFullScreen();
-  else if (action === 'screenshot') takeScreenshot();
-  else {
-    settings.scale = scaleModes[(scaleModes.indexOf(settings.scale) + 1) % scaleModes.length];
-    save();
-  }
-});
+export function install() {
+  window.addEventListener('keydown', (event) => {
+    showInput('keyboard');
+    if (keysForPage()) return;
+    const action = pageActionOf(event);
+    if (action === null) return;
+    event.preventDefault();
+    if (event.repeat) return;
+    if (action === 'fullscreen') toggleFullScreen();
+    else if (action === 'screenshot') takeScreenshot();
+    else {
+      settings.scale = scaleModes[(scaleModes.indexOf(settings.scale) + 1) % scaleModes.length];
+      save();
+    }
+  });
+}

@@ -12,8 +12,9 @@ const actions = document.getElementById('actions');
 
 // Called after each page the program puts on #screen, the title's
 // included, and after each resize (which clears the view).
-const viewContext = view.getContext('2d', { alpha: false });
+let viewContext = null;
 export function drawView() {
+  viewContext ??= view.getContext('2d', { alpha: false });
   viewContext.imageSmoothingEnabled = false;
   viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
 }
@@ -100,7 +101,7 @@ function sizeThatFits(pixelRatio) {
 // device-pixel-content-box size tells the two apart: it is the snapped
 // width in the unit layout works in.
 let layoutPixel = (pixelRatio) => 1 / pixelRatio;
-new ResizeObserver(([entry]) => {
+function learnLayoutPixel([entry]) {
   const [size] = entry.devicePixelContentBoxSize ?? [];
   if (!size) return;
   const pixelRatio = window.devicePixelRatio || 1;
@@ -110,7 +111,7 @@ new ResizeObserver(([entry]) => {
   layoutPixel = inDevicePixels ? (ratio) => 1 / ratio : () => 1;
   // After this delivery, so that the change of size is not one more.
   requestAnimationFrame(layout);
-}).observe(view, { box: 'device-pixel-content-box' });
+}
 
 // The canvas's device pixels are the page's pixels whole only where the
 // painted box is exactly the picture's device pixels, with its corner on
@@ -233,5 +234,11 @@ function watchPixelRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
     .addEventListener('change', () => { layout(); watchPixelRatio(); }, { once: true });
 }
-window.addEventListener('resize', layout);
-watchPixelRatio();
+
+// The picture laid out again whenever its room, the pixel ratio or the
+// layout pixel changes.
+export function install() {
+  new ResizeObserver(learnLayoutPixel).observe(view, { box: 'device-pixel-content-box' });
+  window.addEventListener('resize', layout);
+  watchPixelRatio();
+}

@@ -5,7 +5,8 @@
 // ADDRESS#flight=1.DATA&world=1.WDATA (base64url has no '&'). A whole link
 // is at most 32768 bytes. The fragment never leaves the browser, so the
 // flight is in no server's log; the page logs none of it either.
-import { maxWorldBytes } from './kept_world.js';
+import { maxWorldBytes } from './program_rules.js';
+import { byteString, stringBytes } from './byte_string.js';
 
 const flightFragment = 'flight=1.';
 const worldFragment = '&world=1.';
@@ -64,9 +65,7 @@ function adler32(bytes) {
 
 const base64UrlLength = (byteCount) => Math.ceil(byteCount * 4 / 3);
 function base64Url(bytes) {
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(binary).replace(/=+$/, '').replaceAll('+', '-').replaceAll('/', '_');
+  return btoa(byteString(bytes)).replace(/=+$/, '').replaceAll('+', '-').replaceAll('/', '_');
 }
 
 // The link that flies text from address (in the world of worldBytes when
@@ -92,8 +91,7 @@ async function unpacked(data, part, inflate, limit, beyond) {
   const bad = /[^A-Za-z0-9_-]/.exec(data);
   if (bad) throw refuse(`character ${bad.index + 1} of its data, "${bad[0]}", is not base64url`);
   if (data.length % 4 === 1) throw refuse(`its data is ${data.length} characters long, a length base64url never has`);
-  const binary = atob(data.replaceAll('-', '+').replaceAll('_', '/'));
-  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const bytes = stringBytes(atob(data.replaceAll('-', '+').replaceAll('_', '/')));
   if (base64Url(bytes) !== data) throw refuse('its data ends in a character that base64url never ends with');
   // A zlib header: deflate, a window of at most 32 KB, no preset
   // dictionary, a check on the two bytes.

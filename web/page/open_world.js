@@ -5,7 +5,9 @@
 import { layout } from './layout.js';
 import { say, sentence } from './messages.js';
 import { reloadWithoutLink } from './flight_links.js';
-import { forgetWorld, keepWorld, maxWorldBytes } from './kept_world.js';
+import { forgetWorld, keepWorld } from './kept_world.js';
+import { maxWorldBytes } from './program_rules.js';
+import { worldNamed } from './page_state.js';
 
 const stage = document.getElementById('stage');
 const picker = document.getElementById('world-file');
@@ -30,38 +32,46 @@ async function openWorld(file) {
   reloadWithoutLink();
 }
 
-// The button opens the picker, which as a file input of its own could not
-// be reached by keyboard.
-document.getElementById('open-world').addEventListener('click', () => picker.click());
-picker.addEventListener('change', () => {
-  const file = picker.files[0];
-  picker.value = '';  // the same file chosen again is a change again
-  if (file) openWorld(file);
-});
-
 // Anything but files dropped (text, a link) is the browser's to handle.
 const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
-document.addEventListener('dragover', (event) => {
-  if (!carriesFiles(event)) return;
-  event.preventDefault();
-  event.dataTransfer.dropEffect = 'copy';
-  stage.classList.add('dropping');
-});
-document.addEventListener('dragleave', (event) => {
-  if (!event.relatedTarget) stage.classList.remove('dropping');
-});
-document.addEventListener('drop', (event) => {
-  if (!carriesFiles(event)) return;
-  event.preventDefault();
-  stage.classList.remove('dropping');
-  const { files } = event.dataTransfer;
-  if (files.length > 1) say('Drop one world file at a time.');
-  else if (files.length === 1) openWorld(files[0]);
-});
+
+// The picker, a world dropped on the page, and the way back to the
+// built-in world.
+export function install() {
+  // The button opens the picker, which as a file input of its own could not
+  // be reached by keyboard.
+  document.getElementById('open-world').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', () => {
+    const file = picker.files[0];
+    picker.value = '';  // the same file chosen again is a change again
+    if (file) openWorld(file);
+  });
+  document.addEventListener('dragover', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    stage.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', (event) => {
+    if (!event.relatedTarget) stage.classList.remove('dropping');
+  });
+  document.addEventListener('drop', (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    stage.classList.remove('dropping');
+    const { files } = event.dataTransfer;
+    if (files.length > 1) say('Drop one world file at a time.');
+    else if (files.length === 1) openWorld(files[0]);
+  });
+  document.getElementById('built-in-world').addEventListener('click', () => {
+    forgetWorld();
+    reloadWithoutLink();
+  });
+}
 
 // The world the program flies in, as it names it.
 export function showWorld(name) {
-  window.tarnwick.world = name;
+  worldNamed(name);
   worldName.textContent = name;
   worldLine.hidden = false;
   layout();
@@ -75,8 +85,3 @@ export function showWorldWarnings(count, text) {
   worldWarnings.hidden = false;
   layout();
 }
-
-document.getElementById('built-in-world').addEventListener('click', () => {
-  forgetWorld();
-  reloadWithoutLink();
-});

@@ -1,6 +1,6 @@
 // The program (tarnwick.js and tarnwick.wasm, built by Emscripten) and the
-// page: the Module it finds on window, with what it calls back, and
-// window.tarnwick, which is what the program and the tests see of the page.
+// page: the Module it finds on window, with what it calls back, which keep
+// the program's state (page_state.js) up to date.
 import { drawView } from './layout.js';
 import { showInput, showInputAgain } from './input_line.js';
 import { say, sayPlaying, sayStart } from './messages.js';
@@ -14,11 +14,12 @@ import { bindingsText, onSettingsChange, settings } from './settings.js';
 import { keysForPage } from './keys_and_pads.js';
 import { flightEnded, flightStarted } from './wake_lock.js';
 import { showWatchedLength, watchFlight, watchedPageShown, watchingEnded } from './watched_flight.js';
+import {
+  countPageShown, playsFlight, programEnded, programRefused, programRuns, programState, traceLine,
+} from './page_state.js';
 
 const view = document.getElementById('view');
 const endButton = document.getElementById('end');
-
-window.tarnwick = { state: 'loading', pagesShown: 0, exitStatus: null, playing: playingName() !== null, world: null };
 
 let lastError = '';
 let worldRefused = false;
@@ -29,16 +30,17 @@ let worldRefused = false;
 let firstPictureShown;
 export const firstPicture = new Promise((resolve) => { firstPictureShown = resolve; });
 
+// exitStatus: none when the program stopped short.
 function flightOver(exitStatus) {
-  window.tarnwick.state = 'ended';
+  programEnded(exitStatus);
   flightEnded();
   endButton.disabled = true;
-  watchingEnded(exitStatus, window.tarnwick.pagesShown);
+  watchingEnded(exitStatus ?? null, programState.pagesShown);
   showInputAgain();
 }
 
 // Whatever the program reads of it must be here before tarnwick.js runs.
-window.Module = {
+const programModule = () => ({
   canvas: document.getElementById('screen'),
   tarnwickTouch: touch,
   tarnwickTypedKeys: [],
@@ -50,7 +52,7 @@ window.Module = {
   print: (text) => console.log(text),
   printErr: (text) => { console.warn(text); lastError = text; },
   onRuntimeInitialized: () => {
-    window.tarnwick.state = 'running';
+    programRuns();
     if (playingName() !== null) {
       sayPlaying(playingName());
       endButton.disabled = false;
@@ -62,12 +64,15 @@ window.Module = {
     view.focus({ focusVisible: false });
   },
   onPageShown: () => {
-    if (window.tarnwick.pagesShown === 0) flightStarted();
-    if (window.tarnwick.pagesShown++ === 0 && playingName() === null) {
-      say('');
-      endButton.disabled = false;
+    const shown = countPageShown();
+    if (shown === 1) {
+      flightStarted();
+      if (playingName() === null) {
+        say('');
+        endButton.disabled = false;
+      }
     }
-    watchedPageShown(window.tarnwick.pagesShown);
+    watchedPageShown(shown);
   },
   onPut: () => {
     drawView();
@@ -90,9 +95,9 @@ window.Module = {
     showWorld(name);
   },
   onWorldWarnings: showWorldWarnings,
+  onTraceLine: traceLine,
   onFlightEnded: (exitStatus, framesRecorded) => {
     flightOver(exitStatus);
-    window.tarnwick.exitStatus = exitStatus;
     if (framesRecorded > 0 && Module.tarnwickRecording) offerRecording(Module.tarnwickRecording, framesRecorded);
     if (exitStatus === 0) say('The flight has ended.', true);
     else if (worldRefused) say(refusedWorldWords + lastError + '.', true, 'Fly');
@@ -100,7 +105,7 @@ window.Module = {
     else say('The program stopped: ' + (lastError || 'exit status ' + exitStatus) + '.', true);
   },
   onAbort: (what) => {
-    flightOver(null);
+    flightOver();
     say('The program stopped: ' + what + '.', true);
   },
   // The WebAssembly the page's head has been compiling as it came in, or
@@ -111,9 +116,7 @@ window.Module = {
       .then((instance) => receive(instance), (error) => Module.onAbort(String(error)));
     return {};
   },
-};
-
-onSettingsChange(() => { Module.tarnwickKeyBindings = bindingsText(); });
+});
 
 // The program is built for WebAssembly SIMD; a browser without it would
 // only fail to compile it, so it is told why instead.
@@ -121,7 +124,7 @@ const simdModule = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 
   10, 8, 1, 6, 0, 65, 0, 253, 15, 11]);  // () -> v128: i32.const 0, i8x16.splat
 function loadProgram() {
   if (typeof WebAssembly !== 'object' || !WebAssembly.validate(simdModule)) {
-    window.tarnwick.state = 'refused';
+    programRefused();
     say('This browser is too old to fly Tarnwick: it needs WebAssembly with SIMD ' +
       '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later).', false);
     return;
@@ -136,6 +139,9 @@ function loadProgram() {
 // on, the built-in one for a link that carries none, and which the program
 // names), and one that cannot be read runs nothing.
 export function startProgram() {
+  window.Module = programModule();
+  onSettingsChange(() => { Module.tarnwickKeyBindings = bindingsText(); });
+  playsFlight(playingName() !== null);
   if (!isFlightLink()) {
     Module.tarnwickWorld = worldInForce();
     if (playingName() !== null) {
@@ -151,12 +157,12 @@ export function startProgram() {
     else forgetWorld();
     Module.tarnwickWorld = world && { ...worldInForce(), fromLink: true };
     playFlight(sharedFlightName);
-    window.tarnwick.playing = true;
+    playsFlight(true);
     watchFlight();
     showInputAgain();
     loadProgram();
   }, (error) => {
-    window.tarnwick.state = 'refused';
+    programRefused();
     say(`This link's ${error.part ?? 'flight'} cannot be read: ` + error.message + '.', true, 'Fly');
   });
 }

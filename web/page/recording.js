@@ -21,22 +21,24 @@ export function playFlight(name) {
 // be reached by keyboard. The flight to play is handed to the reloaded page
 // in the session's storage, where the program reads it; the reloaded page
 // flies it and not the flight of a link it was opened from.
-const picker = document.getElementById('play-file');
-document.getElementById('play-flight').addEventListener('click', () => picker.click());
-picker.addEventListener('change', async () => {
-  const file = picker.files[0];
-  picker.value = '';  // the same file chosen again is a change again
-  if (!file) return;
-  try {
-    const text = await file.text();
-    sessionStorage.setItem('tarnwick-play-name', file.name);
-    sessionStorage.setItem('tarnwick-play-text', text);
-  } catch (error) {
-    say(sentence('That flight cannot be played here: ' + error.message));
-    return;
-  }
-  reloadWithoutLink();
-});
+export function install() {
+  const picker = document.getElementById('play-file');
+  document.getElementById('play-flight').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', async () => {
+    const file = picker.files[0];
+    picker.value = '';  // the same file chosen again is a change again
+    if (!file) return;
+    try {
+      const text = await file.text();
+      sessionStorage.setItem('tarnwick-play-name', file.name);
+      sessionStorage.setItem('tarnwick-play-text', text);
+    } catch (error) {
+      say(sentence('That flight cannot be played here: ' + error.message));
+      return;
+    }
+    reloadWithoutLink();
+  });
+}
 
 // recording: the program's recording of the flight, in parts; it was flown
 // in the world in force, which the frames are flown in again.

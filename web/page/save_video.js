@@ -5,14 +5,16 @@
 // A browser without the encoder is told so on the button.
 import { say, sentence } from './messages.js';
 import { download } from './download.js';
+import { recordingHeader } from './recording_header.js';
+import { defaultFramesPerSecond } from './program_rules.js';
 
 const scale = 4;
 const saveVideo = document.getElementById('save-video');
 const bar = document.getElementById('video-bar');
 
-// Asks a worker whether this browser has the encoder: '' when it has,
-// else why not.
-function encoderProblem() {
+// Asks a worker whether this browser has the encoder for a video at rate
+// frames per second: '' when it has, else why not.
+function encoderProblem(rate) {
   return new Promise((resolve) => {
     const worker = new Worker('video_worker.js');
     worker.onmessage = ({ data }) => {
@@ -24,18 +26,21 @@ function encoderProblem() {
       worker.terminate();
       resolve(event.message || 'the video worker did not start');
     };
-    worker.postMessage({ type: 'check', scale });
+    worker.postMessage({ type: 'check', scale, rate });
   });
 }
 
 // world: { name, bytes } of the world flown in, or null for the built-in one.
+// The video runs at the rate the recording names, or the default for an
+// unpaced one, as the replay tool's does.
 // The button is shown at once, with the other buttons of a flight that has
 // ended, so that the page is laid out with it; it waits, disabled, for the
 // worker's word on the encoder.
 export async function offerVideo(recording, frames, world) {
   saveVideo.hidden = false;
   saveVideo.disabled = true;
-  const problem = await encoderProblem();
+  const rate = recordingHeader(recording).framesPerSecond || defaultFramesPerSecond;
+  const problem = await encoderProblem(rate);
   if (problem) {
     saveVideo.title = sentence(`No video here: ${problem}. Save frames, or make a GIF or a video of the saved flight with tarnwick-replay --gif or --video`);
     return;
@@ -71,6 +76,6 @@ export async function offerVideo(recording, frames, world) {
       event.preventDefault();
       finish(sentence('Saving the video failed: ' + (event.message || 'the worker did not start')));
     };
-    worker.postMessage({ recording, world: world?.bytes ?? null, frames, scale });
+    worker.postMessage({ recording, world: world?.bytes ?? null, frames, scale, rate });
   });
 }

@@ -2,6 +2,7 @@
 // view (000000 on the title screen), from the pixels the program put: the
 // same picture the replay tool dumps for that frame.
 import { download } from './download.js';
+import { programState } from './page_state.js';
 
 const view = document.getElementById('view');
 
@@ -12,7 +13,7 @@ export function takeScreenshot() {
   picture.width = image.width;
   picture.height = image.height;
   picture.getContext('2d').putImageData(image, 0, 0);
-  const name = 'tarnwick-' + String(window.tarnwick.pagesShown).padStart(6, '0') + '.png';
+  const name = 'tarnwick-' + String(programState.pagesShown).padStart(6, '0') + '.png';
   picture.toBlob((blob) => {
     const url = URL.createObjectURL(blob);
     download(url, name);
@@ -20,7 +21,9 @@ export function takeScreenshot() {
   }, 'image/png');
 }
 
-document.getElementById('screenshot').addEventListener('click', () => {
-  view.focus();
-  takeScreenshot();
-});
+export function install() {
+  document.getElementById('screenshot').addEventListener('click', () => {
+    view.focus();
+    takeScreenshot();
+  });
+}

@@ -4,8 +4,10 @@
 // elsewhere, or when registering fails, the page goes to the network each
 // time as it always has.
 import { firstPicture } from './program.js';
+import { onTitle, programState } from './page_state.js';
 
-if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol)) {
+export function install() {
+  if (!('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol))) return;
   // A worker of a new build takes over as soon as it has the new files,
   // and this page is of the old build. Still loading or on the title, it
   // loads again, with the new files; a flight, its end and a flight
@@ -15,8 +17,7 @@ if ('serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(l
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     const wasControlled = controlled;
     controlled = true;
-    const onTitle = window.tarnwick.state === 'running' && window.tarnwick.pagesShown === 0 && !window.tarnwick.playing;
-    if (wasControlled && (window.tarnwick.state === 'loading' || onTitle)) location.reload();
+    if (wasControlled && (programState.state === 'loading' || onTitle())) location.reload();
   });
   // Registered once the first picture is up, when the page has what it
   // needs, so that the worker keeps those files from the browser's cache

@@ -4,6 +4,7 @@
 // applies them listens with onSettingsChange.
 import { actions } from './actions.js';
 import { keysFromStored, maxKeysPerAction, unbindable } from './stored_keys.js';
+import { defaultFramesPerSecond, maxFramesPerSecond, windowScaleModes } from './program_rules.js';
 
 const storageKey = 'tarnwick-settings';
 
@@ -13,9 +14,11 @@ const storageKey = 'tarnwick-settings';
 export { actions };
 export const actionLabel = (id) => actions.find((action) => action.id === id).label;
 
-export const scaleModes = ['fill', '4:3', 'integer', 'integer-4:3', 'sharp'];
+// The desktop's modes (layout.js draws them as its window does), between
+// the page's own two: "fill", its default, and "sharp".
+export const scaleModes = ['fill', ...windowScaleModes, 'sharp'];
 export const touchSizes = ['small', 'medium', 'large'];
-export const maxFramesPerSecond = 1000;
+export { defaultFramesPerSecond, maxFramesPerSecond };
 
 // The page's controls as they were before it had settings, and F10 for the
 // scaling as on the desktop; full screen and screenshot have their buttons.
@@ -23,7 +26,7 @@ function defaults() {
   return {
     keys: Object.fromEntries(actions.map(({ id, keys }) => [id, [...keys]])),
     scale: 'fill',
-    framesPerSecond: 60,  // 0: unpaced
+    framesPerSecond: defaultFramesPerSecond,  // 0: unpaced
     touchMirrored: false,
     touchSize: 'medium',
   };

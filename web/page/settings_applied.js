@@ -1,13 +1,15 @@
 // The settings put to work, at the page's start and whenever they change:
 // the scaling mode, the touch controls' side and size, the keys named in
 // the help and on the input line, and the bindings handed to the program
-// (which takes them at its next key). The frame rate is read by the program
+// (which takes them at its next key); and once, the frame rates the help
+// names. The frame rate is read by the program
 // as it starts (program.js), so it counts from the next flight.
-import { keysInWords, onSettingsChange, settings, touchSizes } from './settings.js';
+import {
+  defaultFramesPerSecond, keysInWords, maxFramesPerSecond, onSettingsChange, settings, touchSizes,
+} from './settings.js';
 import { setScaleMode } from './layout.js';
 import { showInputAgain } from './input_line.js';
 import { sayStartAgain } from './messages.js';
-import './settings_dialog.js';
 
 const stage = document.getElementById('stage');
 
@@ -36,5 +38,9 @@ function apply() {
   setScaleMode(settings.scale);
 }
 
-apply();
-onSettingsChange(apply);
+export function install() {
+  document.getElementById('help-default-fps').textContent = defaultFramesPerSecond;
+  document.getElementById('help-max-fps').textContent = maxFramesPerSecond;
+  apply();
+  onSettingsChange(apply);
+}

@@ -3,7 +3,7 @@
 // open the program takes no keys (keys_and_pads.js); Escape closes it and
 // the focus goes back where it was.
 import {
-  actions, bindKey, keyName, maxFramesPerSecond, resetToDefaults, save, settings, unbindKey,
+  actions, bindKey, defaultFramesPerSecond, keyName, maxFramesPerSecond, resetToDefaults, save, settings, unbindKey,
 } from './settings.js';
 
 const dialog = document.getElementById('settings-dialog');
@@ -89,7 +89,7 @@ function showAll() {
   showKeys();
   scale.value = settings.scale;
   unpaced.checked = settings.framesPerSecond === 0;
-  fps.value = settings.framesPerSecond === 0 ? 60 : settings.framesPerSecond;
+  fps.value = settings.framesPerSecond || defaultFramesPerSecond;
   fps.disabled = unpaced.checked;
   leftHanded.checked = settings.touchMirrored;
   touchSize.value = settings.touchSize;
@@ -101,7 +101,7 @@ function showAll() {
 // The key pressed while an action waits for one. Modifier keys alone are
 // passed over, so that Shift+W gives W; Escape leaves the action as it was
 // without closing the dialog.
-window.addEventListener('keydown', (event) => {
+function takeCapturedKey(event) {
   if (!capturing || !dialog.open) return;
   if (/^(Shift|Control|Alt|Meta)(Left|Right)?$/.test(event.code) || event.code === '') return;
   event.preventDefault();
@@ -115,12 +115,7 @@ window.addEventListener('keydown', (event) => {
   const refused = bindKey(id, event.code);
   say(refused ?? `${keyName(event.code)} now does ${label}.`);
   showKeys(`[data-add="${id}"]`);
-}, true);
-
-scale.addEventListener('change', () => {
-  settings.scale = scale.value;
-  save();
-});
+}
 
 function takeFrameRate() {
   const rate = Number(fps.value);
@@ -131,36 +126,16 @@ function takeFrameRate() {
     settings.framesPerSecond = rate;
   } else {
     say(`The frame rate is a whole number from 1 to ${maxFramesPerSecond}.`);
-    fps.value = settings.framesPerSecond || 60;
+    fps.value = settings.framesPerSecond || defaultFramesPerSecond;
     return;
   }
   save();
 }
-fps.addEventListener('change', takeFrameRate);
-unpaced.addEventListener('change', takeFrameRate);
-
-leftHanded.addEventListener('change', () => {
-  settings.touchMirrored = leftHanded.checked;
-  save();
-});
-touchSize.addEventListener('change', () => {
-  settings.touchSize = touchSize.value;
-  save();
-});
-
-document.getElementById('settings-reset').addEventListener('click', (event) => {
-  resetToDefaults();
-  showAll();
-  say('Every setting is back to its default.');
-  event.currentTarget.focus();
-});
-document.getElementById('settings-close').addEventListener('click', () => dialog.close());
 
 // Where the focus was before the dialog: a click on Settings moves it to
 // the button before the click arrives.
 let focusBefore = null;
-opener.addEventListener('pointerdown', () => { focusBefore = document.activeElement; }, true);
-opener.addEventListener('click', (event) => {
+function open(event) {
   // A click from the keyboard (Enter or SPACE on the button) has no pointer.
   if (event.detail === 0 || !focusBefore) focusBefore = document.activeElement;
   const back = focusBefore && focusBefore !== document.body ? focusBefore : opener;
@@ -175,5 +150,34 @@ opener.addEventListener('click', (event) => {
   say('');
   dialog.showModal();
   table.querySelector('.add-key').focus();
-});
-dialog.addEventListener('close', () => stopCapture());
+}
+
+export function install() {
+  fps.max = maxFramesPerSecond;
+  // Taken on its way down (capture), so that a key bound here goes no further.
+  window.addEventListener('keydown', takeCapturedKey, true);
+  scale.addEventListener('change', () => {
+    settings.scale = scale.value;
+    save();
+  });
+  fps.addEventListener('change', takeFrameRate);
+  unpaced.addEventListener('change', takeFrameRate);
+  leftHanded.addEventListener('change', () => {
+    settings.touchMirrored = leftHanded.checked;
+    save();
+  });
+  touchSize.addEventListener('change', () => {
+    settings.touchSize = touchSize.value;
+    save();
+  });
+  document.getElementById('settings-reset').addEventListener('click', (event) => {
+    resetToDefaults();
+    showAll();
+    say('Every setting is back to its default.');
+    event.currentTarget.focus();
+  });
+  document.getElementById('settings-close').addEventListener('click', () => dialog.close());
+  opener.addEventListener('pointerdown', () => { focusBefore = document.activeElement; }, true);
+  opener.addEventListener('click', open);
+  dialog.addEventListener('close', () => stopCapture());
+}

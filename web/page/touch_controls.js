@@ -24,12 +24,6 @@ export function showTouchControls() {
 // Likely a phone or a tablet, which gets the controls before any touch.
 export const isTouchDevice = () => matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
-document.addEventListener('pointerdown', (event) => {
-  if (event.pointerType !== 'touch') return;
-  showTouchControls();
-  showInput('touch');
-}, true);
-
 // Pointers held on a control, each captured so that a finger sliding off
 // still holds it until it lifts; several controls are held at once.
 function holdWithPointers(element, { down, move, up }) {
@@ -69,39 +63,50 @@ function setStick(event) {
   knob.style.transform = `translate(${x * radius}px, ${y * radius}px)`;
   stick.classList.toggle('held', event !== null);
 }
-holdWithPointers(stick, {
-  down: (event) => {
-    if (stickPointer !== null) return;
-    stickPointer = event.pointerId;
-    setStick(event);
-  },
-  move: (event) => { if (event.pointerId === stickPointer) setStick(event); },
-  up: (event) => {
-    if (event.pointerId !== stickPointer) return;
-    stickPointer = null;
-    setStick(null);
-  },
-});
 
-// A and C are held while any finger is on them.
-for (const [id, button] of [['climb', 'a'], ['descend', 'c']]) {
-  const element = document.getElementById(id);
-  const pointers = new Set();
-  const update = () => {
-    touch[button] = pointers.size > 0;
-    element.classList.toggle('held', touch[button]);
-  };
-  holdWithPointers(element, {
-    down: (event) => { pointers.add(event.pointerId); update(); },
-    up: (event) => { pointers.delete(event.pointerId); update(); },
+// The controls held and let go, and the page's first touch, which shows
+// them where they were not on view.
+export function install() {
+  document.addEventListener('pointerdown', (event) => {
+    if (event.pointerType !== 'touch') return;
+    showTouchControls();
+    showInput('touch');
+  }, true);
+
+  holdWithPointers(stick, {
+    down: (event) => {
+      if (stickPointer !== null) return;
+      stickPointer = event.pointerId;
+      setStick(event);
+    },
+    move: (event) => { if (event.pointerId === stickPointer) setStick(event); },
+    up: (event) => {
+      if (event.pointerId !== stickPointer) return;
+      stickPointer = null;
+      setStick(null);
+    },
+  });
+
+  // A and C are held while any finger is on them.
+  for (const [id, button] of [['climb', 'a'], ['descend', 'c']]) {
+    const element = document.getElementById(id);
+    const pointers = new Set();
+    const update = () => {
+      touch[button] = pointers.size > 0;
+      element.classList.toggle('held', touch[button]);
+    };
+    holdWithPointers(element, {
+      down: (event) => { pointers.add(event.pointerId); update(); },
+      up: (event) => { pointers.delete(event.pointerId); update(); },
+    });
+  }
+
+  // End is an ordinary button (a click, so a finger can slide off it) that
+  // types SPACE; it is enabled only while there is a flight to end
+  // (program.js), and says Stop while the flight is one played
+  // (watched_flight.js).
+  document.getElementById('end').addEventListener('click', () => {
+    typeKey(' ');
+    view.focus();
   });
 }
-
-// End is an ordinary button (a click, so a finger can slide off it) that
-// types SPACE; it is enabled only while there is a flight to end
-// (program.js), and says Stop while the flight is one played
-// (watched_flight.js).
-document.getElementById('end').addEventListener('click', () => {
-  typeKey(' ');
-  view.focus();
-});

@@ -4,6 +4,7 @@
 // full screen.
 import { typeKey } from './keys_and_pads.js';
 import { toggleFullScreen } from './full_screen.js';
+import { onTitle } from './page_state.js';
 
 const stage = document.getElementById('stage');
 const view = document.getElementById('view');
@@ -14,31 +15,32 @@ const pageControls = '#actions, #share, a, button:not(.touch), label, input, sel
 const startsFlight = (event) =>
   event.target === view || (event.pointerType !== 'mouse' && event.target.closest(pageControls) === null);
 
-// The title starts once: the second tap of a double-tap must not reach
-// the flight as a key.
-let startTyped = false;
-let lastPointerType = '';
-view.addEventListener('pointerdown', (event) => {
-  lastPointerType = event.pointerType;
-});
-stage.addEventListener('pointerdown', (event) => {
-  const onTitle = window.tarnwick.state === 'running' && window.tarnwick.pagesShown === 0;
-  if (onTitle && !window.tarnwick.playing && !startTyped && startsFlight(event)) {
-    startTyped = true;
-    typeKey('\r');
-  }
-});
-let lastTap = null;
-// Touch is timed here, as browsers do not all make double-taps into
-// dblclick; the lift of a finger is what lets a page go full screen.
-view.addEventListener('pointerup', (event) => {
-  if (event.pointerType !== 'touch') return;
-  const now = event.timeStamp;
-  if (lastTap && now - lastTap.time < 400 && Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < 40) {
-    lastTap = null;
-    toggleFullScreen();
-  } else {
-    lastTap = { time: now, x: event.clientX, y: event.clientY };
-  }
-});
-view.addEventListener('dblclick', () => { if (lastPointerType !== 'touch') toggleFullScreen(); });
+export function install() {
+  // The title starts once: the second tap of a double-tap must not reach
+  // the flight as a key.
+  let startTyped = false;
+  let lastPointerType = '';
+  view.addEventListener('pointerdown', (event) => {
+    lastPointerType = event.pointerType;
+  });
+  stage.addEventListener('pointerdown', (event) => {
+    if (onTitle() && !startTyped && startsFlight(event)) {
+      startTyped = true;
+      typeKey('\r');
+    }
+  });
+  let lastTap = null;
+  // Touch is timed here, as browsers do not all make double-taps into
+  // dblclick; the lift of a finger is what lets a page go full screen.
+  view.addEventListener('pointerup', (event) => {
+    if (event.pointerType !== 'touch') return;
+    const now = event.timeStamp;
+    if (lastTap && now - lastTap.time < 400 && Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < 40) {
+      lastTap = null;
+      toggleFullScreen();
+    } else {
+      lastTap = { time: now, x: event.clientX, y: event.clientY };
+    }
+  });
+  view.addEventListener('dblclick', () => { if (lastPointerType !== 'touch') toggleFullScreen(); });
+}

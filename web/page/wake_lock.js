@@ -39,4 +39,6 @@ export function flightEnded() {
   releaseLock();
 }
 
-document.addEventListener('visibilitychange', takeLock);
+export function install() {
+  document.addEventListener('visibilitychange', takeLock);
+}

@@ -18,20 +18,6 @@
 
 namespace tarnwick::sdl {
 
-namespace {
-
-struct ScaleModeEntry {
-    ScaleMode mode;
-    std::string_view name;
-};
-constexpr ScaleModeEntry scaleModes[] = {
-    {ScaleMode::Stretch4To3, "4:3"},
-    {ScaleMode::Integer, "integer"},
-    {ScaleMode::Integer4To3, "integer-4:3"},
-};
-
-}  // namespace
-
 bool readSettingsBytes(const std::string& path, MissingFile missing, std::string& text, std::string& problem) {
     switch (readSmallFile(path, text, problem)) {
     case SmallFileRead::Read: return true;

@@ -7,6 +7,7 @@
 
 #include "hosts/sdl/bindings.h"
 #include "hosts/shared/frame_pacer.h"
+#include "hosts/shared/scale_modes.h"
 
 namespace tarnwick::sdl {
 
@@ -17,8 +18,9 @@ constexpr int maxWindowSide = 16384;
 constexpr int minWindowPosition = -32768;
 constexpr int maxWindowPosition = 32767;
 
-// How the picture fills the window (presentation.h has the rules).
-enum class ScaleMode { Stretch4To3, Integer, Integer4To3 };
+// How the picture fills the window (presentation.h has the rules), a table
+// the page shares (scale_modes.h).
+using tarnwick::ScaleMode;
 
 // "4:3", "integer", "integer-4:3": the names the settings file uses.
 std::string_view scaleModeName(ScaleMode mode);

@@ -96,7 +96,7 @@ EM_JS(void, tarnwick_record_chunk, (const char* text, int length), {
 
 // clang-format off
 EM_JS(void, tarnwick_trace_line, (const char* text, int length), {
-    (window.tarnwick.trace = window.tarnwick.trace || []).push(UTF8ToString(text, length));
+    if (Module.onTraceLine) Module.onTraceLine(UTF8ToString(text, length));
 });
 // clang-format on
 

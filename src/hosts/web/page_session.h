@@ -36,7 +36,7 @@ public:
     bool write(std::string_view text) override;
 };
 
-// The page's trace of the flight (window.tarnwick.trace).
+// The page's trace of the flight, a line at a time (Module.onTraceLine).
 void traceToPage(std::string_view line);
 
 // Tells the page that a played script was refused before the flight.
