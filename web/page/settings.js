@@ -20,7 +20,7 @@ export const scaleModes = ['fill', ...windowScaleModes, 'sharp'];
 export const touchSizes = ['small', 'medium', 'large'];
 export { defaultFramesPerSecond, maxFramesPerSecond };
 
-// The page's controls as they were before it had settings, and F10 for the
+// What a first visit gets: the actions' own keys, and F10 for the
 // scaling as on the desktop; full screen and screenshot have their buttons.
 function defaults() {
   return {
