@@ -1,7 +1,7 @@
 // The program (tarnwick.js and tarnwick.wasm, built by Emscripten) and the
 // page: the Module it finds on window, with what it calls back, and
 // window.tarnwick, which is what the program and the tests see of the page.
-import { drawView } from './layout.js';
+import { showPage } from './layout.js';
 import { showInput, showInputAgain } from './input_line.js';
 import { say, sayPlaying, sayStart } from './messages.js';
 import { touch } from './touch_controls.js';
@@ -39,7 +39,6 @@ function flightOver(exitStatus) {
 
 // Whatever the program reads of it must be here before tarnwick.js runs.
 window.Module = {
-  canvas: document.getElementById('screen'),
   tarnwickTouch: touch,
   tarnwickTypedKeys: [],
   // The keys bound to the program's actions, taken again at its next key
@@ -69,8 +68,8 @@ window.Module = {
     }
     watchedPageShown(window.tarnwick.pagesShown);
   },
-  onPut: () => {
-    drawView();
+  onPut: (page) => {
+    showPage(page);
     firstPictureShown();
   },
   onInputUsed: showInput,

@@ -8,16 +8,10 @@ namespace {
 
 // clang-format off
 EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
-    const canvas = Module.canvas;
-    if (!canvas) return;
-    if (!Module.tarnwickImage) {
-        Module.tarnwickContext = canvas.getContext('2d', {alpha: false});
-        Module.tarnwickImage = Module.tarnwickContext.createImageData(width, height);
-    }
+    if (!Module.tarnwickImage) Module.tarnwickImage = new ImageData(width, height);
     Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    Module.tarnwickContext.putImageData(Module.tarnwickImage, 0, 0);
-    // The page shows the canvas through its own scaled view.
-    if (Module.onPut) Module.onPut();
+    // The page shows it in its own view, scaled as its settings say.
+    if (Module.onPut) Module.onPut(Module.tarnwickImage);
 });
 // clang-format on
 
