@@ -8,8 +8,11 @@ namespace {
 
 // clang-format off
 EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
-    if (!Module.tarnwickImage) Module.tarnwickImage = new ImageData(width, height);
-    Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    // The picture is the program's own RGBA in place, not a copy: the
+    // page's memory never grows, so the view of it stays valid.
+    if (!Module.tarnwickImage) {
+        Module.tarnwickImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    }
     // The page shows it in its own view, scaled as its settings say.
     if (Module.onPut) Module.onPut(Module.tarnwickImage);
 });
