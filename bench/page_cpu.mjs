@@ -3,22 +3,32 @@
 // GPU process (its compositor, software here), in % of one core, while the
 // page flies (turning, so that every frame differs) and while a bare page
 // puts a changing 320x200 canvas at every animation frame, shown at the
-// same size. The two take turns, RUNS times each, SECONDS each. Not a test:
+// same size. They take turns, RUNS times each, SECONDS each. Not a test:
 // it prints figures.
 //
-//   node bench/page_cpu.mjs [SECONDS] [RUNS]   (after scripts/web.sh --build-only; 10 s, 5 runs)
+//   node bench/page_cpu.mjs [--scale MODE] [--against DIR] [SECONDS] [RUNS]
 //
-// TARNWICK_WEB_DIR picks another built page, to set two side by side.
+// after scripts/web.sh --build-only; 10 s, 5 runs. --scale flies the page in
+// another scaling mode of its settings (fill unless given); --against DIR
+// flies another built page (a baseline) in the same turns.
+// TARNWICK_WEB_DIR picks another built page to measure.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
+import { parseArgs } from 'node:util';
 import { serveFolder } from '../scripts/serve_web.mjs';
 import { launchChromium, servePage } from '../tests/web/browser.mjs';
 import { cpuTicks, processesOfType, ticksPerSecond } from '../tests/web/processes.mjs';
 
-const seconds = Number(process.argv[2] ?? 10);
-const runs = Number(process.argv[3] ?? 5);
-if (!(seconds > 0) || !(runs >= 1)) throw new Error('usage: node bench/page_cpu.mjs [SECONDS] [RUNS]');
+const { values, positionals } = parseArgs({
+  allowPositionals: true,
+  options: { scale: { type: 'string', default: 'fill' }, against: { type: 'string' } },
+});
+const seconds = Number(positionals[0] ?? 10);
+const runs = Number(positionals[1] ?? 5);
+if (!(seconds > 0) || !(runs >= 1)) {
+  throw new Error('usage: node bench/page_cpu.mjs [--scale MODE] [--against DIR] [SECONDS] [RUNS]');
+}
 
 // A 320x200 canvas, scaled by CSS to the page's picture on this window
 // (960x720 at 1000x900), each animation frame a new picture put whole.
@@ -62,6 +72,7 @@ const desktopWindow = { viewport: { width: 1000, height: 900 } };
 async function flyPage(browser, url) {
   const context = await browser.newContext(desktopWindow);
   const page = await context.newPage();
+  await page.addInitScript((scale) => localStorage.setItem('tarnwick-settings', JSON.stringify({ scale })), values.scale);
   await page.goto(url);
   await page.waitForFunction(() => window.tarnwick.state === 'running');
   await page.keyboard.press('Enter');
@@ -84,31 +95,36 @@ async function bare(browser, url) {
   return figures;
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const site = await servePage();
+const baseline = values.against && await serveFolder(resolve(values.against), 0);
 const bareDir = mkdtempSync(join(tmpdir(), 'tarnwick-bare-'));
 writeFileSync(join(bareDir, 'index.html'), barePage);
 const bareSite = await serveFolder(bareDir, 0);
 const browser = await launchChromium();
 try {
-  const results = { page: [], bare: [] };
+  const results = { page: [], baseline: [], bare: [] };
   for (let run = 0; run < runs; ++run) {
     results.bare.push(await bare(browser, bareSite.url));
     results.page.push(await flyPage(browser, site.url));
+    if (baseline) results.baseline.push(await flyPage(browser, baseline.url));
   }
   const line = (name, list) => {
     const each = list.map(({ renderer }) => renderer.toFixed(1)).join(' ');
     return `${name}: renderer ${median(list.map((r) => r.renderer)).toFixed(1)}% of a core (runs: ${each}), `
       + `GPU process ${median(list.map((r) => r.gpu)).toFixed(1)}%, ${median(list.map((r) => r.framesPerSecond)).toFixed(1)} pictures/s`;
   };
-  console.log(`over ${seconds} s each, ${runs} runs each, medians:`);
+  const ratio = (list) => (median(list.map((r) => r.renderer)) / median(results.bare.map((r) => r.renderer))).toFixed(2);
+  console.log(`over ${seconds} s each, ${runs} runs each, medians, scaling ${values.scale}:`);
   console.log(line('the page flying', results.page));
+  if (baseline) console.log(line(`the page of ${values.against} flying`, results.baseline));
   console.log(line('a bare 320x200 canvas', results.bare));
-  const ratio = median(results.page.map((r) => r.renderer)) / median(results.bare.map((r) => r.renderer));
-  console.log(`the page's renderer against the bare page's: ${ratio.toFixed(2)}x`);
+  console.log(`the page's renderer against the bare page's: ${ratio(results.page)}x`
+    + (baseline ? ` (${values.against}: ${ratio(results.baseline)}x)` : ''));
 } finally {
   await browser.close();
   site.server.close();
+  baseline?.server.close();
   bareSite.server.close();
   rmSync(bareDir, { recursive: true, force: true });
 }

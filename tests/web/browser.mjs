@@ -46,12 +46,11 @@ export async function servePage() {
   return serveFolder(siteDir, 0);
 }
 
-// The canvas as the page shows it: 320x200, RGBA (sent over as base64,
-// which is far quicker than an array of numbers).
+// The page the program last put, as the page shows it: 320x200, RGBA (sent
+// over as base64, which is far quicker than an array of numbers).
 export async function readCanvas(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const pixels = Module.tarnwickImage.data;
     let text = '';
     for (let i = 0; i < pixels.length; i += 0x8000) {
       text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));

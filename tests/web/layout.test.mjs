@@ -26,37 +26,40 @@ after(async () => {
 
 const shotsDir = process.env.TARNWICK_LAYOUT_SHOTS ?? null;
 
-// The view canvas on screen in device pixels, and its backing store.
+// The view canvas on screen in device pixels.
 function viewInDevicePixels() {
   const view = document.getElementById('view');
   const { left, top, width, height } = view.getBoundingClientRect();
   const r = devicePixelRatio;
-  return { left: left * r, top: top * r, width: width * r, height: height * r, backing: [view.width, view.height] };
+  return { left: left * r, top: top * r, width: width * r, height: height * r };
 }
 
-// Blocks of the screenshot that should each be one page pixel: mx device
-// pixels across, and my down where rows are whole too (else each row of
-// device pixels on its own). Returns the first faults found: a block not of
-// one colour (a blend at its edge), or a colour the page does not have.
-function faultsInPicture(shot, box, { mx, my, palette }) {
+// Runs of mx device pixels across the screenshot that should each be one
+// page pixel, in each row of device pixels (4:3 stretches the rows
+// smoothly). Returns the first faults found: a run not of one colour, a
+// blend at its edge.
+function faultsInColumns(shot, box, mx) {
   const faults = [];
-  const colour = (x, y) => {
-    const i = (y * shot.width + x) * 4;
-    return (shot.pixels[i] << 16) | (shot.pixels[i + 1] << 8) | shot.pixels[i + 2];
-  };
-  const rows = my ?? 1;
-  for (let y = box.top; y + rows <= box.top + box.height && faults.length < 5; y += rows) {
+  const colour = (x, y) => shot.pixels.readUInt32BE((y * shot.width + x) * 4);
+  for (let y = box.top; y < box.top + box.height && faults.length < 5; ++y) {
     for (let x = box.left; x < box.left + box.width && faults.length < 5; x += mx) {
-      const first = colour(x, y);
-      if (palette && !palette.has(first)) faults.push(`(${x}, ${y}) is #${first.toString(16)}, not in the palette`);
-      for (let dy = 0; dy < rows; ++dy) {
-        for (let dx = 0; dx < mx; ++dx) {
-          if (colour(x + dx, y + dy) !== first) {
-            faults.push(`the page pixel at (${x}, ${y}) is blended at (${x + dx}, ${y + dy})`);
-            dy = rows;
-            break;
-          }
-        }
+      const blended = [...Array(mx).keys()].find((dx) => colour(x + dx, y) !== colour(x, y));
+      if (blended !== undefined) faults.push(`the page pixel at (${x}, ${y}) is blended at (${x + blended}, ${y})`);
+    }
+  }
+  return faults;
+}
+
+// The exact picture: each device pixel is the colour of the page pixel it
+// lies in, mx by my device pixels each. Returns the first faults.
+function faultsAgainstPage(shot, box, canvas, mx, my) {
+  const faults = [];
+  for (let y = box.top; y < box.top + box.height && faults.length < 5; ++y) {
+    for (let x = box.left; x < box.left + box.width && faults.length < 5; ++x) {
+      const page = (Math.floor((y - box.top) / my) * 320 + Math.floor((x - box.left) / mx)) * 4;
+      const i = (y * shot.width + x) * 4;
+      if ([0, 1, 2].some((c) => shot.pixels[i + c] !== canvas[page + c])) {
+        faults.push(`(${x}, ${y}) is ${[...shot.pixels.subarray(i, i + 3)]}, not ${[...canvas.subarray(page, page + 3)]}`);
       }
     }
   }
@@ -116,21 +119,20 @@ test('every column of the page is whole device pixels at every pixel ratio, rows
     for (const mode of ['fill', '4:3', 'integer', 'integer-4:3', 'sharp']) {
       const label = `${width}x${height} at ${ratio}, ${mode}`;
       const pixels = await readCanvas(page);
-      const palette = new Set();
-      for (let i = 0; i < pixels.length; i += 4) palette.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
       const shown = await page.evaluate(viewInDevicePixels);
       const box = {
         left: Math.round(shown.left), top: Math.round(shown.top), width: Math.round(shown.width), height: Math.round(shown.height),
       };
-      const mx = shown.backing[0] / 320;
-      const my = shown.backing[1] / 200;
-      const sharp = box.width !== 320 * mx;
+      const mx = box.width / 320;
+      const my = box.height / 200;
+      const sharp = !Number.isInteger(mx);
       assert.ok(!sharp || mode === 'fill' || mode === 'sharp', `${label}: ${shown.width} device pixels wide`);
+      const exact = mode === 'integer' || mode === 'integer-4:3';
+      assert.ok(!exact || Number.isInteger(my), `${label}: ${shown.height} device pixels high`);
       // The touch controls and buttons may lie over the picture's margins.
       const shot = readPng(await page.screenshot({ style: '#info, .touch { visibility: hidden; }' }));
       const faults = sharp ? faultsInSharpPicture(shot, box, pixels)
-        : mode === '4:3' || mode === 'fill' ? faultsInPicture(shot, box, { mx })
-          : faultsInPicture(shot, box, { mx, my, palette });
+        : exact ? faultsAgainstPage(shot, box, pixels, mx, my) : faultsInColumns(shot, box, mx);
       assert.deepEqual(faults, [], `${label}: ${faults.join('; ')}`);
       if (mode === '4:3') keepColumnEdge(shot, box, mx, `${width}x${height}-at-${ratio}.png`);
       await page.keyboard.press('F10');

@@ -199,7 +199,10 @@ test('each scaling mode puts the page on whole device pixels at any size and pix
     const { context, page, errors } = await openRunningPage(browser, site.url, screen);
     for (const mode of ['fill', '4:3', 'integer', 'integer-4:3', 'sharp']) {
       const shown = await page.evaluate(canvasInDevicePixels);
-      const [width, height] = shown.canvas;
+      // The exact modes may show the page's own 320x200, scaled by the
+      // browser: their multiple is the size on screen.
+      const exact = mode === 'integer' || mode === 'integer-4:3';
+      const [width, height] = exact ? [Math.round(shown.width), Math.round(shown.height)] : shown.canvas;
       const mx = width / 320;
       const my = height / 200;
       const where = `${label}, ${mode}: ${width}x${height} shown ${shown.width}x${shown.height}`;
@@ -213,7 +216,7 @@ test('each scaling mode puts the page on whole device pixels at any size and pix
         assert.ok(Math.abs(shown.width * 3 / 4 - shown.height) <= 1, where);
       } else {
         const ratio = screen.deviceScaleFactor;
-        assert.ok(onDevicePixel(shown.width - width, ratio) && onDevicePixel(shown.height - height, ratio), where);
+        assert.ok(onDevicePixel(shown.width, ratio) && onDevicePixel(shown.height, ratio), where);
         assert.ok(onDevicePixel(shown.left, ratio) && onDevicePixel(shown.top, ratio), `${where} at ${shown.left}, ${shown.top}`);
         if (mode === 'integer') assert.equal(mx, my, where);
         else assert.ok(Math.abs(my - 1.2 * mx) < 0.5 || my === mx, where);

@@ -10,13 +10,34 @@ const info = document.getElementById('info');
 const lines = document.getElementById('lines');
 const actions = document.getElementById('actions');
 
-// Called after each page the program puts on #screen, the title's
-// included, and after each resize (which clears the view).
+// The last page the program put (an ImageData of 320x200), drawn again
+// whenever the view is resized, which clears it. A view of the page's own
+// size takes it as it is; a larger one is scaled from #screen, which is put
+// only when the page has changed since. The canvases' contexts are taken
+// at the first draw, so that importing the module does nothing.
+let shownPage = null;
+let screenHoldsPage = false;
 let viewContext = null;
-export function drawView() {
+let screenContext = null;
+function drawView() {
+  if (!shownPage) return;
   viewContext ??= view.getContext('2d', { alpha: false });
+  if (view.width === shownPage.width && view.height === shownPage.height) {
+    viewContext.putImageData(shownPage, 0, 0);
+    return;
+  }
+  screenContext ??= screenCanvas.getContext('2d', { alpha: false });
+  if (!screenHoldsPage) screenContext.putImageData(shownPage, 0, 0);
+  screenHoldsPage = true;
   viewContext.imageSmoothingEnabled = false;
   viewContext.drawImage(screenCanvas, 0, 0, view.width, view.height);
+}
+
+// Called with each page the program puts, the title's included.
+export function showPage(page) {
+  shownPage = page;
+  screenHoldsPage = false;
+  drawView();
 }
 
 // The page's size in device pixels for the room the raster's row has (in
@@ -186,9 +207,10 @@ function buttonsReach() {
   return reach;
 }
 
-// The canvas holds the picture's device pixels, drawn without smoothing,
-// and is shown at that many device pixels: each column of the page the
-// same size on screen, each row too but in 4:3. The help goes in the room
+// The canvas holds the picture's device pixels, drawn without smoothing
+// (or the page's own where the browser's scaling draws them the same), and
+// is shown at that many device pixels: each column of the page the same
+// size on screen, each row too but in 4:3. The help goes in the room
 // the picture leaves, or out of sight; the touch controls learn how much
 // room there is beside the picture (--beside) and how far the buttons
 // reach (--reach). Anything that changes the height of the lines or the
@@ -204,12 +226,18 @@ export function layout() {
   stage.classList.add('measuring');
   const size = chooseArrangement(pixelRatio);
   const room = raster.getBoundingClientRect();
-  if (view.width !== size.width || view.height !== size.height) {
-    view.width = size.width;
-    view.height = size.height;
+  // A picture shown at the size it is drawn (a whole multiple each way) is
+  // the page's own 320x200 scaled by the browser without smoothing, which
+  // draws the same device pixels without a copy of its own at that size.
+  const whole = size.width === size.shownWidth && size.height === size.shownHeight;
+  const [width, height] = whole ? [320, 200] : [size.width, size.height];
+  view.classList.toggle('whole', whole);
+  if (view.width !== width || view.height !== height) {
+    view.width = width;
+    view.height = height;
+    drawView();
   }
   sizeOnLayoutPixels(pixelRatio, size);
-  drawView();
   stage.classList.add('sized');
   stage.style.setProperty('--beside', (stage.clientWidth - size.shownWidth / pixelRatio) / 2 + 'px');
   help.hidden = false;

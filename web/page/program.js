@@ -1,7 +1,7 @@
 // The program (tarnwick.js and tarnwick.wasm, built by Emscripten) and the
 // page: the Module it finds on window, with what it calls back, which keep
 // the program's state (page_state.js) up to date.
-import { drawView } from './layout.js';
+import { showPage } from './layout.js';
 import { showInput, showInputAgain } from './input_line.js';
 import { say, sayPlaying, sayStart } from './messages.js';
 import { touch } from './touch_controls.js';
@@ -41,7 +41,6 @@ function flightOver(exitStatus) {
 
 // Whatever the program reads of it must be here before tarnwick.js runs.
 const programModule = () => ({
-  canvas: document.getElementById('screen'),
   tarnwickTouch: touch,
   tarnwickTypedKeys: [],
   // The keys bound to the program's actions, taken again at its next key
@@ -74,8 +73,8 @@ const programModule = () => ({
     }
     watchedPageShown(shown);
   },
-  onPut: () => {
-    drawView();
+  onPut: (page) => {
+    showPage(page);
     firstPictureShown();
   },
   onInputUsed: showInput,

@@ -1,5 +1,7 @@
 #include "hosts/web/rgba_page.h"
 
+#include <cstring>
+
 #include "hosts/shared/page_colours.h"
 
 namespace tarnwick::web {
@@ -11,13 +13,10 @@ void pageToRgba(const Page& page, const Palette& palette, RgbaPage& rgba) {
         colours[a] = {static_cast<uint8_t>(rgb[a] >> 16), static_cast<uint8_t>(rgb[a] >> 8),
                       static_cast<uint8_t>(rgb[a]), 255};
     }
+    // Each pixel's four bytes are copied as one: a single store, not four.
     uint8_t* out = rgba.data();
     for (const uint8_t attribute : page) {
-        const std::array<uint8_t, 4>& colour = colours[attribute & 15];
-        out[0] = colour[0];
-        out[1] = colour[1];
-        out[2] = colour[2];
-        out[3] = colour[3];
+        std::memcpy(out, colours[attribute & 15].data(), 4);
         out += 4;
     }
 }

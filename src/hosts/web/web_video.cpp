@@ -8,16 +8,13 @@ namespace {
 
 // clang-format off
 EM_JS(void, tarnwick_put_page, (const uint8_t* rgba, int width, int height), {
-    const canvas = Module.canvas;
-    if (!canvas) return;
+    // The picture is the program's own RGBA in place, not a copy: the
+    // page's memory never grows, so the view of it stays valid.
     if (!Module.tarnwickImage) {
-        Module.tarnwickContext = canvas.getContext('2d', {alpha: false});
-        Module.tarnwickImage = Module.tarnwickContext.createImageData(width, height);
+        Module.tarnwickImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
     }
-    Module.tarnwickImage.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    Module.tarnwickContext.putImageData(Module.tarnwickImage, 0, 0);
-    // The page shows the canvas through its own scaled view.
-    if (Module.onPut) Module.onPut();
+    // The page shows it in its own view, scaled as its settings say.
+    if (Module.onPut) Module.onPut(Module.tarnwickImage);
 });
 // clang-format on
 

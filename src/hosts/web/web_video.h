@@ -8,9 +8,9 @@
 
 namespace tarnwick::web {
 
-// The page's canvas (Module.canvas, 320x200): the shown page goes through
-// the palette into RGBA and onto the canvas with putImageData, when it
-// changed; the page's style scales it to 4:3 with square-edged pixels. A page swap waits for
+// The page's picture: the shown page goes through the palette into RGBA,
+// into Module.tarnwickImage (an ImageData of 320x200) when it changed, and
+// is handed to Module.onPut, which shows it scaled. A page swap waits for
 // the animation frame at which its frame's time has come, so the flight
 // runs at the pacer's rate whatever the display's refresh. A hidden tab
 // gets no animation frames: the flight waits, and goes on when it is back.
@@ -27,8 +27,8 @@ public:
 
 private:
     void put(const RasterDisplay& display);
-    // A page swap that shows the page as it was puts nothing: the canvas
-    // and the view already hold it.
+    // A page swap that shows the page as it was puts nothing: the view
+    // already holds it.
     void putIfChanged(const RasterDisplay& display);
     void waitForCallback();
 
