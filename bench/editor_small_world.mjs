@@ -14,6 +14,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium, desktopWindow, servePage, nativeReplay } from '../tests/web/browser.mjs';
+import { mapPoint } from '../tests/web/editor_map.mjs';
 
 const decide = 1.35;
 const point = 1.1;
@@ -39,23 +40,15 @@ try {
   await settled();
 
   const steps = { click: 0, drag: 0, field: 0, key: 0 };
-  const mapPoint = async (x, z) => {
-    const box = await page.locator('#map').boundingBox();
-    const [px, py] = await page.evaluate(([wx, wz]) => {
-      const canvas = document.getElementById('map');
-      return window.editor.map.toScreen(wx, wz).map((v, k) => v / (k ? canvas.height : canvas.width));
-    }, [x, z]);
-    return [box.x + px * box.width, box.y + py * box.height];
-  };
   const click = async (selector) => {
     await page.click(selector);
     ++steps.click;
     await settled();
   };
   const drag = async (from, to) => {
-    await page.mouse.move(...await mapPoint(...from));
+    await page.mouse.move(...await mapPoint(page, ...from));
     await page.mouse.down();
-    const [x, y] = await mapPoint(...to);
+    const [x, y] = await mapPoint(page, ...to);
     await page.mouse.move(x, y, { steps: 8 });
     await page.mouse.up();
     ++steps.drag;

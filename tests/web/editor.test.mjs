@@ -11,6 +11,7 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { desktopWindow, nativeReplay, fingers, root, browserFixture } from './browser.mjs';
 import { findings } from './axe.mjs';
+import { mapPoint } from './editor_map.mjs';
 
 const fixture = browserFixture('tarnwick-editor-');
 
@@ -46,16 +47,6 @@ async function save(page) {
 }
 
 const items = (page) => page.evaluate(() => JSON.parse(sessionStorage.getItem('tarnwick-editor')).model.items);
-
-// Where a world point is on the page, through the map's own transform.
-async function mapPoint(page, x, z) {
-  const box = await page.locator('#map').boundingBox();
-  const [px, py] = await page.evaluate(([wx, wz]) => {
-    const canvas = document.getElementById('map');
-    return window.editor.map.toScreen(wx, wz).map((v, k) => v / (k ? canvas.height : canvas.width));
-  }, [x, z]);
-  return [box.x + px * box.width, box.y + py * box.height];
-}
 
 // The page's preview frame and the native tool's first frame of a flight
 // in the saved world, attribute for attribute.
